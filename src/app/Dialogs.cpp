@@ -1,0 +1,99 @@
+#include "Dialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+
+#include <deque>
+
+namespace {
+
+struct Script {
+    bool on = false;
+    std::deque<QVariant> answers;
+    QList<Dialogs::Shown> shown;
+};
+
+Script& script() {
+    static Script s;
+    return s;
+}
+
+// Records the box and hands back the next queued answer, if any.
+QVariant scripted(Dialogs::Shown shown) {
+    Script& s = script();
+    s.shown.append(std::move(shown));
+    if (s.answers.empty()) {
+        return {};
+    }
+    QVariant answer = s.answers.front();
+    s.answers.pop_front();
+    return answer;
+}
+
+QString orApplicationTitle(const QString& title) {
+    return title.isEmpty() ? Dialogs::applicationTitle() : title;
+}
+
+}  // namespace
+
+QString Dialogs::applicationTitle() {
+    return QStringLiteral("Quillset");
+}
+
+QMessageBox::StandardButton Dialogs::message(QWidget* parent, const QString& text,
+                                             const QString& title, QMessageBox::Icon icon,
+                                             QMessageBox::StandardButtons buttons) {
+    const QString caption = orApplicationTitle(title);
+    if (script().on) {
+        const QVariant answer = scripted({Kind::Message, caption, text, icon, buttons});
+        if (answer.isValid()) {
+            return answer.value<QMessageBox::StandardButton>();
+        }
+        return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::NoButton;
+    }
+    QMessageBox box(icon, caption, text, buttons, parent);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+QString Dialogs::input(QWidget* parent, const QString& prompt, const QString& title,
+                       const QString& defaultText) {
+    const QString caption = orApplicationTitle(title);
+    if (script().on) {
+        return scripted({Kind::Input, caption, prompt}).toString();
+    }
+    bool ok = false;
+    const QString text =
+        QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, defaultText, &ok);
+    return ok ? text : QString();
+}
+
+QStringList Dialogs::openFiles(QWidget* parent, const QString& title, const QString& filter) {
+    if (script().on) {
+        return scripted({Kind::OpenFiles, title, filter}).toStringList();
+    }
+    return QFileDialog::getOpenFileNames(parent, title, QString(), filter);
+}
+
+QString Dialogs::folder(QWidget* parent, const QString& caption) {
+    if (script().on) {
+        return scripted({Kind::Folder, caption, {}}).toString();
+    }
+    return QFileDialog::getExistingDirectory(parent, caption);
+}
+
+void Dialogs::setScripted(bool scripted) {
+    script().on = scripted;
+}
+
+void Dialogs::queueAnswer(const QVariant& answer) {
+    script().answers.push_back(answer);
+}
+
+QList<Dialogs::Shown> Dialogs::takeShown() {
+    return std::exchange(script().shown, {});
+}
+
+void Dialogs::reset() {
+    script().answers.clear();
+    script().shown.clear();
+}

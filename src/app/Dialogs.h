@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QList>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QWidget;
+
+// Every modal box of the program goes through here. In the program the real Qt dialog is
+// shown; a test switches on scripting, queues the answers a person would give, and reads
+// back what each box said.
+class Dialogs {
+public:
+    enum class Kind { Message, Input, OpenFiles, Folder };
+
+    struct Shown {
+        Kind kind;
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
+    };
+
+    // The title used when a box passes none of its own.
+    static QString applicationTitle();
+
+    // Returns the button pressed.
+    static QMessageBox::StandardButton message(
+        QWidget* parent, const QString& text, const QString& title = {},
+        QMessageBox::Icon icon = QMessageBox::NoIcon,
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+
+    // Returns the typed text; an empty string on Cancel.
+    static QString input(QWidget* parent, const QString& prompt, const QString& title = {},
+                         const QString& defaultText = {});
+
+    // Returns full paths of the chosen existing files; empty on Cancel.
+    static QStringList openFiles(QWidget* parent, const QString& title, const QString& filter);
+
+    // Returns the chosen folder; empty on Cancel.
+    static QString folder(QWidget* parent, const QString& caption);
+
+    // --- for tests ---
+    // While scripted, no real dialog opens: each box takes the next queued answer
+    // (a QMessageBox::StandardButton, a QString, a QStringList), or its Cancel/default
+    // answer when none is queued.
+    static void setScripted(bool scripted);
+    static void queueAnswer(const QVariant& answer);
+    static QList<Shown> takeShown();
+    static void reset();
+};

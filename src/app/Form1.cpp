@@ -1,0 +1,224 @@
+#include "Form1.h"
+
+#include "Dialogs.h"
+#include "HandlerFailure.h"
+#include "HandlerGuard.h"
+#include "HomePage.h"
+#include "PathHelpers.h"
+#include "Settings.h"
+#include "Skin.h"
+#include "SplashShow.h"
+#include "WindowLook.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kWindow = QStringLiteral("Form1");
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left,
+                        int top, int width) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(ButtonFont());
+    PlaceTwips(button, left, top, width, 405);
+    return button;
+}
+
+QTreeWidget* makeList(QWidget* parent, const char* name, const QString& tip, int top) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(QLatin1String(name));
+    list->setToolTip(tip);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->header()->setStretchLastSection(false);
+    list->setColumnCount(0);
+    PlaceTwips(list, 120, top, 7800, 1815);
+    return list;
+}
+
+// A report list's one column, as the start-up sets it.
+void addColumn(QTreeWidget* list, const QString& header) {
+    list->setColumnCount(1);
+    list->setHeaderLabels({header});
+}
+
+}  // namespace
+
+Form1::Form1(QWidget* parent) : QWidget(parent), fileList_(nullptr) {
+    setObjectName(kWindow);
+    setWindowTitle(kWindow);
+    setFont(DesignFont());
+    MakeFixedWindow(this, 8040, 6795);
+    buildControls();
+    fileList_ = FileList(ListView1);
+    UseDesignColors(this);
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls() {
+    PushButton3 = makeButton(this, "PushButton3", QStringLiteral("Help"), 120, 120, 7800);
+    ListView1 = makeList(this, "ListView1",
+                         QStringLiteral("Drag and drop files here. Double-click item to remove "
+                                        "it. Move bar to right and out of window to reveal full "
+                                        "names."),
+                         630);
+    PushButton1 =
+        makeButton(this, "PushButton1", QStringLiteral("Add PDF File(s)"), 120, 2550, 3840);
+    PushButton4 = makeButton(this, "PushButton4", QStringLiteral("Add All PDF File(s) In Folder"),
+                             4080, 2550, 3840);
+    PushButton9 = makeButton(this, "PushButton9", QStringLiteral("Clear List"), 120, 3060, 3840);
+    PushButton10 = makeButton(this, "PushButton10", QStringLiteral("Load Sample/Example Files"),
+                              4080, 3060, 3840);
+
+    Frame1 = new QGroupBox(QStringLiteral("Option"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    PlaceTwips(Frame1, 120, 3510, 7800, 735);
+    Check1 = new QCheckBox(
+        QStringLiteral("Prompt for password because PDF files are password protected"), Frame1);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    PlaceTwips(Check1, 240, 300, 6015, 255);
+
+    ListView2 =
+        makeList(this, "ListView2",
+                 QStringLiteral("Move bar to right and out of window to reveal full names."), 4350);
+    PushButton2 = makeButton(this, "PushButton2", QStringLiteral("Next"), 120, 6270, 7800);
+
+    setTabOrder(ListView1, PushButton3);
+    setTabOrder(PushButton3, Check1);
+    setTabOrder(Check1, ListView2);
+    setTabOrder(ListView2, PushButton1);
+    setTabOrder(PushButton1, PushButton4);
+    setTabOrder(PushButton4, PushButton2);
+    setTabOrder(PushButton2, PushButton9);
+    setTabOrder(PushButton9, PushButton10);
+    ListView1->setFocus();
+
+    connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
+    connect(PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
+    connect(Check1, &QCheckBox::clicked, this, &Form1::Check1_Click);
+    ListView1->installEventFilter(this);
+    ListView1->viewport()->installEventFilter(this);
+}
+
+void Form1::Form_Load() {
+    HandlerGuard g(kWindow, QStringLiteral("Form_Load"));
+    g.step(100, [&] { ApplySkin(this); });
+    g.step(102, [&] { CenterOnScreen(this); });
+    const QString cursorFile = HandCursorPath();
+    if (g.test(104, [&] { return FileExists(cursorFile); })) {
+        g.step(106, [&] {
+            handCursor_ = LoadCursorFile(cursorFile);
+            if (!handCursor_) {
+                throw HandlerFailure(QStringLiteral("Invalid picture: ") + cursorFile);
+            }
+        });
+    }
+    g.step(108, [] { MaybeOpenHomePage(); });
+    g.step(110, [] { SplashShow(); });
+    g.step(128, [&] {
+        setWindowTitle(Dialogs::applicationTitle());
+        setWindowIcon(ApplicationIcon());
+    });
+    g.step(130, [&] { addColumn(ListView1, QStringLiteral("PDF File(s)")); });
+    g.step(132, [&] { ListView1->setColumnWidth(0, Twips(7000)); });
+    g.step(134, [&] {
+        addColumn(ListView2,
+                  QStringLiteral("Click on file above - This is how your file appears to this "
+                                 "software"));
+    });
+    g.step(136, [&] { ListView2->setColumnWidth(0, Twips(7000)); });
+    g.step(138, [&] {
+        const QString stored = GetSetting(QStringLiteral("Check1"), QStringLiteral("0"));
+        bool isNumber = false;
+        const int value = stored.trimmed().toInt(&isNumber);
+        if (!isNumber) {
+            throw HandlerFailure(QStringLiteral("Type mismatch"));
+        }
+        if (value != 0 && value != 1) {
+            throw HandlerFailure(QStringLiteral("Invalid property value"));
+        }
+        Check1->setChecked(value == 1);
+    });
+}
+
+bool Form1::passwordPrompted() const {
+    return Check1->isChecked();
+}
+
+void Form1::PushButton1_Click() {
+    HandlerGuard g(kWindow, QStringLiteral("PushButton1_Click"));
+    const QString title = QStringLiteral("Add File(s) - Use Ctrl & Shift to select multiple files");
+    const QString filter = QStringLiteral("PDF Files (*.pdf)");
+    QStringList chosen;
+    g.step(108, [&] { chosen = Dialogs::openFiles(this, title, filter); });
+    if (g.test(110, [&] { return chosen.isEmpty(); })) {
+        return;  // cancelled
+    }
+    // The dialog gives full paths, one per chosen file, in the order chosen.
+    for (const QString& path : std::as_const(chosen)) {
+        g.step(chosen.size() == 1 ? 116 : 132, [&] { fileList_.append(path); });
+    }
+}
+
+void Form1::PushButton9_Click() {
+    HandlerGuard g(kWindow, QStringLiteral("PushButton9_Click"));
+    g.step(100, [&] { fileList_.clear(); });
+}
+
+void Form1::ListView1_Click() {
+    // The field preview comes with its own change.
+}
+
+void Form1::ListView1_DblClick() {
+    Quietly([&] { fileList_.removeSelected(); });
+    Quietly([&] { ListView2->clear(); });
+}
+
+void Form1::ListView1_KeyDown(int key) {
+    if (key == Qt::Key_Delete) {
+        Quietly([&] { fileList_.removeSelected(); });
+    }
+}
+
+void Form1::Check1_Click() {
+    Quietly([&] {
+        SaveSetting(QStringLiteral("Check1"),
+                    Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ListView1->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            // A double-click is one click, then the double-click: its second release is no click.
+            if (!std::exchange(releaseEndsDoubleClick_, false)) {
+                Quietly([&] { ListView1_Click(); });
+            }
+        } else if (event->type() == QEvent::MouseButtonDblClick) {
+            releaseEndsDoubleClick_ = true;
+            ListView1_DblClick();
+            return true;
+        }
+    } else if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+        ListView1_KeyDown(static_cast<QKeyEvent*>(event)->key());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the whole program, hidden windows included.
+    event->accept();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "FileList.h"
+
+#include <QCursor>
+#include <QWidget>
+
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QPushButton;
+class QTreeWidget;
+
+// The main window: the file list, the field preview and the password option.
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The start-up sequence; runs once, before the window is first shown.
+    void Form_Load();
+
+    FileList& fileList() { return fileList_; }
+    bool passwordPrompted() const;
+
+    // The hand pointer loaded at start, if its file was there.
+    const std::optional<QCursor>& handCursor() const { return handCursor_; }
+
+    void PushButton1_Click();
+    void PushButton9_Click();
+    void ListView1_Click();
+    void ListView1_DblClick();
+    void ListView1_KeyDown(int key);
+    void Check1_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+
+    QPushButton* PushButton1 = nullptr;
+    QPushButton* PushButton2 = nullptr;
+    QPushButton* PushButton3 = nullptr;
+    QPushButton* PushButton4 = nullptr;
+    QPushButton* PushButton9 = nullptr;
+    QPushButton* PushButton10 = nullptr;
+    QTreeWidget* ListView1 = nullptr;
+    QTreeWidget* ListView2 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QCheckBox* Check1 = nullptr;
+
+    FileList fileList_;
+    std::optional<QCursor> handCursor_;
+    bool releaseEndsDoubleClick_ = false;
+};

@@ -1,0 +1,5 @@
+#include "Skin.h"
+
+void ApplySkin(QWidget* /*mainWindow*/) {
+    // No skin engine yet: the main window keeps its white design colours.
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class QWidget;
+
+// Applies the optional skin installed beside the program to the main window.
+void ApplySkin(QWidget* mainWindow);

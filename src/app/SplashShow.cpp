@@ -1,0 +1,5 @@
+#include "SplashShow.h"
+
+void SplashShow() {
+    // No start-up picture yet.
+}

@@ -1,0 +1,1 @@
+// The fields window and the batch change.

@@ -1,0 +1,50 @@
+#include "FileList.h"
+
+#include "HandlerFailure.h"
+
+#include <QTreeWidget>
+
+namespace {
+QTreeWidgetItem* selectedItem(const QTreeWidget* view) {
+    const QList<QTreeWidgetItem*> selected = view->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+}  // namespace
+
+void FileList::append(const QString& path) {
+    auto* item = new QTreeWidgetItem(view_);
+    item->setText(0, path);
+}
+
+bool FileList::removeSelected() {
+    QTreeWidgetItem* item = selectedItem(view_);
+    if (!item) {
+        return false;
+    }
+    delete item;
+    return true;
+}
+
+void FileList::clear() {
+    view_->clear();
+}
+
+int FileList::count() const {
+    return view_->topLevelItemCount();
+}
+
+QString FileList::rowText(int i) const {
+    const QTreeWidgetItem* item = view_->topLevelItem(i - 1);
+    if (!item) {
+        throw HandlerFailure(QStringLiteral("Index out of bounds"));
+    }
+    return item->text(0);
+}
+
+QString FileList::selectedText() const {
+    const QTreeWidgetItem* item = selectedItem(view_);
+    if (!item) {
+        throw HandlerFailure(QStringLiteral("Object variable or With block variable not set"));
+    }
+    return item->text(0);
+}

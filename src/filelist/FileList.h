@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QTreeWidget;
+
+// The ordered list of file paths a change works on: the rows of the main window's file list.
+// Duplicates are allowed and nothing is checked on entry.
+class FileList {
+public:
+    explicit FileList(QTreeWidget* view) : view_(view) {}
+
+    void append(const QString& path);
+    // Removes the selected row; false when no row is selected.
+    bool removeSelected();
+    void clear();
+    int count() const;
+    // The text of row i, counted from 1.
+    QString rowText(int i) const;
+    // The selected row's text; throws when no row is selected.
+    QString selectedText() const;
+
+private:
+    QTreeWidget* view_;
+};

@@ -1,0 +1,12 @@
+#include "Form1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillset"));
+    Form1 form;
+    form.Form_Load();
+    form.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,1 @@
+// The field preview of a listed file.

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// Small path and file helpers shared by the windows and the batch change.
+// Paths split and join at the platform's own separator.
+
+// True when the file system can give a last-modified time for the path.
+bool FileExists(const QString& path);
+
+// The text after the last separator; empty when the path ends with one.
+QString FileNameOf(const QString& path);
+
+// The text before the last "."; the whole name when it has none.
+QString StripExtension(const QString& fileName);
+
+// Deletes a file, ignoring every failure.
+void DeleteFileQuietly(const QString& path);
+
+// folder + separator + name, without the doubled separator that joining a root gives.
+QString JoinPath(const QString& folder, const QString& name);
+
+// The platform's path separator as a character.
+QChar NativeSeparator();

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// What the program passes to the companion PDF toolkit and what it reads back.
+
+// The temporary folder: TEMP when set and not empty, otherwise a private per-user folder
+// (created with mode 0700). Read at each use. Throws std::runtime_error when it cannot be had.
+QString TempFolder();
+
+// "<temp>/result.txt" and "<temp>/info.txt".
+QString DumpFilePath();
+QString InfoFilePath();
+
+// The toolkit in a program folder.
+QString ToolkitPath(const QString& programFolder);
+
+// The side file the update writes: the input path with "2" appended.
+QString SidePath(const QString& file);
+
+// "<toolkit>" "<file>" dumpdata output "<dumpFile>"
+QString DumpCommand(const QString& programFolder, const QString& file, const QString& dumpFile);
+
+struct ToolkitCall {
+    QString commandLine;
+    QByteArray input;  // for the child's standard input
+};
+
+// "<toolkit>" "<file>" update_info "<infoFile>" output "<file>2" dont_ask; with a password,
+// the handle form with A=PROMPT, the password then going to standard input, never onto
+// the command line.
+ToolkitCall UpdateCommand(const QString& programFolder, const QString& file,
+                          const QString& infoFile, const QString& password);
+
+using InfoField = QPair<QString, QString>;  // key as written to the toolkit, value
+
+// The info file's text for the given fields, in order: for each an "InfoBegin" line, an
+// "InfoKey: K" line and an "InfoValue: V" line; CR LF ends; one more CR LF at the end.
+// Values stay as typed, in the locale's 8-bit encoding.
+QByteArray InfoText(const QList<InfoField>& fields);
+
+// The preview rows of a dump ("Creator: v", "Producer: v", "Title: v", "Author: v"),
+// in dump order.
+QStringList ParseDump(const QByteArray& dump);

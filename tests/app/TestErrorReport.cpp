@@ -1,0 +1,92 @@
+#include "ErrorReport.h"
+#include "HandlerGuard.h"
+#include "ScriptedDialogs.h"
+
+#include <QTest>
+
+#include <vector>
+
+namespace {
+// A routine with no report of its own; its failure belongs to the calling step.
+void failingRoutine() {
+    throw HandlerFailure(QStringLiteral("File not found"));
+}
+}  // namespace
+
+class TestErrorReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void reportShape() {
+        ScriptedDialogs dialogs;
+        ReportHandlerError(HandlerLocation("Form1", "Form_Load"), 104, "Access denied");
+        const auto shown = dialogs.shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Application Error"));
+        QCOMPARE(shown[0].icon, QMessageBox::Warning);
+        QCOMPARE(shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(shown[0].text,
+                 QStringLiteral("Access denied\r\nin Metaquill11/7/2013.Form1.Form_Load at line "
+                                "104\r\rPlease email screenshot of this message to ") +
+                     QLatin1String(kSupportEmail));
+    }
+
+    void emptyDescriptionStartsWithLineBreak() {
+        QVERIFY(HandlerErrorMessage(HandlerLocation("Form1", "PushButton9_Click"), 100, {})
+                    .startsWith(QStringLiteral(
+                        "\r\nin Metaquill11/7/2013.Form1.PushButton9_Click at line 100")));
+    }
+
+    void failingStepsAreReportedAndSkipped() {
+        ScriptedDialogs dialogs;
+        std::vector<int> ran;
+        HandlerGuard g("Form1", "PushButton1_Click");
+        g.step(100, [&] { ran.push_back(100); });
+        g.step(102, [&] {
+            throw HandlerFailure("first");
+            ran.push_back(102);
+        });
+        g.step(104, [&] { failingRoutine(); });
+        g.step(106, [&] { ran.push_back(106); });
+
+        QCOMPARE(ran, (std::vector<int>{100, 106}));
+        const auto shown = dialogs.shown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown[0].text.startsWith(
+            "first\r\nin Metaquill11/7/2013.Form1.PushButton1_Click at line 102\r\r"));
+        QVERIFY(shown[1].text.startsWith(
+            "File not found\r\nin Metaquill11/7/2013.Form1.PushButton1_Click at line 104\r\r"));
+    }
+
+    void failingConditionEntersItsBranch() {
+        ScriptedDialogs dialogs;
+        HandlerGuard g("Form2", "PushButton4_Click");
+        bool entered = false;
+        if (g.test(248, []() -> bool { throw std::runtime_error("Bad file name"); })) {
+            entered = true;
+        }
+        QVERIFY(entered);
+        QVERIFY(!g.test(250, [] { return false; }));
+        QCOMPARE(dialogs.shown().size(), 1);
+    }
+
+    void stdAndUnknownFailuresAreReported() {
+        ScriptedDialogs dialogs;
+        HandlerGuard g("Form1", "PushButton3_Click");
+        g.step(100, [] { throw std::runtime_error("Out of memory"); });
+        g.step(102, [] { throw 42; });
+        const auto shown = dialogs.shown();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown[0].text.startsWith("Out of memory\r\n"));
+        QVERIFY(shown[1].text.contains("at line 102"));
+    }
+
+    void quietlySwallowsEverything() {
+        ScriptedDialogs dialogs;
+        Quietly([] { throw HandlerFailure("ignored"); });
+        QVERIFY(dialogs.shown().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestErrorReport)
+#include "TestErrorReport.moc"

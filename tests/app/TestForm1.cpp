@@ -1,0 +1,168 @@
+#include "Form1.h"
+#include "ProgramFolder.h"
+#include "ScriptedDialogs.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<Form1> form;
+    QTemporaryDir programFolder;
+
+    QTreeWidget* list(const char* name) { return form->findChild<QTreeWidget*>(name); }
+    QPushButton* button(const char* name) { return form->findChild<QPushButton*>(name); }
+
+    QStringList rows(const char* name = "ListView1") {
+        QStringList texts;
+        QTreeWidget* view = list(name);
+        for (int i = 0; i < view->topLevelItemCount(); ++i) {
+            texts << view->topLevelItem(i)->text(0);
+        }
+        return texts;
+    }
+
+    void addFiles(const QStringList& paths) {
+        dialogs->answer(paths);
+        QTest::mouseClick(button("PushButton1"), Qt::LeftButton);
+    }
+
+    void selectRow(int row) { list("ListView1")->topLevelItem(row)->setSelected(true); }
+
+    void doubleClickList() {
+        QWidget* viewport = list("ListView1")->viewport();
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(5, viewport->height() - 5));
+    }
+
+private slots:
+    void init() {
+        ProgramFolder::setPath(programFolder.path());  // no cursor, no toolkit
+        dialogs = std::make_unique<ScriptedDialogs>();
+        form = std::make_unique<Form1>();
+        form->Form_Load();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup() {
+        form.reset();
+        dialogs.reset();
+        ProgramFolder::setPath({});
+    }
+
+    void startsAsDesigned() {
+        QVERIFY(dialogs->shown().isEmpty());
+        QCOMPARE(form->windowTitle(), QStringLiteral("Quillset"));
+        QCOMPARE(form->size(), QSize(536, 453));
+        QCOMPARE(form->minimumSize(), form->maximumSize());
+        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(list("ListView1")->headerItem()->text(0), QStringLiteral("PDF File(s)"));
+        QCOMPARE(list("ListView1")->columnWidth(0), 466);
+        QCOMPARE(
+            list("ListView2")->headerItem()->text(0),
+            QStringLiteral("Click on file above - This is how your file appears to this software"));
+        QCOMPARE(list("ListView1")->geometry(), QRect(8, 42, 520, 121));
+        QCOMPARE(button("PushButton2")->text(), QStringLiteral("Next"));
+        QCOMPARE(button("PushButton2")->font().pointSizeF(), 11.25);
+        QVERIFY(form->font().bold());
+        QVERIFY(!form->findChild<QCheckBox*>("Check1")->isChecked());
+        QCOMPARE(form->findChild<QGroupBox*>("Frame1")->title(), QStringLiteral("Option"));
+        QCOMPARE(rows().size(), 0);
+        QCOMPARE(QApplication::focusWidget(), list("ListView1"));
+    }
+
+    void addOneAndSeveralFilesInDialogOrder() {
+        addFiles({"/docs/Report one.pdf"});
+        QCOMPARE(rows(), QStringList({"/docs/Report one.pdf"}));
+        addFiles({"/a/c.pdf", "/a/b.pdf", "/gone/x.pdf"});
+        QCOMPARE(rows(),
+                 QStringList({"/docs/Report one.pdf", "/a/c.pdf", "/a/b.pdf", "/gone/x.pdf"}));
+
+        const auto shown = dialogs->shown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].kind, Dialogs::Kind::OpenFiles);
+        QCOMPARE(shown[0].title,
+                 QStringLiteral("Add File(s) - Use Ctrl & Shift to select multiple files"));
+        QCOMPARE(shown[0].text, QStringLiteral("PDF Files (*.pdf)"));
+    }
+
+    void cancelAndDuplicates() {
+        addFiles({});
+        QVERIFY(rows().isEmpty());
+        addFiles({"/a/x.pdf"});
+        addFiles({"/a/x.pdf"});
+        QCOMPARE(rows(), QStringList({"/a/x.pdf", "/a/x.pdf"}));
+        QCOMPARE(dialogs->shown().size(), 3);  // the dialogs, and nothing else
+    }
+
+    void doubleClickRemovesSelectedAndEmptiesPreview() {
+        addFiles({"/a/1.pdf", "/a/2.pdf"});
+        auto* preview = new QTreeWidgetItem(list("ListView2"), {"Title: x"});
+        Q_UNUSED(preview);
+
+        doubleClickList();  // on empty space, nothing selected
+        QCOMPARE(rows().size(), 2);
+        QCOMPARE(list("ListView2")->topLevelItemCount(), 0);
+
+        new QTreeWidgetItem(list("ListView2"), {"Title: x"});
+        selectRow(0);
+        doubleClickList();
+        QCOMPARE(rows(), QStringList({"/a/2.pdf"}));
+        QCOMPARE(list("ListView2")->topLevelItemCount(), 0);
+        QVERIFY(dialogs->shown().size() == 1);
+    }
+
+    void deleteKeyRemovesSelectedOnly() {
+        addFiles({"/a/1.pdf", "/a/2.pdf", "/a/3.pdf"});
+        new QTreeWidgetItem(list("ListView2"), {"Title: x"});
+        list("ListView1")->setFocus();
+        QTest::keyClick(list("ListView1"), Qt::Key_Delete);  // nothing selected
+        QCOMPARE(rows().size(), 3);
+
+        selectRow(1);
+        QTest::keyClick(list("ListView1"), Qt::Key_Delete, Qt::ShiftModifier);
+        QCOMPARE(rows(), QStringList({"/a/1.pdf", "/a/3.pdf"}));
+        QTest::keyClick(list("ListView1"), Qt::Key_Backspace);
+        QCOMPARE(rows().size(), 2);
+        QCOMPARE(list("ListView2")->topLevelItemCount(), 1);
+    }
+
+    void clearListOnEmptyAndFullList() {
+        QTest::mouseClick(button("PushButton9"), Qt::LeftButton);
+        QVERIFY(rows().isEmpty());
+        addFiles({"/a/1.pdf", "/a/2.pdf"});
+        new QTreeWidgetItem(list("ListView2"), {"Title: x"});
+        QTest::mouseClick(button("PushButton9"), Qt::LeftButton);
+        QVERIFY(rows().isEmpty());
+        QCOMPARE(list("ListView2")->topLevelItemCount(), 1);
+        QCOMPARE(dialogs->shown().size(), 1);
+    }
+
+    void unreadableCursorFileIsReportedAtItsStep() {
+        QFile cursor(programFolder.filePath("HAND-M.CUR"));
+        QVERIFY(cursor.open(QIODevice::WriteOnly));
+        cursor.write("not a cursor");
+        cursor.close();
+        dialogs->shown();
+        Form1 other;
+        other.Form_Load();
+        const auto shown = dialogs->shown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].text.contains("in Metaquill11/7/2013.Form1.Form_Load at line 106"));
+        QCOMPARE(other.windowTitle(), QStringLiteral("Quillset"));  // start-up went on
+        QVERIFY(!other.handCursor());
+        cursor.remove();
+    }
+};
+
+QTEST_MAIN(TestForm1)
+#include "TestForm1.moc"

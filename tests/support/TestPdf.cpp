@@ -1,0 +1,131 @@
+#include "TestPdf.h"
+
+#include <QFile>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <stdexcept>
+
+namespace TestPdf {
+
+namespace {
+
+std::string utf8(const QString& s) {
+    return s.toUtf8().toStdString();
+}
+
+QPDFObjectHandle newPage(QPDF& pdf, int number) {
+    const std::string content =
+        "BT /F1 24 Tf 72 720 Td (Page " + std::to_string(number) + ") Tj ET\n";
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, content);
+    QPDFObjectHandle font = pdf.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/Font", QPDFObjectHandle::newDictionary({{"/F1", font}}));
+    QPDFObjectHandle page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>");
+    page.replaceKey("/Contents", stream);
+    page.replaceKey("/Resources", resources);
+    return pdf.makeIndirectObject(page);
+}
+
+void open(QPDF& pdf, const QString& path, const QString& password) {
+    pdf.setSuppressWarnings(true);
+    pdf.processFile(utf8(path).c_str(), password.isEmpty() ? nullptr : utf8(password).c_str());
+}
+
+}  // namespace
+
+bool write(const QString& path, const Spec& spec, QString* error) {
+    try {
+        QPDF pdf;
+        pdf.emptyPDF();
+        QPDFPageDocumentHelper pages(pdf);
+        for (int i = 1; i <= spec.pages; ++i) {
+            pages.addPage(newPage(pdf, i), false);
+        }
+        if (!spec.info.isEmpty()) {
+            QPDFObjectHandle info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+            for (auto it = spec.info.cbegin(); it != spec.info.cend(); ++it) {
+                info.replaceKey("/" + utf8(it.key()),
+                                QPDFObjectHandle::newUnicodeString(utf8(it.value())));
+            }
+            pdf.getTrailer().replaceKey("/Info", info);
+        }
+        QPDFWriter writer(pdf, utf8(path).c_str());
+        writer.setStaticID(false);
+        if (spec.objectStreams) {
+            writer.setObjectStreamMode(qpdf_o_generate);
+        }
+        const std::string user = utf8(spec.userPassword);
+        const std::string owner = utf8(spec.ownerPassword);
+        switch (spec.encryption) {
+            case Encryption::None:
+                break;
+            case Encryption::Rc4_40:
+                writer.setR2EncryptionParametersInsecure(user.c_str(), owner.c_str(), true, true,
+                                                         true, true);
+                break;
+            case Encryption::Rc4_128:
+                writer.setR3EncryptionParametersInsecure(user.c_str(), owner.c_str(), true, true,
+                                                         true, true, true, true, qpdf_r3p_full);
+                break;
+            case Encryption::Aes128:
+                writer.setR4EncryptionParametersInsecure(user.c_str(), owner.c_str(), true, true,
+                                                         true, true, true, true, qpdf_r3p_full,
+                                                         true, true);
+                break;
+            case Encryption::Aes256:
+                writer.setR6EncryptionParameters(user.c_str(), owner.c_str(), true, true, true,
+                                                 true, true, true, qpdf_r3p_full, true);
+                break;
+        }
+        writer.write();
+        return true;
+    } catch (const std::exception& e) {
+        if (error) {
+            *error = QString::fromUtf8(e.what());
+        }
+        return false;
+    }
+}
+
+QMap<QString, QString> readInfo(const QString& path, const QString& password) {
+    QPDF pdf;
+    open(pdf, path, password);
+    QMap<QString, QString> values;
+    QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+    if (!info.isDictionary()) {
+        return values;
+    }
+    for (const std::string& key : info.getKeys()) {
+        QPDFObjectHandle value = info.getKey(key);
+        const QString name = QString::fromStdString(key.substr(1));
+        values.insert(name, value.isString() ? QString::fromStdString(value.getUTF8Value())
+                                             : QString::fromStdString(value.unparse()));
+    }
+    return values;
+}
+
+int pageCount(const QString& path, const QString& password) {
+    QPDF pdf;
+    open(pdf, path, password);
+    return static_cast<int>(QPDFPageDocumentHelper(pdf).getAllPages().size());
+}
+
+bool isEncrypted(const QString& path, const QString& password) {
+    QPDF pdf;
+    open(pdf, path, password);
+    return pdf.isEncrypted();
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("cannot read " + utf8(path));
+    }
+    return file.readAll();
+}
+
+}  // namespace TestPdf
