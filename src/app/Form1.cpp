@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "Dialogs.h"
+#include "FieldPreview.h"
 #include "HandlerFailure.h"
 #include "HandlerGuard.h"
 #include "HomePage.h"
@@ -178,7 +179,7 @@ void Form1::PushButton9_Click() {
 }
 
 void Form1::ListView1_Click() {
-    // The field preview comes with its own change.
+    FieldPreview(fileList_, ListView2, this).click();
 }
 
 void Form1::ListView1_DblClick() {

@@ -1,0 +1,169 @@
+#include "FieldPreview.h"
+
+#include "FileList.h"
+#include "PathHelpers.h"
+#include "ProgramFolder.h"
+#include "RunAndWait.h"
+#include "ShellFolder.h"
+#include "ToolkitContract.h"
+
+#include <QFile>
+#include <QScopeGuard>
+#include <QTreeWidget>
+
+#include <optional>
+
+namespace {
+
+struct ShellLabel {
+    const char* columnTitle;
+    const char* label;
+};
+
+const ShellLabel kShellLabels[] = {
+    {"Subject", "Subject: "},
+    {"Keywords", "Keywords: "},
+    {"Date Modified", "Modified Date: "},
+    {"Date Created", "Created Date: "},
+};
+
+std::optional<QByteArray> readWhole(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+FieldPreview::FieldPreview(FileList& files, QTreeWidget* preview, QWidget* window)
+    : files_(files), preview_(preview), window_(window) {}
+
+void FieldPreview::click() {
+    if (running_) {
+        again_ = true;
+        return;
+    }
+    running_ = true;
+    bool hourglass = false;
+    const auto done = qScopeGuard([&] {
+        running_ = false;
+        again_ = false;
+        if (hourglass && window_) {
+            window_->unsetCursor();
+        }
+    });
+    do {
+        again_ = false;
+        if (!preview_ || !window_) {
+            return;
+        }
+        preview_->clear();
+        if (files_.count() == 0) {
+            continue;  // nothing to show, and no toolkit run
+        }
+        if (!hourglass) {
+            window_->setCursor(Qt::WaitCursor);
+            hourglass = true;
+        }
+        showOnce();
+    } while (again_);
+}
+
+void FieldPreview::showOnce() {
+    QString file;
+    try {
+        file = files_.selectedText();
+    } catch (...) {
+        return;  // a click beside the rows selects nothing: the preview stays empty
+    }
+    const QString dumpFile = DumpFilePath();
+    RunAndWait(DumpCommand(ProgramFolder::path(), file, dumpFile), kStyleHidden);
+    if (!preview_ || !window_) {
+        return;
+    }
+    // A dump left over from an interrupted run counts as this file's when the toolkit wrote none.
+    if (!FileExists(dumpFile)) {
+        return;
+    }
+    const std::optional<QByteArray> dump = readWhole(dumpFile);
+    DeleteFileQuietly(dumpFile);
+    if (again_ || !dump) {
+        return;  // clicked again meanwhile (made anew), or unreadable (shown as no dump)
+    }
+    preview_->clear();  // rows added meanwhile by something else must not mix with ours
+    addRows(ParseDump(*dump));
+    // The list may have been emptied during the wait: the dump rows stay, no shell rows.
+    if (files_.count() == 0) {
+        return;
+    }
+    QString selected;
+    try {
+        selected = files_.selectedText();
+    } catch (...) {
+    }
+    if (selected != file) {
+        again_ = true;  // the selection moved during the wait: show the row selected now
+        return;
+    }
+    addRows(ShellRows(file));
+}
+
+void FieldPreview::addRows(const QStringList& rows) {
+    for (const QString& row : rows) {
+        auto* item = new QTreeWidgetItem(preview_.data());
+        item->setText(0, row);
+    }
+}
+
+QString FieldPreview::FolderOf(const QString& path) {
+    const qsizetype last = path.lastIndexOf(NativeSeparator());
+    return last < 0 ? QString() : path.left(last + 1).trimmed();
+}
+
+QStringList FieldPreview::ShellRows(const QString& file) {
+    const std::optional<ShellFolder> folder = ShellFolder::open(FolderOf(file));
+    if (!folder) {
+        return {};
+    }
+    const QString name = FileNameOf(file);
+    const QString wanted = name.toLower();
+    QList<const ShellItem*> matches;
+    for (const ShellItem& item : folder->items()) {
+        if (item.name().toLower() == wanted) {
+            matches.append(&item);
+        }
+    }
+    // Names ignore case, but a folder here may hold a.pdf and A.PDF side by side: then the
+    // exact name is the file, and only its details are shown.
+    if (matches.size() > 1) {
+        for (const ShellItem* item : std::as_const(matches)) {
+            if (item->name() == name) {
+                matches = {item};
+                break;
+            }
+        }
+    }
+    QStringList rows;
+    for (const ShellItem* item : std::as_const(matches)) {
+        for (int column = 0; column < ShellFolder::kColumnCount; ++column) {
+            const QString text = ShellFolder::detailsOf(*item, column);
+            if (text.isEmpty()) {
+                continue;
+            }
+            const QString title = ShellFolder::columnTitle(column);
+            for (const ShellLabel& shell : kShellLabels) {
+                if (title == QLatin1String(shell.columnTitle)) {
+                    rows << QLatin1String(shell.label) + text;
+                    break;
+                }
+            }
+        }
+    }
+    return rows;
+}

@@ -1,1 +1,0 @@
-// The field preview of a listed file.

@@ -1,0 +1,28 @@
+#include "ShellItem.h"
+
+#include "PathHelpers.h"
+#include "PdfInfoReader.h"
+
+#include <optional>
+
+struct ShellItem::Details {
+    std::optional<QFileInfo> fileInfo;
+    std::optional<QMap<QString, QString>> pdfInfo;
+};
+
+ShellItem::ShellItem(const QString& folder, const QString& name)
+    : name_(name), path_(JoinPath(folder, name)), details_(std::make_shared<Details>()) {}
+
+const QFileInfo& ShellItem::fileInfo() const {
+    if (!details_->fileInfo) {
+        details_->fileInfo.emplace(path_);
+    }
+    return *details_->fileInfo;
+}
+
+const QMap<QString, QString>& ShellItem::pdfInfo() const {
+    if (!details_->pdfInfo) {
+        details_->pdfInfo = PdfInfoReader::read(path_);
+    }
+    return *details_->pdfInfo;
+}
