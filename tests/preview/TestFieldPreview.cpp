@@ -92,15 +92,16 @@ class TestFieldPreview : public QObject {
         return rows;
     }
 
-    // A toolkit stand-in: notes each run in runs.txt, waits, then hands over to the real one
-    // (or writes nothing when there is none).
+    // A toolkit stand-in: notes the start and the end of each run in runs.txt, and waits
+    // before it hands over to the real toolkit.
     QString runsFile() const { return programFolder->filePath(QStringLiteral("runs.txt")); }
     void useSlowToolkit(double seconds) {
         const QString script = ToolkitPath(programFolder->path());
         QFile::remove(script);
         writeFile(
             script,
-            QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\nsleep %2\nexec '%3' \"$@\"\n")
+            QStringLiteral(
+                "#!/bin/sh\necho \"$1\" >> '%1'\nsleep %2\n'%3' \"$@\"\necho end >> '%1'\n")
                 .arg(runsFile(), QString::number(seconds), qEnvironmentVariable("QUILLSET_PDFTK"))
                 .toUtf8());
         QVERIFY(
@@ -273,7 +274,7 @@ private slots:
         const QString path = pdf(QStringLiteral("a.pdf"), {{"Title", "T"}});
         addRows({path});
         clickRow(0);
-        QCOMPARE(runs(), QStringList({path}));
+        QCOMPARE(runs(), QStringList({path, "end"}));
         QCOMPARE(preview().first(), QStringLiteral("Title: T"));
     }
 
@@ -290,7 +291,7 @@ private slots:
         });
         clickRow(0);
         QCOMPARE(during, Qt::WaitCursor);
-        QCOMPARE(runs(), QStringList({first, second}));  // one after the other, never both
+        QCOMPARE(runs(), QStringList({first, "end", second, "end"}));  // never two at once
         QCOMPARE(preview(), QStringList({"Title: Second"}) + dateRows(second));
     }
 

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -34,12 +35,13 @@ void writeText(const QString& path, const QByteArray& bytes) {
 class TestShellFolder : public QObject {
     Q_OBJECT
 
-    QTemporaryDir dir;
+    std::unique_ptr<QTemporaryDir> tempDir;
+    QTemporaryDir* dir = nullptr;
 
     QString pdf(const QString& name, const QMap<QString, QString>& info,
                 TestPdf::Encryption encryption = TestPdf::Encryption::None,
                 const QString& userPassword = {}) {
-        const QString path = dir.filePath(name);
+        const QString path = dir->filePath(name);
         TestPdf::Spec spec;
         spec.info = info;
         spec.encryption = encryption;
@@ -65,7 +67,11 @@ class TestShellFolder : public QObject {
     }
 
 private slots:
-    void init() { QVERIFY(dir.isValid()); }
+    void init() {
+        tempDir = std::make_unique<QTemporaryDir>();
+        dir = tempDir.get();
+        QVERIFY(dir->isValid());
+    }
 
     void listsEveryEntrySortedIgnoringCase() {
         QTemporaryDir folder;
@@ -94,11 +100,11 @@ private slots:
     }
 
     void foldersThatCannotBeListedGiveNothing() {
-        writeText(dir.filePath(QStringLiteral("plain.pdf")), "x");
+        writeText(dir->filePath(QStringLiteral("plain.pdf")), "x");
         QVERIFY(!ShellFolder::open(QString()));
-        QVERIFY(!ShellFolder::open(dir.filePath(QStringLiteral("missing"))));
-        QVERIFY(!ShellFolder::open(dir.filePath(QStringLiteral("plain.pdf"))));
-        QVERIFY(FieldPreview::ShellRows(dir.filePath(QStringLiteral("missing/a.pdf"))).isEmpty());
+        QVERIFY(!ShellFolder::open(dir->filePath(QStringLiteral("missing"))));
+        QVERIFY(!ShellFolder::open(dir->filePath(QStringLiteral("plain.pdf"))));
+        QVERIFY(FieldPreview::ShellRows(dir->filePath(QStringLiteral("missing/a.pdf"))).isEmpty());
         QVERIFY(FieldPreview::ShellRows(QStringLiteral("a.pdf")).isEmpty());
     }
 
@@ -122,14 +128,14 @@ private slots:
         const QString subject = QStringLiteral("Straße – 東京 ✓");
         pdf(QStringLiteral("Report.pdf"),
             {{"Subject", subject}, {"Keywords", "a, b"}, {"Title", "T"}, {"Author", "Ann"}});
-        const QString folder = dir.path();
+        const QString folder = dir->path();
         QCOMPARE(details(folder, "Report.pdf", "Name"), QStringLiteral("Report.pdf"));
         QCOMPARE(details(folder, "Report.pdf", "Type"), QStringLiteral("PDF File"));
         QVERIFY(!details(folder, "Report.pdf", "Size").isEmpty());
         QCOMPARE(details(folder, "Report.pdf", "Subject"), subject);
         QCOMPARE(details(folder, "Report.pdf", "Keywords"), QStringLiteral("a, b"));
 
-        const QFileInfo info(dir.filePath(QStringLiteral("Report.pdf")));
+        const QFileInfo info(dir->filePath(QStringLiteral("Report.pdf")));
         QCOMPARE(details(folder, "Report.pdf", "Date Modified"),
                  QLocale().toString(info.lastModified(), QLocale::ShortFormat));
         const QString created = details(folder, "Report.pdf", "Date Created");
@@ -144,20 +150,20 @@ private slots:
         pdf(QStringLiteral("locked.pdf"), {{"Subject", "secret"}}, TestPdf::Encryption::Aes256,
             QStringLiteral("pw"));
         pdf(QStringLiteral("owner-only.pdf"), {{"Subject", "open"}}, TestPdf::Encryption::Rc4_128);
-        writeText(dir.filePath(QStringLiteral("text.pdf")), "Subject: no PDF at all\n");
-        writeText(dir.filePath(QStringLiteral("broken.pdf")), "%PDF-1.4\n1 0 obj <<\n");
-        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.pdf")));
+        writeText(dir->filePath(QStringLiteral("text.pdf")), "Subject: no PDF at all\n");
+        writeText(dir->filePath(QStringLiteral("broken.pdf")), "%PDF-1.4\n1 0 obj <<\n");
+        QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("folder.pdf")));
 
-        QVERIFY(PdfInfoReader::read(dir.filePath(QStringLiteral("locked.pdf"))).isEmpty());
-        QCOMPARE(PdfInfoReader::read(dir.filePath(QStringLiteral("owner-only.pdf")))
+        QVERIFY(PdfInfoReader::read(dir->filePath(QStringLiteral("locked.pdf"))).isEmpty());
+        QCOMPARE(PdfInfoReader::read(dir->filePath(QStringLiteral("owner-only.pdf")))
                      .value(QStringLiteral("Subject")),
                  QStringLiteral("open"));
         for (const char* name : {"text.pdf", "broken.pdf", "folder.pdf", "missing.pdf"}) {
-            QVERIFY2(PdfInfoReader::read(dir.filePath(QString::fromLatin1(name))).isEmpty(), name);
+            QVERIFY2(PdfInfoReader::read(dir->filePath(QString::fromLatin1(name))).isEmpty(), name);
         }
-        QCOMPARE(details(dir.path(), "folder.pdf", "Type"), QStringLiteral("Folder"));
-        QVERIFY(details(dir.path(), "folder.pdf", "Size").isEmpty());
-        QVERIFY(details(dir.path(), "locked.pdf", "Subject").isEmpty());
+        QCOMPARE(details(dir->path(), "folder.pdf", "Type"), QStringLiteral("Folder"));
+        QVERIFY(details(dir->path(), "folder.pdf", "Size").isEmpty());
+        QVERIFY(details(dir->path(), "locked.pdf", "Subject").isEmpty());
     }
 
     void readingLeavesTheFileAsItWas() {
@@ -167,12 +173,12 @@ private slots:
         QCOMPARE(PdfInfoReader::read(path).value(QStringLiteral("Subject")), QStringLiteral("s"));
         QCOMPARE(TestPdf::readBytes(path), before);
         QCOMPARE(QFileInfo(path).lastModified(), modified);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({"keep.pdf"}));
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList({"keep.pdf"}));
     }
 
     void anItemReadsItsPdfOnce() {
         const QString path = pdf(QStringLiteral("once.pdf"), {{"Subject", "1"}, {"Keywords", "1"}});
-        const std::optional<ShellFolder> shell = ShellFolder::open(dir.path());
+        const std::optional<ShellFolder> shell = ShellFolder::open(dir->path());
         QVERIFY(shell);
         const ShellItem& item = shell->items().first();
         QCOMPARE(ShellFolder::detailsOf(item, columnOf("Subject")), QStringLiteral("1"));
@@ -190,8 +196,8 @@ private slots:
 
         pdf(QStringLiteral("A.PDF"), {{"Subject", "upper"}, {"Keywords", "k"}});
         const bool birthTimes =
-            QFileInfo(dir.filePath(QStringLiteral("A.PDF"))).birthTime().isValid();
-        const QStringList rows = FieldPreview::ShellRows(dir.filePath(QStringLiteral("a.pdf")));
+            QFileInfo(dir->filePath(QStringLiteral("A.PDF"))).birthTime().isValid();
+        const QStringList rows = FieldPreview::ShellRows(dir->filePath(QStringLiteral("a.pdf")));
         QCOMPARE(rows.size(), birthTimes ? 4 : 3);
         QCOMPARE(rows[0], QStringLiteral("Subject: upper"));
         QCOMPARE(rows[1], QStringLiteral("Keywords: k"));
@@ -202,13 +208,13 @@ private slots:
 
         // Two names that differ in case only: the exact one is the file.
         pdf(QStringLiteral("a.pdf"), {{"Subject", "lower"}});
-        const QStringList lower = FieldPreview::ShellRows(dir.filePath(QStringLiteral("a.pdf")));
+        const QStringList lower = FieldPreview::ShellRows(dir->filePath(QStringLiteral("a.pdf")));
         QCOMPARE(lower.size(), birthTimes ? 3 : 2);  // no keywords, so no row for them
         QCOMPARE(lower[0], QStringLiteral("Subject: lower"));
-        QCOMPARE(FieldPreview::ShellRows(dir.filePath(QStringLiteral("A.PDF")))[0],
+        QCOMPARE(FieldPreview::ShellRows(dir->filePath(QStringLiteral("A.PDF")))[0],
                  QStringLiteral("Subject: upper"));
 
-        QVERIFY(FieldPreview::ShellRows(dir.filePath(QStringLiteral("b.pdf"))).isEmpty());
+        QVERIFY(FieldPreview::ShellRows(dir->filePath(QStringLiteral("b.pdf"))).isEmpty());
     }
 };
 
