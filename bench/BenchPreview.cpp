@@ -1,0 +1,100 @@
+// Times one preview click (toolkit dump, dump read, file-browser details) on a ~20 MB PDF.
+// Usage: BenchPreview TOOLKIT [CLICKS]
+#include "Form1.h"
+#include "ProgramFolder.h"
+#include "ToolkitContract.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// Pages carrying incompressible 1 MB images, so the file is as big on disk as it says.
+void writeBigPdf(const QString& path, int megabytes) {
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFPageDocumentHelper pages(pdf);
+    QRandomGenerator random(7);
+    for (int i = 0; i < megabytes; ++i) {
+        std::string pixels(1024 * 1024, '\0');
+        random.fillRange(reinterpret_cast<quint32*>(pixels.data()), pixels.size() / 4);
+        QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf, pixels);
+        image.replaceDict(QPDFObjectHandle::parse(
+            "<< /Type /XObject /Subtype /Image /Width 1024 /Height 1024 /ColorSpace /DeviceGray "
+            "/BitsPerComponent 8 >>"));
+        QPDFObjectHandle resources = QPDFObjectHandle::parse("<< /XObject << >> >>");
+        resources.getKey("/XObject").replaceKey("/Im1", image);
+        QPDFObjectHandle page =
+            QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>");
+        page.replaceKey("/Contents",
+                        QPDFObjectHandle::newStream(&pdf, "q 612 0 0 792 0 0 cm /Im1 Do Q\n"));
+        page.replaceKey("/Resources", resources);
+        pages.addPage(pdf.makeIndirectObject(page), false);
+    }
+    QPDFObjectHandle info = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+        "<< /Title (Benchmark) /Subject (Speed) /Author (Quillset) /Keywords (a, b) "
+        "/Creator (BenchPreview) /Producer (qpdf) /CreationDate (D:20240101000000Z) "
+        "/ModDate (D:20240102000000Z) >>"));
+    pdf.getTrailer().replaceKey("/Info", info);
+    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+    writer.setStreamDataMode(qpdf_s_uncompress);
+    writer.write();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: BenchPreview TOOLKIT [CLICKS]\n");
+        return 2;
+    }
+    const int clicks = args.size() > 2 ? args[2].toInt() : 20;
+
+    QTemporaryDir programFolder;
+    QTemporaryDir temp;
+    QTemporaryDir docs;
+    QFile::link(QFileInfo(args[1]).absoluteFilePath(), ToolkitPath(programFolder.path()));
+    ProgramFolder::setPath(programFolder.path());
+    qputenv("TEMP", temp.path().toLocal8Bit());
+
+    const QString path = docs.filePath(QStringLiteral("big.pdf"));
+    writeBigPdf(path, 20);
+
+    Form1 form;
+    form.fileList().append(path);
+    form.findChild<QTreeWidget*>(QStringLiteral("ListView1"))->topLevelItem(0)->setSelected(true);
+    auto* preview = form.findChild<QTreeWidget*>(QStringLiteral("ListView2"));
+
+    std::vector<double> times;
+    for (int i = 0; i < clicks; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        form.ListView1_Click();
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    std::printf(
+        "preview click on a %.1f MB PDF (%d rows shown): median %.1f ms, min %.1f ms, "
+        "max %.1f ms over %d clicks (target < 100 ms)\n",
+        static_cast<double>(QFileInfo(path).size()) / 1e6, preview->topLevelItemCount(),
+        times[times.size() / 2], times.front(), times.back(), clicks);
+    return preview->topLevelItemCount() > 0 ? 0 : 1;  // none: the toolkit failed
+}
