@@ -47,11 +47,11 @@ private slots:
         QCOMPARE(RunAndWait(Child(), kStyleHidden), exitCode.toInt());
     }
 
+    // Reported as a shell reports a death by signal: 128 + SIGABRT.
     void crashedChildGivesNonZero() {
         ChildRecorder child;
         child.set("CHILD_CRASH", "1");
-        const int code = RunAndWait(Child(), kStyleHidden);
-        QVERIFY2(code != 0 && code > kStartFailureBase + 1000, qPrintable(QString::number(code)));
+        QCOMPARE(RunAndWait(Child(), kStyleHidden), 134);
     }
 
     // A start failure returns at once: not even a zero-interval timer is served.
