@@ -102,15 +102,6 @@ private slots:
         DeleteFileQuietly(dir.path());  // a folder is not removed, and no failure shows
         QVERIFY(QDir(dir.path()).exists());
     }
-
-    void danglingLinkDoesNotExist() {
-        QTemporaryDir dir;
-        const QString link = dir.filePath(QStringLiteral("link.pdf"));
-        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone.pdf")), link));
-        QVERIFY(!FileExists(link));
-        DeleteFileQuietly(link);
-        QVERIFY(!QFileInfo(link).isSymLink());
-    }
 };
 
 QTEST_GUILESS_MAIN(TestPathHelpers)

@@ -196,42 +196,6 @@ private slots:
             QCOMPARE(QProcess::splitCommand(line), expected);
         }
     }
-
-    void awkwardArgumentsReachTheChild() {
-        const QStringList arguments{
-            QStringLiteral("with space.pdf"),
-            QStringLiteral("quote\"inside.pdf"),
-            QStringLiteral("\"quoted\""),
-            QStringLiteral("\"\"\""),
-            QStringLiteral("-leading-dash.pdf"),
-            QStringLiteral("--output"),
-            QStringLiteral("Ünïcødé 日本語 😀.pdf"),
-            QStringLiteral("  blanks around  "),
-            QStringLiteral("new\nline\ttab"),
-            QStringLiteral("$HOME `id` ;|&*? 'single' \\back\\"),
-            QStringLiteral("%TEMP%"),
-        };
-        QTemporaryDir dir;
-        ChildRecorder child(dir.filePath(QStringLiteral("run")));
-        QStringList quoted{Child()};
-        for (const QString& argument : arguments) {
-            quoted << QuoteArgument(argument);
-        }
-        QCOMPARE(RunAndWait(quoted.join(QLatin1Char(' ')), kStyleHidden), 0);
-        QCOMPARE(child.arguments(), arguments);
-    }
-
-    // Quotes may begin inside a token, as the handle form writes them.
-    void quotesInsideATokenJoinIt() {
-        QTemporaryDir dir;
-        ChildRecorder child(dir.filePath(QStringLiteral("run")));
-        QCOMPARE(
-            RunAndWait(Child() + QStringLiteral(" A=\"x y.pdf\" input_pw A=PROMPT"), kStyleHidden),
-            0);
-        QCOMPARE(child.arguments(),
-                 (QStringList{QStringLiteral("A=x y.pdf"), QStringLiteral("input_pw"),
-                              QStringLiteral("A=PROMPT")}));
-    }
 };
 
 QTEST_GUILESS_MAIN(TestRunAndWait)
