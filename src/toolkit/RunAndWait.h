@@ -21,7 +21,8 @@ inline constexpr int kErrorPathFileAccess = 75;    // a folder, a bad format, ou
 // once it has ended; the windows are served meanwhile. A child that cannot be started gives
 // kStartFailureBase + an error number (53 for a missing program) at once.
 // A style that is missing, below 0 or above 6 counts as 6. `input` is written to the
-// child's standard input, which is then closed.
+// child's standard input, which is then closed (with no input it reads an empty one).
+// The child's output is discarded. A child killed by a signal gives 128 + its number.
 int RunAndWait(const QString& commandLine, int windowStyle = kStyleMinimizedNoFocus,
                const QByteArray& input = {});
 
