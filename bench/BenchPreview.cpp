@@ -79,22 +79,36 @@ int main(int argc, char** argv) {
     writeBigPdf(path, 20);
 
     Form1 form;
+    // The lists' columns come with the start-up, which is left out here (it may open a browser).
+    auto* files = form.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+    files->setColumnCount(1);
+    form.findChild<QTreeWidget*>(QStringLiteral("ListView2"))->setColumnCount(1);
     form.fileList().append(path);
-    form.findChild<QTreeWidget*>(QStringLiteral("ListView1"))->topLevelItem(0)->setSelected(true);
+    files->topLevelItem(0)->setSelected(true);
     auto* preview = form.findChild<QTreeWidget*>(QStringLiteral("ListView2"));
 
-    std::vector<double> times;
-    for (int i = 0; i < clicks; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        form.ListView1_Click();
-        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    const auto measure = [&](const char* what) {
+        std::vector<double> times;
+        for (int i = 0; i < clicks; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            form.ListView1_Click();
+            times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        }
+        std::sort(times.begin(), times.end());
+        std::printf(
+            "preview click on a %.1f MB PDF%s (%d rows shown): median %.1f ms, "
+            "min %.1f ms, max %.1f ms over %d clicks (target < 100 ms)\n",
+            static_cast<double>(QFileInfo(path).size()) / 1e6, what, preview->topLevelItemCount(),
+            times[times.size() / 2], times.front(), times.back(), clicks);
+        std::fflush(stdout);
+    };
+    measure("");
+
+    // The file browser lists the whole folder for every click.
+    for (int i = 0; i < 10000; ++i) {
+        QFile(docs.filePath(QStringLiteral("other %1.pdf").arg(i))).open(QIODevice::WriteOnly);
     }
-    std::sort(times.begin(), times.end());
-    std::printf(
-        "preview click on a %.1f MB PDF (%d rows shown): median %.1f ms, min %.1f ms, "
-        "max %.1f ms over %d clicks (target < 100 ms)\n",
-        static_cast<double>(QFileInfo(path).size()) / 1e6, preview->topLevelItemCount(),
-        times[times.size() / 2], times.front(), times.back(), clicks);
+    measure(" among 10000 other files");
     return preview->topLevelItemCount() > 0 ? 0 : 1;  // none: the toolkit failed
 }

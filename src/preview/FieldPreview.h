@@ -19,9 +19,6 @@ public:
     // preview is then made again for the row selected by then.
     void click();
 
-    // True while a preview is being made (the toolkit may be running).
-    static bool busy() { return running_; }
-
     // The folder part of a path, with its final separator ("/docs/a.pdf" gives "/docs/").
     static QString FolderOf(const QString& path);
 
