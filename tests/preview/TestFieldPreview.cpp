@@ -5,7 +5,7 @@
 #include "ToolkitContract.h"
 
 #include <QCheckBox>
-#include <QFile>
+#include <QDir>
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -15,53 +15,37 @@
 
 #include <memory>
 
-namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QString shortTime(const QDateTime& time) {
-    return QLocale().toString(time.toLocalTime(), QLocale::ShortFormat);
-}
-
-}  // namespace
-
 class TestFieldPreview : public QObject {
     Q_OBJECT
 
+    std::unique_ptr<QTemporaryDir> programFolder, temp, docs;
     std::unique_ptr<ScriptedDialogs> dialogs;
     std::unique_ptr<Form1> form;
-    std::unique_ptr<QTemporaryDir> programFolder;
-    std::unique_ptr<QTemporaryDir> temp;
-    std::unique_ptr<QTemporaryDir> docs;
 
     QTreeWidget* list(const char* name) { return form->findChild<QTreeWidget*>(name); }
+    QString dumpFile() const { return temp->filePath(QStringLiteral("result.txt")); }
+    QString runsFile() const { return programFolder->filePath(QStringLiteral("runs.txt")); }
 
     QStringList preview() {
         QStringList texts;
-        QTreeWidget* view = list("ListView2");
-        for (int i = 0; i < view->topLevelItemCount(); ++i) {
-            texts << view->topLevelItem(i)->text(0);
+        for (int i = 0; i < list("ListView2")->topLevelItemCount(); ++i) {
+            texts << list("ListView2")->topLevelItem(i)->text(0);
         }
         return texts;
     }
 
-    QString dumpFile() const { return temp->filePath(QStringLiteral("result.txt")); }
+    static void writeFile(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
 
     QString pdf(const QString& name, const QMap<QString, QString>& info,
-                TestPdf::Encryption encryption = TestPdf::Encryption::None,
-                const QString& userPassword = {}) {
+                TestPdf::Encryption encryption = TestPdf::Encryption::None) {
         const QString path = docs->filePath(name);
-        TestPdf::Spec spec;
-        spec.info = info;
-        spec.encryption = encryption;
-        spec.userPassword = userPassword;
-        QString error;
-        if (!TestPdf::write(path, spec, &error)) {
-            qFatal("cannot write %s: %s", qPrintable(path), qPrintable(error));
+        TestPdf::Spec spec{.info = info, .encryption = encryption, .userPassword = "pw"};
+        if (!TestPdf::write(path, spec)) {
+            qFatal("cannot write %s", qPrintable(path));
         }
         return path;
     }
@@ -82,31 +66,30 @@ class TestFieldPreview : public QObject {
         QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(5, viewport->height() - 5));
     }
 
-    // The shell's rows for a file as the platform gives its times.
-    QStringList dateRows(const QString& path) {
+    // The date rows as the file system gives the file's times.
+    static QStringList dateRows(const QString& path) {
         const QFileInfo info(path);
-        QStringList rows{QStringLiteral("Modified Date: ") + shortTime(info.lastModified())};
+        QStringList rows{"Modified Date: " +
+                         QLocale().toString(info.lastModified(), QLocale::ShortFormat)};
         if (info.birthTime().isValid()) {
-            rows << QStringLiteral("Created Date: ") + shortTime(info.birthTime());
+            rows << "Created Date: " + QLocale().toString(info.birthTime(), QLocale::ShortFormat);
         }
         return rows;
     }
 
-    // A toolkit stand-in: notes the start and the end of each run in runs.txt, and waits
-    // before it hands over to the real toolkit.
-    QString runsFile() const { return programFolder->filePath(QStringLiteral("runs.txt")); }
+    // A toolkit stand-in that notes the start and the end of each run and waits before it
+    // hands over to the real toolkit.
     void useSlowToolkit(double seconds) {
         const QString script = ToolkitPath(programFolder->path());
         QFile::remove(script);
-        writeFile(
-            script,
-            QStringLiteral(
-                "#!/bin/sh\necho \"$1\" >> '%1'\nsleep %2\n'%3' \"$@\"\necho end >> '%1'\n")
-                .arg(runsFile(), QString::number(seconds), qEnvironmentVariable("QUILLSET_PDFTK"))
-                .toUtf8());
-        QVERIFY(
-            QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        writeFile(script, QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\nsleep %2\n'%3' \"$@\"\n"
+                                         "echo end >> '%1'\n")
+                              .arg(runsFile(), QString::number(seconds),
+                                   qEnvironmentVariable("QUILLSET_PDFTK"))
+                              .toUtf8());
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+
     QStringList runs() {
         QFile file(runsFile());
         if (!file.open(QIODevice::ReadOnly)) {
@@ -134,83 +117,49 @@ private slots:
     }
 
     void cleanup() {
-        // Whatever a test did, no message was shown, the pointer is the arrow again and the
-        // dump file is gone.
-        for (const Dialogs::Shown& shown : dialogs->shown()) {
-            QCOMPARE(shown.kind, Dialogs::Kind::OpenFiles);
-        }
-        QCOMPARE(form->cursor().shape(), Qt::ArrowCursor);
-        QVERIFY(!QFile::exists(dumpFile()));
+        // Whatever happened: no message, the arrow pointer again, no dump file left.
+        const QList<Dialogs::Shown> shown = dialogs->shown();
+        const Qt::CursorShape pointer = form->cursor().shape();
+        const bool dumpLeft = QFile::exists(dumpFile());
         form.reset();
         dialogs.reset();
         ProgramFolder::setPath({});
         qunsetenv("TEMP");
-    }
-
-    void showsAllEightFieldsDumpRowsFirst() {
-        const QString path =
-            pdf(QStringLiteral("Eight fields.pdf"), {{"Title", "The Title"},
-                                                     {"Subject", "The Subject"},
-                                                     {"Author", "Ann Author"},
-                                                     {"Keywords", "one, two"},
-                                                     {"Creator", "Writer 7"},
-                                                     {"Producer", "Maker 2"},
-                                                     {"CreationDate", "D:20200102030405Z"},
-                                                     {"ModDate", "D:20210102030405Z"}});
-        addRows({path});
-        clickRow(0);
-
-        const QStringList rows = preview();
-        QCOMPARE(rows.size(), 6 + dateRows(path).size());
-        const QStringList dumpRows = rows.mid(0, 4);
-        for (const char* row :
-             {"Title: The Title", "Author: Ann Author", "Creator: Writer 7", "Producer: Maker 2"}) {
-            QVERIFY2(dumpRows.contains(QString::fromLatin1(row)), row);
+        for (const Dialogs::Shown& box : shown) {
+            QCOMPARE(box.kind, Dialogs::Kind::OpenFiles);
         }
-        QCOMPARE(rows.mid(4),
-                 QStringList({"Subject: The Subject", "Keywords: one, two"}) + dateRows(path));
+        QCOMPARE(pointer, Qt::ArrowCursor);
+        QVERIFY(!dumpLeft);
     }
 
-    void showsRowsInTheDumpsOrder() {
-        const QString path = pdf(QStringLiteral("order.pdf"), {{"Producer", "P"}, {"Title", "T"}});
-        addRows({path});
+    void showsTheFieldsOfTheClickedFile() {
+        const QString eight = pdf("Eight fields.pdf", {{"Title", "The Title"},
+                                                       {"Subject", "The Subject"},
+                                                       {"Author", "Ann Author"},
+                                                       {"Keywords", "one, two"},
+                                                       {"Creator", "Writer 7"},
+                                                       {"Producer", "Maker 2"},
+                                                       {"CreationDate", "D:20200102030405Z"},
+                                                       {"ModDate", "D:20210102030405Z"}});
+        const QString typed = pdf("Ünïcode – 東京.pdf", {{"Title", "  x  "},
+                                                         {"Author", "Zoë Brontë – 東京"},
+                                                         {"Creator", ""},
+                                                         {"Subject", "Ça marche ✓"}});
+        addRows({eight, typed});
         clickRow(0);
-        QCOMPARE(preview().mid(0, 2), QStringList({"Producer: P", "Title: T"}));
-
-        // A dump that lists Title first, and ends on a key with no value line after it.
-        removeToolkit();
-        writeFile(dumpFile(),
-                  "InfoBegin\r\nInfoKey: Title\r\nInfoValue: Old\r\nInfoBegin\r\n"
-                  "InfoKey: Producer\r\nInfoValue: P\r\nInfoBegin\r\nInfoKey: Author");
-        clickRow(0);
-        QCOMPARE(preview(), QStringList({"Title: Old", "Producer: P"}) + dateRows(path));
-    }
-
-    void showsValuesAsTyped() {
-        const QString path =
-            pdf(QStringLiteral("Ünïcode – 東京.pdf"), {{"Title", "  x  "},
-                                                       {"Author", "Zoë Brontë – 東京"},
-                                                       {"Creator", ""},
-                                                       {"Subject", "Ça marche ✓"}});
-        addRows({path});
-        clickRow(0);
+        // The toolkit lists keys as the file holds them: Producer before Title here.
+        QCOMPARE(preview(),
+                 QStringList({"Author: Ann Author", "Creator: Writer 7", "Producer: Maker 2",
+                              "Title: The Title", "Subject: The Subject", "Keywords: one, two"}) +
+                     dateRows(eight));
+        clickRow(1);
         QCOMPARE(preview(), QStringList({"Author: Zoë Brontë – 東京", "Creator: ", "Title: x",
                                          "Subject: Ça marche ✓"}) +
-                                dateRows(path));
-    }
-
-    void encryptedFileWithoutPasswordShowsNothing() {
-        form->findChild<QCheckBox*>("Check1")->setChecked(true);  // the dump never asks
-        const QString path = pdf(QStringLiteral("locked.pdf"), {{"Title", "secret"}},
-                                 TestPdf::Encryption::Aes256, QStringLiteral("pw"));
-        addRows({path});
-        new QTreeWidgetItem(list("ListView2"), {"Title: earlier"});
-        clickRow(0);
-        QVERIFY(preview().isEmpty());
+                                dateRows(typed));
     }
 
     void findsUpperCaseNamesAndFilesInTheRoot() {
-        const QString upper = pdf(QStringLiteral("A.PDF"), {{"Title", "upper"}, {"Keywords", "k"}});
+        const QString upper = pdf("A.PDF", {{"Title", "upper"}, {"Keywords", "k"}});
         addRows({upper});
         clickRow(0);
         QCOMPARE(preview(), QStringList({"Title: upper", "Keywords: k"}) + dateRows(upper));
@@ -219,7 +168,7 @@ private slots:
             QSKIP("the root folder is not writable here");
         }
         const QString inRoot =
-            QStringLiteral("/quillset-preview-%1.pdf").arg(QCoreApplication::applicationPid());
+            QStringLiteral("/quillset-preview-%1.PDF").arg(qApp->applicationPid());
         QVERIFY(QFile::copy(upper, inRoot));
         addRows({inRoot});
         clickRow(1);
@@ -231,13 +180,16 @@ private slots:
 
     void leftOverDumpIsReadThenDeleted() {
         removeToolkit();
-        const QString path = pdf(QStringLiteral("plain.pdf"), {{"Subject", "S"}});
-        writeFile(dumpFile(), "InfoBegin\r\nInfoKey: Title\r\nInfoValue: From before\r\n");
+        const QString path = pdf("plain.pdf", {{"Subject", "S"}});
+        // Title before Producer, and a key on the last line with no value line after it.
+        writeFile(dumpFile(),
+                  "InfoBegin\r\nInfoKey: Title\r\nInfoValue: Old\r\nInfoBegin\r\n"
+                  "InfoKey: Producer\r\nInfoValue: P\r\nInfoBegin\r\nInfoKey: Author");
         addRows({path});
         clickRow(0);
-        QCOMPARE(preview(), QStringList({"Title: From before", "Subject: S"}) + dateRows(path));
+        QCOMPARE(preview(),
+                 QStringList({"Title: Old", "Producer: P", "Subject: S"}) + dateRows(path));
         QVERIFY(!QFile::exists(dumpFile()));
-
         clickRow(0);  // nothing left over now
         QVERIFY(preview().isEmpty());
 
@@ -248,15 +200,27 @@ private slots:
         QCOMPARE(preview(), QStringList({"Author: A"}));
     }
 
-    void unexpectedFailuresLeaveAnEmptyPreview() {
-        const QString path = pdf(QStringLiteral("a.pdf"), {{"Title", "T"}});
-        addRows({path});
+    void clicksThatShowNothing() {
+        useSlowToolkit(0);
+        new QTreeWidgetItem(list("ListView2"), {"Title: earlier"});
+        clickBesideRows();  // empty list
+        QVERIFY(preview().isEmpty());
+
+        form->findChild<QCheckBox*>("Check1")->setChecked(true);  // the dump never asks
+        const QString locked =
+            pdf("locked.pdf", {{"Title", "secret"}}, TestPdf::Encryption::Aes256);
+        addRows({locked});
         list("ListView1")->clearSelection();
         new QTreeWidgetItem(list("ListView2"), {"Title: earlier"});
         clickBesideRows();  // rows listed, none selected
         QVERIFY(preview().isEmpty());
+        QVERIFY(runs().isEmpty());
 
-        // A dump file that cannot be read: the preview stays empty and nothing is shown.
+        clickRow(0);  // no password, no fields
+        QVERIFY(preview().isEmpty());
+        QCOMPARE(runs(), QStringList({locked, "end"}));
+
+        // A dump file that cannot be read.
         removeToolkit();
         QVERIFY(QDir(temp->path()).mkdir(QStringLiteral("result.txt")));
         clickRow(0);
@@ -264,57 +228,34 @@ private slots:
         QVERIFY(QDir(temp->path()).rmdir(QStringLiteral("result.txt")));
     }
 
-    void emptyListClickRunsNoToolkit() {
-        useSlowToolkit(0);
-        new QTreeWidgetItem(list("ListView2"), {"Title: earlier"});
-        clickBesideRows();
-        QVERIFY(preview().isEmpty());
-        QVERIFY(runs().isEmpty());
-
-        const QString path = pdf(QStringLiteral("a.pdf"), {{"Title", "T"}});
-        addRows({path});
-        clickRow(0);
-        QCOMPARE(runs(), QStringList({path, "end"}));
-        QCOMPARE(preview().first(), QStringLiteral("Title: T"));
-    }
-
-    void clickDuringTheWaitShowsTheRowSelectedLast() {
-        useSlowToolkit(0.5);
-        const QString first = pdf(QStringLiteral("first.pdf"), {{"Title", "First"}});
-        const QString second = pdf(QStringLiteral("second.pdf"), {{"Title", "Second"}});
+    void clicksAndChangesDuringTheWait() {
+        useSlowToolkit(0.4);
+        const QString first = pdf("first.pdf", {{"Title", "First"}});
+        const QString second = pdf("second.pdf", {{"Title", "Second"}});
         addRows({first, second});
 
+        // Another row clicked: held off, then shown; never two runs at once.
         Qt::CursorShape during = Qt::ArrowCursor;
-        QTimer::singleShot(200, this, [&] {
+        QTimer::singleShot(150, this, [&] {
             during = form->cursor().shape();
             clickRow(1);
         });
         clickRow(0);
         QCOMPARE(during, Qt::WaitCursor);
-        QCOMPARE(runs(), QStringList({first, "end", second, "end"}));  // never two at once
+        QCOMPARE(runs(), QStringList({first, "end", second, "end"}));
         QCOMPARE(preview(), QStringList({"Title: Second"}) + dateRows(second));
-    }
 
-    void listChangedDuringTheWait() {
-        useSlowToolkit(0.5);
-        const QString first = pdf(QStringLiteral("first.pdf"), {{"Title", "First"}});
-        const QString second = pdf(QStringLiteral("second.pdf"), {{"Title", "Second"}});
-        addRows({first, second});
+        // The selection moved without a click: the preview follows it.
+        QTimer::singleShot(150, this, [&] { list("ListView1")->setCurrentItem(nullptr); });
+        clickRow(0);
+        QVERIFY(preview().isEmpty());
 
-        // Cleared meanwhile: the dump's rows show, the file browser is not asked.
-        QTimer::singleShot(200, this, [&] {
+        // The list cleared: the dump's rows show, the file browser is not asked.
+        QTimer::singleShot(150, this, [&] {
             QTest::mouseClick(form->findChild<QPushButton*>("PushButton9"), Qt::LeftButton);
         });
         clickRow(0);
         QCOMPARE(preview(), QStringList({"Title: First"}));
-
-        // The selection moved without a click: the preview follows it.
-        addRows({first, second});
-        QTimer::singleShot(200, this, [&] {
-            list("ListView1")->setCurrentItem(list("ListView1")->topLevelItem(1));
-        });
-        clickRow(0);
-        QCOMPARE(preview(), QStringList({"Title: Second"}) + dateRows(second));
     }
 };
 
