@@ -159,9 +159,15 @@ bool Form1::passwordPrompted() const {
 
 void Form1::PushButton1_Click() {
     HandlerGuard g(kWindow, QStringLiteral("PushButton1_Click"));
-    const QString title = QStringLiteral("Add File(s) - Use Ctrl & Shift to select multiple files");
-    const QString filter = QStringLiteral("PDF Files (*.pdf)");
+    QString title;
+    QString filter;
     QStringList chosen;
+    g.step(100, [&] { chosen.clear(); });
+    // No dialog flags to set: the open-file dialog always allows several files.
+    g.step(104, [&] {
+        title = QStringLiteral("Add File(s) - Use Ctrl & Shift to select multiple files");
+    });
+    g.step(106, [&] { filter = QStringLiteral("PDF Files (*.pdf)"); });
     g.step(108, [&] { chosen = Dialogs::openFiles(this, title, filter); });
     if (g.test(110, [&] { return chosen.isEmpty(); })) {
         return;  // cancelled

@@ -62,6 +62,8 @@ private slots:
     void startsAsDesigned() {
         QVERIFY(dialogs->shown().isEmpty());
         QCOMPARE(form->windowTitle(), QStringLiteral("Quillset"));
+        QCOMPARE(form->windowIcon().availableSizes(),
+                 QList<QSize>({{32, 32}, {48, 48}, {128, 128}, {256, 256}}));
         QCOMPARE(form->size(), QSize(536, 453));
         QCOMPARE(form->minimumSize(), form->maximumSize());
         QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
