@@ -33,7 +33,13 @@ void ReplaceWithSideFile(const QString& file, const QString& sideFile) {
     }
 
     // The mode is set before the rename: the new document is never seen with wider rights.
-    const QFileDevice::Permissions mode = QFile::permissions(target);
+    // Only the file's own mode bits: Qt's "User" bits say what this process may do, and
+    // setting them would grant the owner what only a privileged process has.
+    constexpr auto ownModeBits =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+        QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions mode = QFile::permissions(target) & ownModeBits;
     QFile side(sideFile);
     if (QFileInfo::exists(target) && !side.setPermissions(mode)) {
         fail(sideFile, side.errorString(), sideFile);
@@ -41,9 +47,9 @@ void ReplaceWithSideFile(const QString& file, const QString& sideFile) {
 
 #ifdef Q_OS_WIN
     // A read-only file cannot be replaced there; it becomes read-only again with the new one.
-    const bool readOnly = !(mode & QFileDevice::WriteUser);
+    const bool readOnly = !(mode & QFileDevice::WriteOwner);
     if (readOnly) {
-        QFile::setPermissions(target, mode | QFileDevice::WriteUser);
+        QFile::setPermissions(target, mode | QFileDevice::WriteOwner);
     }
 #endif
 
