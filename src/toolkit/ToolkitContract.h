@@ -7,9 +7,12 @@
 #include <QStringList>
 
 // What the program passes to the companion PDF toolkit and what it reads back.
+// Paths in the command lines are written with QuoteArgument, so that any file name reaches
+// the toolkit exactly as it is.
 
 // The temporary folder: TEMP when set and not empty, otherwise a private per-user folder
-// (created with mode 0700). Read at each use. Throws std::runtime_error when it cannot be had.
+// "quillset" (mode 0700, owned by the user) in the session's runtime folder, or in the cache
+// folder when there is none. Read at each use. Throws std::runtime_error when it cannot be had.
 QString TempFolder();
 
 // "<temp>/result.txt" and "<temp>/info.txt".
@@ -40,9 +43,12 @@ using InfoField = QPair<QString, QString>;  // key as written to the toolkit, va
 
 // The info file's text for the given fields, in order: for each an "InfoBegin" line, an
 // "InfoKey: K" line and an "InfoValue: V" line; CR LF ends; one more CR LF at the end.
-// Values stay as typed, in the locale's 8-bit encoding.
+// Values stay as typed, in the locale's 8-bit encoding, except that a CR or LF inside a
+// value is written as "&#13;" or "&#10;", which the toolkit decodes.
 QByteArray InfoText(const QList<InfoField>& fields);
 
 // The preview rows of a dump ("Creator: v", "Producer: v", "Title: v", "Author: v"),
-// in dump order.
+// in dump order. A line holding "InfoKey: Creator" (and so on) takes the next line as its
+// value, with every "InfoValue:" removed and blanks trimmed; lines end at LF or CR LF.
+// A key on the last line has no value and gives no row.
 QStringList ParseDump(const QByteArray& dump);

@@ -1,0 +1,126 @@
+#include "RunAndWait.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+// A closer number for a failed start than QProcess gives: why could the program not run?
+int StartErrorNumber(const QString& program) {
+    if (program.isEmpty()) {
+        return kErrorInvalidCall;
+    }
+    QString path = program;
+    if (!program.contains(QLatin1Char('/')) && !program.contains(QLatin1Char('\\'))) {
+        path = QStandardPaths::findExecutable(program);
+        if (path.isEmpty()) {
+            return kErrorFileNotFound;
+        }
+    }
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        // A folder on the way that cannot be searched hides the file from us.
+        const QFileInfo folder(info.absolutePath());
+        return folder.isDir() && !folder.isExecutable() ? kErrorPermissionDenied
+                                                        : kErrorFileNotFound;
+    }
+    if (info.isDir()) {
+        return kErrorPathFileAccess;
+    }
+    if (!info.isExecutable()) {
+        return kErrorPermissionDenied;
+    }
+    return kErrorPathFileAccess;
+}
+
+#ifdef Q_OS_WIN
+WORD ShowWindowFlag(int style) {
+    switch (style) {
+        case 0:
+            return SW_HIDE;
+        case 1:
+            return SW_SHOWNORMAL;
+        case 2:
+            return SW_SHOWMINIMIZED;
+        case 3:
+            return SW_SHOWMAXIMIZED;
+        case 4:
+            return SW_SHOWNOACTIVATE;
+        case 5:
+            return SW_SHOW;
+        default:
+            return SW_SHOWMINNOACTIVE;
+    }
+}
+#endif
+
+}  // namespace
+
+int SettleWindowStyle(int windowStyle) {
+    return windowStyle < 0 || windowStyle > 6 ? kStyleMinimizedNoFocus : windowStyle;
+}
+
+QString QuoteArgument(const QString& text) {
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+int RunAndWait(const QString& commandLine, int windowStyle, const QByteArray& input) {
+    const int style = SettleWindowStyle(windowStyle);
+    QStringList arguments = QProcess::splitCommand(commandLine);
+    const QString program = arguments.isEmpty() ? QString() : arguments.takeFirst();
+    if (program.isEmpty()) {
+        return kStartFailureBase + kErrorInvalidCall;
+    }
+
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    // Nobody reads the child's output; a full pipe must never stall it.
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    if (input.isEmpty()) {
+        process.setStandardInputFile(QProcess::nullDevice());
+    }
+#ifdef Q_OS_WIN
+    process.setCreateProcessArgumentsModifier([style](QProcess::CreateProcessArguments* args) {
+        args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+        args->startupInfo->wShowWindow = ShowWindowFlag(style);
+    });
+#else
+    Q_UNUSED(style);
+#endif
+
+    process.start();
+    // Only the exec itself is waited for here, so a failed start returns at once and
+    // serves no events.
+    if (!process.waitForStarted(-1)) {
+        return kStartFailureBase + StartErrorNumber(program);
+    }
+    if (!input.isEmpty()) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
+
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    // A write error (the child stopped reading) also wakes the loop; only the child's end
+    // ends the wait.
+    while (process.state() != QProcess::NotRunning) {
+        loop.exec();
+    }
+
+    if (process.exitStatus() == QProcess::CrashExit) {
+        // As a shell reports a death by signal; never 0.
+        return 128 + qMax(process.exitCode(), 0);
+    }
+    return process.exitCode();
+}

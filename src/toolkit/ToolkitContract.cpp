@@ -1,0 +1,179 @@
+#include "ToolkitContract.h"
+
+#include "PathHelpers.h"
+#include "RunAndWait.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+const QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+[[noreturn]] void NoTempFolder(const QString& folder, const QString& why) {
+    const QString message = QStringLiteral(
+                                "No temporary folder: TEMP is not set and the private folder "
+                                "\"%1\" %2.")
+                                .arg(folder, why);
+    throw std::runtime_error(message.toStdString());
+}
+
+// Where the private folder lies: the session's runtime folder when there is one (Qt checks
+// that it is ours and private), else the user's cache folder.
+QString PrivateBase() {
+    QString base;
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    }
+    if (base.isEmpty()) {
+        base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    }
+    return base;
+}
+
+// A folder of our own: made with mode 0700, or an existing one that is a real folder owned
+// by us, whose mode is then tightened to 0700. Anything else is refused.
+QString PrivateTempFolder() {
+    const QString base = PrivateBase();
+    if (base.isEmpty()) {
+        NoTempFolder(QStringLiteral("quillset"), QStringLiteral("has no place (no home folder)"));
+    }
+    const QString folder = QDir::toNativeSeparators(JoinPath(base, QStringLiteral("quillset")));
+    if (!QDir().mkpath(base)) {
+        NoTempFolder(folder, QStringLiteral("cannot be made"));
+    }
+    QDir().mkdir(folder, kOwnerOnly);  // fails harmlessly when it is there already
+
+    const QFileInfo info(folder);
+    if (info.isSymLink() || !info.isDir()) {
+        NoTempFolder(folder, QStringLiteral("cannot be made or is not a folder"));
+    }
+#ifdef Q_OS_UNIX
+    if (info.ownerId() != static_cast<uint>(::geteuid())) {
+        NoTempFolder(folder, QStringLiteral("belongs to another user"));
+    }
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if ((info.permissions() & (others | kOwnerOnly)) != kOwnerOnly &&
+        !QFile::setPermissions(folder, kOwnerOnly)) {
+        NoTempFolder(folder, QStringLiteral("cannot be made private"));
+    }
+#endif
+    return folder;
+}
+
+}  // namespace
+
+QString TempFolder() {
+    const QString temp = qEnvironmentVariable("TEMP");
+    return temp.isEmpty() ? PrivateTempFolder() : temp;
+}
+
+QString DumpFilePath() {
+    return JoinPath(TempFolder(), QStringLiteral("result.txt"));
+}
+
+QString InfoFilePath() {
+    return JoinPath(TempFolder(), QStringLiteral("info.txt"));
+}
+
+QString ToolkitPath(const QString& programFolder) {
+#ifdef Q_OS_WIN
+    return JoinPath(programFolder, QStringLiteral("pdftk.exe"));
+#else
+    return JoinPath(programFolder, QStringLiteral("pdftk"));
+#endif
+}
+
+QString SidePath(const QString& file) {
+    return file + QLatin1Char('2');
+}
+
+QString DumpCommand(const QString& programFolder, const QString& file, const QString& dumpFile) {
+    return QStringList{QuoteArgument(ToolkitPath(programFolder)), QuoteArgument(file),
+                       QStringLiteral("dumpdata"), QStringLiteral("output"),
+                       QuoteArgument(dumpFile)}
+        .join(QLatin1Char(' '));
+}
+
+ToolkitCall UpdateCommand(const QString& programFolder, const QString& file,
+                          const QString& infoFile, const QString& password) {
+    QStringList tokens{QuoteArgument(ToolkitPath(programFolder))};
+    ToolkitCall call;
+    if (password.isEmpty()) {
+        tokens << QuoteArgument(file);
+    } else {
+        // The password goes through standard input: a command line is readable by every
+        // local user in the process list.
+        tokens << QStringLiteral("A=") + QuoteArgument(file) << QStringLiteral("input_pw")
+               << QStringLiteral("A=PROMPT");
+        call.input = password.toLocal8Bit() + '\n';
+    }
+    tokens << QStringLiteral("update_info") << QuoteArgument(infoFile) << QStringLiteral("output")
+           << QuoteArgument(SidePath(file)) << QStringLiteral("dont_ask");
+    call.commandLine = tokens.join(QLatin1Char(' '));
+    return call;
+}
+
+QByteArray InfoText(const QList<InfoField>& fields) {
+    const QString crlf = QStringLiteral("\r\n");
+    QString text;
+    for (const InfoField& field : fields) {
+        // A line break would end the value's line early and make the rest a line of its
+        // own; the toolkit decodes these entities back.
+        QString value = field.second;
+        value.replace(QLatin1Char('\r'), QStringLiteral("&#13;"));
+        value.replace(QLatin1Char('\n'), QStringLiteral("&#10;"));
+        // "InfoBegin" starts each record: without it the real pdftk applies only the first.
+        text += QStringLiteral("InfoBegin") + crlf;
+        text += QStringLiteral("InfoKey: ") + field.first + crlf;
+        text += QStringLiteral("InfoValue: ") + value + crlf;
+    }
+    text += crlf;
+    return text.toLocal8Bit();
+}
+
+namespace {
+
+QString TrimBlanks(const QString& text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' ')) {
+        ++begin;
+    }
+    while (end > begin && text.at(end - 1) == QLatin1Char(' ')) {
+        --end;
+    }
+    return text.mid(begin, end - begin);
+}
+
+}  // namespace
+
+QStringList ParseDump(const QByteArray& dump) {
+    static const char* const kKeys[] = {"Creator", "Producer", "Title", "Author"};
+    QStringList lines = QString::fromLocal8Bit(dump).split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r'))) {
+            line.chop(1);
+        }
+    }
+    QStringList rows;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        for (const char* key : kKeys) {
+            if (lines[i].contains(QStringLiteral("InfoKey: ") + QLatin1String(key))) {
+                QString value = lines[i + 1];
+                value.remove(QStringLiteral("InfoValue:"));
+                rows << QLatin1String(key) + QStringLiteral(": ") + TrimBlanks(value);
+            }
+        }
+    }
+    return rows;
+}

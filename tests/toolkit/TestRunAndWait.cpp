@@ -1,0 +1,202 @@
+#include "ChildRecorder.h"
+#include "RunAndWait.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <climits>
+
+namespace {
+QString Child() {
+    return QuoteArgument(ChildRecorder::program());
+}
+
+// Counts the ticks of a timer that fires every `ms` while it lives.
+class Ticker {
+public:
+    explicit Ticker(int ms) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { ++ticks_; });
+        timer_.start(ms);
+    }
+    int ticks() const { return ticks_; }
+
+private:
+    QTimer timer_;
+    int ticks_ = 0;
+};
+}  // namespace
+
+class TestRunAndWait : public QObject {
+    Q_OBJECT
+
+private slots:
+    void exitCodeIsPassedThrough_data() {
+        QTest::addColumn<QByteArray>("exitCode");
+        QTest::newRow("clean") << QByteArray("0");
+        QTest::newRow("one") << QByteArray("1");
+        QTest::newRow("highest") << QByteArray("255");
+    }
+    void exitCodeIsPassedThrough() {
+        QFETCH(QByteArray, exitCode);
+        ChildRecorder child;
+        child.set("CHILD_EXIT", exitCode);
+        QCOMPARE(RunAndWait(Child(), kStyleHidden), exitCode.toInt());
+    }
+
+    // Reported as a shell reports a death by signal: 128 + SIGABRT.
+    void crashedChildGivesNonZero() {
+        ChildRecorder child;
+        child.set("CHILD_CRASH", "1");
+        QCOMPARE(RunAndWait(Child(), kStyleHidden), 134);
+    }
+
+    // A start failure returns at once: not even a zero-interval timer is served.
+    void startFailuresAreReportedAtOnce_data() {
+        QTest::addColumn<QString>("commandLine");
+        QTest::addColumn<int>("errorNumber");
+        QTest::newRow("missing file") << QStringLiteral("\"%1/no such program\" a") << 53;
+        QTest::newRow("missing folder") << QStringLiteral("%1/gone/pdftk") << 53;
+        QTest::newRow("not on PATH") << QStringLiteral("quillset-no-such-program x") << 53;
+        QTest::newRow("not executable") << QStringLiteral("%1/plain.txt") << 70;
+        QTest::newRow("a folder") << QStringLiteral("\"%1\" dumpdata") << 75;
+        QTest::newRow("empty") << QString() << 5;
+        QTest::newRow("blanks") << QStringLiteral("   ") << 5;
+    }
+    void startFailuresAreReportedAtOnce() {
+        QFETCH(QString, commandLine);
+        QFETCH(int, errorNumber);
+        QTemporaryDir dir;
+        QFile plain(dir.filePath(QStringLiteral("plain.txt")));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.write("#!/bin/sh\nexit 0\n");
+        plain.close();
+        if (commandLine.contains(QLatin1String("%1"))) {
+            commandLine = commandLine.arg(dir.path());
+        }
+
+        Ticker ticker(0);
+        QCOMPARE(RunAndWait(commandLine, kStyleHidden), kStartFailureBase + errorNumber);
+        QCOMPARE(ticker.ticks(), 0);
+    }
+
+    void missingProgramGivesTheDocumentedNumber() {
+        QCOMPARE(RunAndWait(QStringLiteral("/nonexistent/pdftk x")), -2147221451);
+    }
+
+    void windowStyleIsSettled_data() {
+        QTest::addColumn<int>("requested");
+        QTest::addColumn<int>("used");
+        for (int style = 0; style <= 6; ++style) {
+            QTest::addRow("%d", style) << style << style;
+        }
+        QTest::newRow("-1") << -1 << 6;
+        QTest::newRow("7") << 7 << 6;
+        QTest::newRow("min") << INT_MIN << 6;
+        QTest::newRow("max") << INT_MAX << 6;
+    }
+    void windowStyleIsSettled() {
+        QFETCH(int, requested);
+        QFETCH(int, used);
+        QCOMPARE(SettleWindowStyle(requested), used);
+        ChildRecorder child;
+        child.set("CHILD_EXIT", "4");
+        QCOMPARE(RunAndWait(Child(), requested), 4);
+    }
+
+    void defaultStyleRuns() {
+        ChildRecorder child;
+        child.set("CHILD_EXIT", "2");
+        QCOMPARE(RunAndWait(Child()), 2);
+    }
+
+    void windowsAreServedDuringTheWait() {
+        ChildRecorder child;
+        child.set("CHILD_SLEEP_MS", "500");
+        child.set("CHILD_EXIT", "3");
+        Ticker ticker(20);
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(RunAndWait(Child(), kStyleHidden), 3);
+        const qint64 elapsed = clock.elapsed();
+        qInfo("waited %lld ms, timer fired %d times", elapsed, ticker.ticks());
+        QVERIFY(elapsed >= 450);
+        QVERIFY2(ticker.ticks() >= 10, qPrintable(QString::number(ticker.ticks())));
+    }
+
+    // A handler that runs inside the wait may start a run of its own; both end properly.
+    void nestedRunFinishesInsideTheOuterWait() {
+        ChildRecorder child;
+        child.set("CHILD_SLEEP_MS", "300");
+        child.set("CHILD_EXIT", "3");
+        int inner = -1;
+        bool innerDoneFirst = false;
+        QTimer::singleShot(50, [&] {
+            qputenv("CHILD_SLEEP_MS", "0");
+            qputenv("CHILD_EXIT", "9");
+            inner = RunAndWait(Child(), kStyleHidden);
+            innerDoneFirst = true;
+        });
+        QCOMPARE(RunAndWait(Child(), kStyleHidden), 3);
+        QVERIFY(innerDoneFirst);
+        QCOMPARE(inner, 9);
+    }
+
+    void standardInputArrivesAndIsClosed_data() {
+        QTest::addColumn<QByteArray>("input");
+        QTest::newRow("none") << QByteArray();
+        QTest::newRow("password line") << QByteArray("s3cr\"et pw\n");
+        QTest::newRow("binary") << QByteArray("a\0b\r\n\xff", 7);
+        QByteArray big(3 * 1024 * 1024, 'p');  // far beyond a pipe's buffer
+        big[12345] = 'q';
+        QTest::newRow("3 MB") << big;
+    }
+    void standardInputArrivesAndIsClosed() {
+        QFETCH(QByteArray, input);
+        QTemporaryDir dir;
+        ChildRecorder child(dir.filePath(QStringLiteral("run")));
+        QCOMPARE(RunAndWait(Child(), kStyleHidden, input), 0);
+        QCOMPARE(child.input(), input);
+    }
+
+    void childThatReadsNoInputStillEnds() {
+        ChildRecorder child;
+        child.set("CHILD_EXIT", "6");
+        QCOMPARE(RunAndWait(Child(), kStyleHidden, QByteArray(4 * 1024 * 1024, 'i')), 6);
+    }
+
+    void childOutputNeverStallsIt() {
+        ChildRecorder child;
+        child.set("CHILD_SPAM", QByteArray::number(4 * 1024 * 1024));
+        QCOMPARE(RunAndWait(Child(), kStyleHidden), 0);
+    }
+
+    // Every token written by QuoteArgument splits back to itself, alone or after "A=".
+    void quotingRoundTripsEveryShortText() {
+        const QString alphabet = QStringLiteral("\" a\t");
+        QStringList texts;
+        QStringList level{QString()};
+        for (int length = 1; length <= 5; ++length) {
+            QStringList next;
+            for (const QString& text : level) {
+                for (QChar c : alphabet) {
+                    next << text + c;
+                }
+            }
+            texts << next;
+            level = next;
+        }
+        for (const QString& text : texts) {
+            const QStringList expected{text, QStringLiteral("A=") + text, text};
+            const QString line = QuoteArgument(text) + QStringLiteral(" A=") + QuoteArgument(text) +
+                                 QLatin1Char(' ') + QuoteArgument(text);
+            QCOMPARE(QProcess::splitCommand(line), expected);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRunAndWait)
+#include "TestRunAndWait.moc"
