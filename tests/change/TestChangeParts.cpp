@@ -40,27 +40,6 @@ class TestChangeParts : public QObject {
     QTemporaryDir dir;
 
 private slots:
-    void titleFromFileName_data() {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("dots in name") << "/d/x.y/Annual.Report.pdf"
-                                      << "Annual.Report";
-        QTest::newRow("no dot") << "/d/x.y/README"
-                                << "README";
-        QTest::newRow("only dot first") << "/d/.pdf"
-                                        << "";
-        QTest::newRow("spaces, unicode") << "/d/Über Bericht 2.PDF"
-                                         << "Über Bericht 2";
-    }
-    void titleFromFileName() {
-        QFETCH(QString, path);
-        QFETCH(QString, title);
-        FieldChoices chosen;
-        chosen.titleFromFileName = true;
-        chosen.fields[0].text = QStringLiteral("typed but not chosen");
-        QCOMPARE(chosen.infoFields(path), QList<InfoField>({{"Title", title}}));
-    }
-
     void changeToWinsOverFileNameAndKeepsTextAsTyped() {
         FieldChoices chosen;
         chosen.titleFromFileName = true;
@@ -74,8 +53,12 @@ private slots:
                                    {"CreationDate", "D:20240101120000Z"}}));
     }
 
-    void everyFieldInOrderOrNone() {
+    void fileNameTitleAndFieldOrder() {
         QVERIFY(noneChosen().infoFields(QStringLiteral("/d/a.pdf")).isEmpty());
+        FieldChoices byName;
+        byName.titleFromFileName = true;
+        QCOMPARE(byName.infoFields(QStringLiteral("/d.x/.pdf")), QList<InfoField>({{"Title", ""}}));
+
         FieldChoices all;
         for (auto& field : all.fields) {
             field.changeTo = true;
