@@ -1,0 +1,15 @@
+#pragma once
+
+#include <qpdf/QPDF.hh>
+
+#include <string>
+
+// Opens a PDF with libqpdf and turns every way that can fail into one clear ToolkitError.
+class PdfInput {
+public:
+    // `what` names the file in messages ("the written file ..." for re-reading our own output).
+    static void open(QPDF& pdf, const std::string& path, const std::string& password,
+                     const std::string& what);
+    // Also walks the page tree, so a document without usable pages fails here, not later.
+    static int pageCount(QPDF& pdf, const std::string& what);
+};
