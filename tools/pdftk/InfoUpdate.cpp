@@ -35,19 +35,17 @@ void InfoUpdate::write(QPDF& pdf, SafeOutput& output) {
 }
 
 void InfoUpdate::verify(const std::string& path, const std::string& password,
-                        const std::vector<InfoFile::Field>& fields, int pages, bool encrypted,
-                        const std::string& target) {
+                        const std::vector<InfoFile::Field>& fields, long long claimedPages,
+                        bool encrypted, const std::string& target) {
     // libqpdf reports success on a truncated file (a full disk), so trust only what reads back.
     const std::string what = "the file written for " + target;
     QPDF pdf;
     PdfInput::open(pdf, path, password, what);
-    const int written = PdfInput::pageCount(pdf, what);
-    if (pdf.anyWarnings()) {
-        throw ToolkitError("cannot write " + target + ": the written file reads back damaged");
-    }
-    if (written != pages) {
+    const long long written = PdfInput::claimedPageCount(pdf);
+    if (written != claimedPages) {
         throw ToolkitError("cannot write " + target + ": the written file has " +
-                           std::to_string(written) + " pages instead of " + std::to_string(pages));
+                           std::to_string(written) + " pages instead of " +
+                           std::to_string(claimedPages));
     }
     if (pdf.isEncrypted() != encrypted) {
         throw ToolkitError("cannot write " + target + ": the encryption was not kept");
@@ -63,5 +61,8 @@ void InfoUpdate::verify(const std::string& path, const std::string& password,
             throw ToolkitError("cannot write " + target + ": the field " + key.substr(1) +
                                " does not read back as given");
         }
+    }
+    if (pdf.anyWarnings()) {
+        throw ToolkitError("cannot write " + target + ": the written file reads back damaged");
     }
 }

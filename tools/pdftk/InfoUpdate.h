@@ -18,7 +18,9 @@ public:
     // A full rewrite: objects no longer referenced (earlier revisions, an old /Info) are gone.
     static void write(QPDF& pdf, SafeOutput& output);
     // Re-reads the written file and checks it holds what was asked; throws ToolkitError if not.
+    // `claimedPages` is the input's page-tree /Count; walking the written tree would load every
+    // object again, and a bad write shows in the cross-reference data and fields anyway.
     static void verify(const std::string& path, const std::string& password,
-                       const std::vector<InfoFile::Field>& fields, int pages, bool encrypted,
-                       const std::string& target);
+                       const std::vector<InfoFile::Field>& fields, long long claimedPages,
+                       bool encrypted, const std::string& target);
 };

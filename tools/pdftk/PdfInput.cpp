@@ -65,3 +65,8 @@ int PdfInput::pageCount(QPDF& pdf, const std::string& what) {
                            oneLine(e.what()) + ")");
     }
 }
+
+long long PdfInput::claimedPageCount(QPDF& pdf) {
+    QPDFObjectHandle count = pdf.getRoot().getKey("/Pages").getKey("/Count");
+    return count.isInteger() ? count.getIntValue() : -1;
+}

@@ -12,4 +12,6 @@ public:
                      const std::string& what);
     // Also walks the page tree, so a document without usable pages fails here, not later.
     static int pageCount(QPDF& pdf, const std::string& what);
+    // The /Count the page tree claims, or -1; cheap, as it resolves no page.
+    static long long claimedPageCount(QPDF& pdf);
 };

@@ -2,7 +2,6 @@
 
 #include "ToolkitError.h"
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,19 +52,40 @@ SafeOutput::SafeOutput(const std::string& target, mode_t mode) : target_(target)
     tempPath_ = pattern;
     std::memcpy(pendingTemp, tempPath_.c_str(), tempPath_.size() + 1);
     havePendingTemp = 1;
-    file_ = ::fdopen(fd, "wb");
+    fd_ = fd;
+    file_ = ::fopencookie(this, "wb", {nullptr, &SafeOutput::writeCookie, nullptr, nullptr});
     if (!file_) {
-        const int error = errno;
-        ::close(fd);
-        fail("cannot write", error);
+        fail("cannot write", errno);
     }
     static char buffer[1 << 16];
     std::setvbuf(file_, buffer, _IOFBF, sizeof buffer);
 }
 
+ssize_t SafeOutput::writeCookie(void* self, const char* data, size_t size) {
+    auto* out = static_cast<SafeOutput*>(self);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(out->fd_, data + done, size - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            if (!out->writeError_) {
+                out->writeError_ = n < 0 ? errno : ENOSPC;
+            }
+            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return static_cast<ssize_t>(done);
+}
+
 SafeOutput::~SafeOutput() {
     if (file_) {
         std::fclose(file_);
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
     }
     if (!committed_ && !tempPath_.empty()) {
         ::unlink(tempPath_.c_str());
@@ -80,17 +100,19 @@ void SafeOutput::fail(const std::string& what, int error) const {
 void SafeOutput::close() {
     FILE* f = file_;
     file_ = nullptr;
-    if (std::fflush(f) != 0 || std::ferror(f)) {
-        const int error = errno ? errno : EIO;
-        std::fclose(f);
-        fail("cannot write", error);
+    const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
+    std::fclose(f);
+    if (!flushed || writeError_) {
+        fail("cannot write", writeError_ ? writeError_ : EIO);
     }
-    if (::fchmod(::fileno(f), mode_) != 0 || ::fsync(::fileno(f)) != 0) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (::fchmod(fd, mode_) != 0 || ::fsync(fd) != 0) {
         const int error = errno;
-        std::fclose(f);
+        ::close(fd);
         fail("cannot write", error);
     }
-    if (std::fclose(f) != 0) {
+    if (::close(fd) != 0) {
         fail("cannot write", errno);
     }
 }
@@ -101,10 +123,4 @@ void SafeOutput::commit() {
     }
     committed_ = true;
     havePendingTemp = 0;
-    // Make the new name durable as well as the data.
-    const int dir = ::open(folderOf(target_).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
 }

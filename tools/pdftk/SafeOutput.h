@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -30,11 +31,16 @@ public:
     static void installSignalHandlers();
 
 private:
+    static ssize_t writeCookie(void* self, const char* data, size_t size);
+
     [[noreturn]] void fail(const std::string& what, int error) const;
 
     std::string target_;
     std::string tempPath_;
     mode_t mode_;
+    int fd_ = -1;
+    // The first write error, kept here since stdio forgets it behind a full buffer.
+    int writeError_ = 0;
     FILE* file_ = nullptr;
     bool committed_ = false;
 };

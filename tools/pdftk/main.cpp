@@ -56,14 +56,12 @@ void dump(const CommandLine& cl, QPDF& pdf, int pages) {
         return;
     }
     SafeOutput out(cl.output, newFileMode());
-    if (std::fwrite(text.data(), 1, text.size(), out.file()) != text.size()) {
-        throw ToolkitError("cannot write " + cl.output + ": " + std::strerror(errno));
-    }
+    std::fwrite(text.data(), 1, text.size(), out.file());  // close() reports any failure
     out.close();
     out.commit();
 }
 
-void update(const CommandLine& cl, QPDF& pdf, int pages, const std::string& password) {
+void update(const CommandLine& cl, QPDF& pdf, const std::string& password) {
     const std::vector<InfoFile::Field> fields = InfoFile::read(cl.infoPath);
     if (cl.ask == CommandLine::Ask::DoAsk && exists(cl.output)) {
         throw ToolkitError("not replacing " + cl.output + ": it exists, and do_ask was given");
@@ -71,6 +69,7 @@ void update(const CommandLine& cl, QPDF& pdf, int pages, const std::string& pass
     struct stat st;
     const mode_t mode = ::stat(cl.input.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
     const bool encrypted = pdf.isEncrypted();
+    const long long claimedPages = PdfInput::claimedPageCount(pdf);
 
     InfoUpdate::apply(pdf, fields);
     SafeOutput out(cl.output, mode);
@@ -79,12 +78,12 @@ void update(const CommandLine& cl, QPDF& pdf, int pages, const std::string& pass
     } catch (const ToolkitError&) {
         throw;
     } catch (const std::exception& e) {
-        const int error = errno;
-        throw ToolkitError("cannot write " + cl.output + ": " +
-                           (std::ferror(out.file()) && error ? std::strerror(error) : e.what()));
+        // A write error is best told by the stream itself.
+        out.close();
+        throw ToolkitError("cannot write " + cl.output + ": " + e.what());
     }
     out.close();
-    InfoUpdate::verify(out.tempPath(), password, fields, pages, encrypted, cl.output);
+    InfoUpdate::verify(out.tempPath(), password, fields, claimedPages, encrypted, cl.output);
     out.commit();
 }
 
@@ -100,19 +99,25 @@ int main(int argc, char** argv) {
     try {
         const CommandLine cl = CommandLine::parse(args);
         const std::string password = cl.passwordFromPrompt ? promptedPassword() : cl.password;
-        QPDF pdf;
+        // Never freed: tearing down tens of thousands of objects costs more than the rest of a
+        // run on a big file, and the process ends right after.
+        QPDF& pdf = *new QPDF;
         PdfInput::open(pdf, cl.input, password, cl.input);
         const int pages = PdfInput::pageCount(pdf, cl.input);
         if (cl.operation == CommandLine::Operation::Dump) {
             dump(cl, pdf, pages);
         } else {
-            update(cl, pdf, pages, password);
+            update(cl, pdf, password);
         }
         return 0;
-    } catch (const ToolkitError& e) {
-        std::fprintf(stderr, "pdftk: error: %s\n", e.what());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "pdftk: error: %s\n", e.what());
+        std::string message = e.what();
+        for (char& c : message) {
+            if (c == '\n' || c == '\r') {
+                c = ' ';
+            }
+        }
+        std::fprintf(stderr, "pdftk: error: %s\n", message.c_str());
     }
     return 1;
 }
