@@ -74,6 +74,7 @@ timed() {  # kind tool input json
     }
     end=$(date +%s%N)
     echo "scale=3; ($end - $start) / 1000000" | bc >> "times.$1.$2"
+    [ "$2" != ours ] || stat -c %s "$out" > "outsize.$1"
 }
 
 for i in $(seq 1 "$N"); do cp small.pdf "small.$i.pdf"; done
@@ -108,7 +109,7 @@ for kind in small images many; do
     size=$(stat -c %s $kind.pdf)
     pages=$(qpdf --show-npages $kind.pdf)
     objects=$(qpdf --show-xref $kind.pdf | wc -l)
-    printf '\n%s.pdf: %.1f MB, %d pages, %d objects\n' $kind "$(echo "$size / 1048576" | bc -l)" \
+    printf '\n%s.pdf: %.1f KB, %d pages, %d objects\n' $kind "$(echo "$size / 1024" | bc -l)" \
         "$pages" "$objects"
     printf '  %-11s %10s %10s %9s %11s %12s\n' tool "median ms" "mean ms" "vs ours" "peak MB" \
         "peak/size"
@@ -120,8 +121,7 @@ for kind in small images many; do
             "$(echo "$median / $ours_median" | bc -l)" "$(echo "$kb / 1024" | bc -l)" \
             "$(echo "$kb * 1024 / $size" | bc -l)"
     done
-    osize=$(stat -c %s out.ours.pdf)
-    printf '  output of ours: %.1f MB\n' "$(echo "$osize / 1048576" | bc -l)"
+    printf '  output of ours: %.1f KB\n' "$(echo "$(cat outsize.$kind) / 1024" | bc -l)"
 done
 
 if command -v hyperfine >/dev/null; then

@@ -5,7 +5,13 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
+
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -22,10 +28,24 @@ std::string oneLine(std::string s) {
     return s;
 }
 
+// Reading through a mapping spares libqpdf thousands of small seek-and-read calls on a big file.
+void* mapWhole(const std::string& path, const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) {
+        return nullptr;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        throw ToolkitError("cannot open " + path + ": " + std::strerror(errno));
+    }
+    void* map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    return map == MAP_FAILED ? nullptr : map;
+}
+
 }  // namespace
 
 void PdfInput::open(QPDF& pdf, const std::string& path, const std::string& password,
-                    const std::string& what) {
+                    const std::string& what, bool mapped) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
         throw ToolkitError("cannot open " + what + ": " + std::strerror(errno));
@@ -37,8 +57,15 @@ void PdfInput::open(QPDF& pdf, const std::string& path, const std::string& passw
         throw ToolkitError("cannot open " + what + ": the file is empty");
     }
     pdf.setSuppressWarnings(true);
+    const char* pw = password.empty() ? nullptr : password.c_str();
     try {
-        pdf.processFile(path.c_str(), password.empty() ? nullptr : password.c_str());
+        if (void* map = mapped ? mapWhole(path, st) : nullptr) {
+            // Left mapped for the life of the process, as the document is.
+            auto* buffer = new Buffer(static_cast<unsigned char*>(map), size_t(st.st_size));
+            pdf.processInputSource(std::make_shared<BufferInputSource>(path, buffer), pw);
+        } else {
+            pdf.processFile(path.c_str(), pw);
+        }
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password) {
             throw ToolkitError("cannot open " + what + ": " +

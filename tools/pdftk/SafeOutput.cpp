@@ -35,7 +35,8 @@ std::string folderOf(const std::string& path) {
 
 void SafeOutput::installSignalHandlers() {
     ::signal(SIGXFSZ, SIG_IGN);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    // SIGBUS: the input, read through a mapping, shrank under us.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGBUS}) {
         ::signal(sig, removeTempAndDie);
     }
 }

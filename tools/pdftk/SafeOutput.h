@@ -9,7 +9,7 @@
 // An output file that appears only when complete: the data goes to a temporary file in the
 // target's folder, every step of writing it is checked, and only then is it renamed into place.
 // Until commit() succeeds the temporary file is removed on destruction and on SIGINT/SIGTERM/
-// SIGHUP, so a failed run leaves nothing behind.
+// SIGHUP/SIGBUS, so a failed run leaves nothing behind.
 class SafeOutput {
 public:
     // Throws ToolkitError when the folder cannot take a new file.
