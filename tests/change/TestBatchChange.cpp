@@ -289,6 +289,7 @@ private slots:
 
     void progressPointerAndInfoFileOfARun() {
         const QString one = makePdf("first.pdf");
+        wrapToolkit(QStringLiteral("sleep 0.2"));  // long enough to be watched
         listAndNext({one});
         option(1)->click();
         QList<int> values;
