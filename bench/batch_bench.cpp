@@ -115,7 +115,8 @@ void measure(const char* label, const QString& toolkit, const QStringList& files
         longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
         probe.stop();
 
-        const double alone = (aloneBefore + toolkitAloneSeconds(toolkit, files)) / 2;
+        // The quicker of two direct runs, so that disk write-back does not flatter the program.
+        const double alone = std::min(aloneBefore, toolkitAloneSeconds(toolkit, files));
         const auto n = static_cast<double>(files.size());
         std::printf(
             "%-6s files=%lld  batch=%.2f s  %.1f files/s  toolkit alone=%.2f s  "
