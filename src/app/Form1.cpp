@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "FieldPreview.h"
+#include "Form2.h"
 #include "HandlerFailure.h"
 #include "HandlerGuard.h"
 #include "HomePage.h"
@@ -107,6 +108,8 @@ void Form1::buildControls() {
     ListView1->setFocus();
 
     connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
+    connect(PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
+    connect(PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
     connect(PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
     connect(Check1, &QCheckBox::clicked, this, &Form1::Check1_Click);
     ListView1->installEventFilter(this);
@@ -177,6 +180,47 @@ void Form1::PushButton1_Click() {
     for (const QString& path : std::as_const(chosen)) {
         g.step(chosen.size() == 1 ? 116 : 132, [&] { fileList_.append(path); });
     }
+}
+
+void Form1::PushButton2_Click() {
+    HandlerGuard g(kWindow, QStringLiteral("PushButton2_Click"));
+    int count = 0;
+    g.step(100, [&] { count = fileList_.count(); });
+    if (count > 0) {
+        g.step(102, [&] {
+            if (!form2_) {
+                form2_ =
+                    std::make_unique<Form2>(this, fileList_, [this] { return passwordPrompted(); });
+            }
+            form2_->show();
+        });
+        g.step(104, [&] {
+            if (form2_ && form2_->isVisible()) {  // never leave the program with no window
+                hide();
+            }
+        });
+    } else {
+        g.step(106, [&] { Dialogs::message(this, QStringLiteral("No files added.")); });
+    }
+}
+
+void Form1::PushButton3_Click() {
+    HandlerGuard g(kWindow, QStringLiteral("PushButton3_Click"));
+    g.step(100, [&] {
+        const QStringList paragraphs = {
+            QStringLiteral("This program will change the description fields of PDF files. These "
+                           "description fields can be seen by going into Acrobat and going to "
+                           "File > Properties > Description"),
+            QStringLiteral("This program will not change description fields that can not be "
+                           "manually changed when going to Acrobat > File > Properties > "
+                           "Description"),
+            QStringLiteral("When description fields can not be manually changed in Acrobat, it "
+                           "means that they are locked and can never be changed even with this "
+                           "program."),
+            QStringLiteral("Questions? Please contact Team Ravelock at ") +
+                QLatin1String(kContactPageUrl)};
+        Dialogs::message(this, paragraphs.join(QStringLiteral("\r\r")));
+    });
 }
 
 void Form1::PushButton9_Click() {

@@ -5,8 +5,10 @@
 #include <QCursor>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
+class Form2;
 class QCheckBox;
 class QGroupBox;
 class QPushButton;
@@ -29,7 +31,12 @@ public:
     // The hand pointer loaded at start, if its file was there.
     const std::optional<QCursor>& handCursor() const { return handCursor_; }
 
+    // The fields window, once "Next" has made it.
+    Form2* fieldsWindow() const { return form2_.get(); }
+
     void PushButton1_Click();
+    void PushButton2_Click();
+    void PushButton3_Click();
     void PushButton9_Click();
     void ListView1_Click();
     void ListView1_DblClick();
@@ -55,6 +62,7 @@ private:
     QCheckBox* Check1 = nullptr;
 
     FileList fileList_;
+    std::unique_ptr<Form2> form2_;
     std::optional<QCursor> handCursor_;
     bool releaseEndsDoubleClick_ = false;
 };

@@ -115,7 +115,10 @@ int RunAndWait(const QString& commandLine, int windowStyle, const QByteArray& in
     // A write error (the child stopped reading) also wakes the loop; only the child's end
     // ends the wait.
     while (process.state() != QProcess::NotRunning) {
-        loop.exec();
+        if (loop.exec() < 0) {
+            // The program is quitting and no event loop runs any more: wait without spinning.
+            process.waitForFinished(-1);
+        }
     }
 
     if (process.exitStatus() == QProcess::CrashExit) {

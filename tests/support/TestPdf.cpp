@@ -58,6 +58,8 @@ bool write(const QString& path, const Spec& spec, QString* error) {
         if (spec.objectStreams) {
             writer.setObjectStreamMode(qpdf_o_generate);
         }
+        writer.setLinearization(spec.linearize);
+        writer.setCompressStreams(spec.compressStreams);
         const std::string user = utf8(spec.userPassword);
         const std::string owner = utf8(spec.ownerPassword);
         switch (spec.encryption) {
@@ -126,6 +128,89 @@ QByteArray readBytes(const QString& path) {
         throw std::runtime_error("cannot read " + utf8(path));
     }
     return file.readAll();
+}
+
+namespace {
+
+void writeBytes(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode) {
+    QFile file(path);
+    if (!file.open(mode) || file.write(bytes) != bytes.size()) {
+        throw std::runtime_error("cannot write " + utf8(path));
+    }
+}
+
+qint64 lastStartxref(const QByteArray& bytes) {
+    const qsizetype at = bytes.lastIndexOf("startxref");
+    if (at < 0) {
+        throw std::runtime_error("no startxref");
+    }
+    return bytes.mid(at + 9).trimmed().split('\n').value(0).trimmed().toLongLong();
+}
+
+}  // namespace
+
+bool writeRaw(const QString& path, const QList<QByteArray>& objects,
+              const QByteArray& trailerEntries) {
+    QByteArray pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets) {
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    }
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " " + trailerEntries +
+           " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(pdf) == pdf.size();
+}
+
+void appendInfoRevision(const QString& path, const QByteArray& infoDictionary) {
+    QPDF pdf;
+    open(pdf, path, {});
+    const int number = pdf.getTrailer().getKey("/Size").getIntValueAsInt();
+    const std::string root = pdf.getTrailer().getKey("/Root").unparse();
+    const QByteArray old = readBytes(path);
+    QByteArray tail = "\n";
+    const qsizetype objectAt = old.size() + tail.size();
+    tail += QByteArray::number(number) + " 0 obj\n" + infoDictionary + "\nendobj\n";
+    const qsizetype xref = old.size() + tail.size();
+    tail += "xref\n" + QByteArray::number(number) + " 1\n" +
+            QByteArray::number(objectAt).rightJustified(10, '0') + " 00000 n \ntrailer\n<< /Size " +
+            QByteArray::number(number + 1) + " /Root " + QByteArray::fromStdString(root) +
+            " /Info " + QByteArray::number(number) + " 0 R /Prev " +
+            QByteArray::number(lastStartxref(old)) + " >>\nstartxref\n" + QByteArray::number(xref) +
+            "\n%%EOF\n";
+    writeBytes(path, tail, QIODevice::Append);
+}
+
+void breakStartxref(const QString& path) {
+    QByteArray bytes = readBytes(path);
+    const qsizetype at = bytes.lastIndexOf("startxref");
+    bytes.truncate(at);
+    bytes += "startxref\n" + QByteArray::number(bytes.size() / 3) + "\n%%EOF\n";
+    writeBytes(path, bytes, QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+Structure structure(const QString& path, const QString& password) {
+    QPDF pdf;
+    open(pdf, path, password);
+    Structure s;
+    int permissions = 0;
+    s.encrypted = pdf.isEncrypted(s.encryptionRevision, permissions);
+    s.linearized = pdf.isLinearized();
+    for (const auto& [og, entry] : pdf.getXRefTable()) {
+        if (entry.getType() == 2) {
+            s.objectStreams = true;
+        }
+    }
+    s.infoIndirect = pdf.getTrailer().getKey("/Info").isIndirect();
+    QPDFPageDocumentHelper(pdf).getAllPages();
+    s.warnings = pdf.anyWarnings();
+    return s;
 }
 
 }  // namespace TestPdf

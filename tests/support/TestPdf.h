@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -17,6 +18,8 @@ struct Spec {
     QString userPassword;
     QString ownerPassword = QStringLiteral("owner");
     bool objectStreams = false;
+    bool linearize = false;
+    bool compressStreams = true;
 };
 
 // Writes a PDF; returns false (with a message in *error) on failure.
@@ -30,5 +33,28 @@ int pageCount(const QString& path, const QString& password = {});
 bool isEncrypted(const QString& path, const QString& password = {});
 
 QByteArray readBytes(const QString& path);
+
+// Writes a PDF verbatim from object bodies numbered 1, 2, ... and the trailer's entries
+// (besides /Size), with a correct cross-reference table; for shapes libqpdf would not write
+// (a direct /Info, duplicate keys). Object 1 should be the catalog.
+bool writeRaw(const QString& path, const QList<QByteArray>& objects,
+              const QByteArray& trailerEntries);
+
+// Appends an incremental update whose new /Info dictionary is `infoDictionary` (PDF syntax);
+// the earlier /Info stays in the file's bytes, unreferenced.
+void appendInfoRevision(const QString& path, const QByteArray& infoDictionary);
+
+// Points startxref at a wrong offset; libqpdf can still repair such a file.
+void breakStartxref(const QString& path);
+
+struct Structure {
+    bool encrypted = false;
+    int encryptionRevision = 0;  // /R: 2 RC4-40, 3 RC4-128, 4 AES-128, 6 AES-256
+    bool linearized = false;
+    bool objectStreams = false;  // some object lives in an object stream
+    bool infoIndirect = false;
+    bool warnings = false;  // reading it needed repairs
+};
+Structure structure(const QString& path, const QString& password = {});
 
 }  // namespace TestPdf

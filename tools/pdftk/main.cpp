@@ -1,6 +1,129 @@
-#include <cstdio>
+// pdftk: the companion PDF toolkit. Speaks the pdftk command-line dialect for reading and
+// updating document information, on libqpdf.
 
-int main() {
-    std::fputs("pdftk: not built yet\n", stderr);
+#include "CommandLine.h"
+#include "InfoDump.h"
+#include "InfoFile.h"
+#include "InfoUpdate.h"
+#include "LocaleText.h"
+#include "PdfInput.h"
+#include "SafeOutput.h"
+#include "ToolkitError.h"
+
+#include <qpdf/QPDF.hh>
+
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string promptedPassword() {
+    // One line from standard input; no input at all means an empty password.
+    std::string line;
+    std::getline(std::cin, line);
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return line;
+}
+
+mode_t newFileMode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+void dump(const CommandLine& cl, QPDF& pdf, int pages) {
+    const std::string text = InfoDump::text(pdf, pages, LocaleText());
+    if (cl.output == "-") {
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+            std::fflush(stdout) != 0) {
+            throw ToolkitError(std::string("cannot write to standard output: ") +
+                               std::strerror(errno));
+        }
+        return;
+    }
+    SafeOutput out(cl.output, newFileMode());
+    std::fwrite(text.data(), 1, text.size(), out.file());  // close() reports any failure
+    out.close();
+    out.commit();
+}
+
+void update(const CommandLine& cl, QPDF& pdf, const std::string& password) {
+    const std::vector<InfoFile::Field> fields = InfoFile::read(cl.infoPath);
+    if (cl.ask == CommandLine::Ask::DoAsk && exists(cl.output)) {
+        throw ToolkitError("not replacing " + cl.output + ": it exists, and do_ask was given");
+    }
+    struct stat st;
+    const mode_t mode = ::stat(cl.input.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    const bool encrypted = pdf.isEncrypted();
+    const long long claimedPages = PdfInput::claimedPageCount(pdf);
+
+    InfoUpdate::apply(pdf, fields);
+    SafeOutput out(cl.output, mode);
+    try {
+        InfoUpdate::write(pdf, out);
+    } catch (const ToolkitError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A write error is best told by the stream itself.
+        out.close();
+        throw ToolkitError("cannot write " + cl.output + ": " + e.what());
+    }
+    out.close();
+    InfoUpdate::verify(out.tempPath(), password, fields, claimedPages, encrypted, cl.output);
+    out.commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // libqpdf buffers each stream whole while writing; reusing heap memory for those buffers
+    // instead of fresh mappings per stream saves a third of the time on image-heavy files.
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    ::mallopt(M_TOP_PAD, 16 << 20);
+    SafeOutput::installSignalHandlers();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        std::fputs(CommandLine::usage(), args.empty() ? stderr : stdout);
+        return args.empty() ? 1 : 0;
+    }
+    try {
+        const CommandLine cl = CommandLine::parse(args);
+        const std::string password = cl.passwordFromPrompt ? promptedPassword() : cl.password;
+        // Never freed: tearing down tens of thousands of objects costs more than the rest of a
+        // run on a big file, and the process ends right after.
+        QPDF& pdf = *new QPDF;
+        PdfInput::open(pdf, cl.input, password, cl.input, true);
+        const int pages = PdfInput::pageCount(pdf, cl.input);
+        if (cl.operation == CommandLine::Operation::Dump) {
+            dump(cl, pdf, pages);
+        } else {
+            update(cl, pdf, password);
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::string message = e.what();
+        for (char& c : message) {
+            if (c == '\n' || c == '\r') {
+                c = ' ';
+            }
+        }
+        std::fprintf(stderr, "pdftk: error: %s\n", message.c_str());
+    }
     return 1;
 }

@@ -1,0 +1,172 @@
+// Runs the real batch change through the fields window, offscreen, on many small PDFs and a
+// few large ones, and prints files per second, the program's cost per file over the toolkit
+// call alone, and the longest time the event loop went unserved.
+//
+//   batch_bench [small-count=1000] [large-count=20] [large-MB=20]
+// The toolkit is QUILLSET_PDFTK, or the one the build made.
+
+#include "FileList.h"
+#include "Form2.h"
+#include "ProgramFolder.h"
+#include "ScriptedDialogs.h"
+#include "TestPdf.h"
+#include "ToolkitContract.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cstdio>
+
+namespace {
+
+// One page showing an incompressible grey image of about `bytes` bytes.
+bool writeLargePdf(const QString& path, qsizetype bytes) {
+    const int side = static_cast<int>(std::sqrt(static_cast<double>(bytes)));
+    std::string pixels(static_cast<std::size_t>(side) * side, '\0');
+    QRandomGenerator rng(42);
+    rng.fillRange(reinterpret_cast<quint32*>(pixels.data()), pixels.size() / sizeof(quint32));
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf, pixels);
+    image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+    image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(side));
+    image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(side));
+    image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+    image.getDict().replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    QPDFObjectHandle page = QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 612 792] >>");
+    page.replaceKey("/Contents",
+                    QPDFObjectHandle::newStream(&pdf, "q 612 0 0 792 0 0 cm /Im0 Do Q\n"));
+    QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+    xobjects.replaceKey("/Im0", image);
+    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+    resources.replaceKey("/XObject", xobjects);
+    page.replaceKey("/Resources", resources);
+    QPDFPageDocumentHelper(pdf).addPage(pdf.makeIndirectObject(page), false);
+    QPDFWriter writer(pdf, QFile::encodeName(path).constData());
+    writer.setCompressStreams(false);
+    writer.write();
+    return true;
+}
+
+// The toolkit's update on every file, run directly and waited for: the cost the program
+// cannot avoid.
+double toolkitAloneSeconds(const QString& toolkit, const QStringList& files) {
+    const QString info = InfoFilePath();
+    QFile out(info);
+    out.open(QIODevice::WriteOnly);
+    out.write(InfoText({{QStringLiteral("Title"), QStringLiteral("Bench title")}}));
+    out.close();
+    QElapsedTimer clock;
+    clock.start();
+    for (const QString& file : files) {
+        QProcess p;
+        p.start(toolkit, {file, QStringLiteral("update_info"), info, QStringLiteral("output"),
+                          SidePath(file), QStringLiteral("dont_ask")});
+        p.waitForFinished(-1);
+        QFile::remove(SidePath(file));
+    }
+    return clock.nsecsElapsed() / 1e9;
+}
+
+void measure(const char* label, const QString& toolkit, const QStringList& files) {
+    const double aloneBefore = toolkitAloneSeconds(toolkit, files);
+
+    QWidget mainWindow;
+    QTreeWidget view;
+    view.setColumnCount(1);
+    FileList list(&view);
+    for (const QString& file : files) {
+        list.append(file);
+    }
+    Form2 form(&mainWindow, list, [] { return false; });
+    form.show();
+    form.findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("Bench title"));
+
+    // The longest gap between two turns of the event loop while the run goes on.
+    QElapsedTimer sinceTick;
+    qint64 longestGapNs = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
+    // The probe's first tick comes from inside the run; the run itself starts at once.
+    QTimer::singleShot(0, &form, [&] {
+        sinceTick.start();
+        probe.start();
+        QElapsedTimer clock;
+        clock.start();
+        form.PushButton4_Click();
+        const double batch = clock.nsecsElapsed() / 1e9;
+        longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
+        probe.stop();
+
+        // The quicker of two direct runs, so that disk write-back does not flatter the program.
+        const double alone = std::min(aloneBefore, toolkitAloneSeconds(toolkit, files));
+        const auto n = static_cast<double>(files.size());
+        std::printf(
+            "%-6s files=%lld  batch=%.2f s  %.1f files/s  toolkit alone=%.2f s  "
+            "overhead/file=%.2f ms  longest event-loop stall=%.1f ms\n",
+            label, static_cast<long long>(files.size()), batch, n / batch, alone,
+            (batch - alone) / n * 1000, longestGapNs / 1e6);
+        std::fflush(stdout);
+        QCoreApplication::exit(0);
+    });
+    QCoreApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    const int smallCount = argc > 1 ? std::atoi(argv[1]) : 1000;
+    const int largeCount = argc > 2 ? std::atoi(argv[2]) : 20;
+    const int largeMb = argc > 3 ? std::atoi(argv[3]) : 20;
+    QString toolkit = qEnvironmentVariable("QUILLSET_PDFTK");
+    if (toolkit.isEmpty()) {
+        toolkit = QStringLiteral(QUILLSET_BUILT_PDFTK);
+    }
+
+    QTemporaryDir root;
+    QTemporaryDir temp;
+    QFile::link(toolkit, root.filePath(QStringLiteral("pdftk")));
+    ProgramFolder::setPath(root.path());
+    qputenv("TEMP", QFile::encodeName(temp.path()));
+    ScriptedDialogs dialogs;  // "Done." is answered at once
+
+    QStringList small;
+    TestPdf::Spec spec;
+    spec.info = {{QStringLiteral("Title"), QStringLiteral("Old")},
+                 {QStringLiteral("Author"), QStringLiteral("Someone")}};
+    for (int i = 0; i < smallCount; ++i) {
+        small << root.filePath(QStringLiteral("small %1.pdf").arg(i));
+        TestPdf::write(small.last(), spec);
+    }
+    std::printf("toolkit: %s\n", qPrintable(toolkit));
+    measure("small", toolkit, small);
+
+    QStringList large;
+    for (int i = 0; i < largeCount; ++i) {
+        large << root.filePath(QStringLiteral("large %1.pdf").arg(i));
+        writeLargePdf(large.last(), qsizetype(largeMb) * 1024 * 1024);
+    }
+    measure("large", toolkit, large);
+    return 0;
+}

@@ -1,0 +1,139 @@
+#!/bin/bash
+# Update-time and peak-memory benchmark of the companion toolkit.
+#
+#   bench/pdftk-bench.sh PDFTK MAKE_BENCH_PDFS
+#   (or: make bench, which builds both and runs this)
+#
+# Environment: N copies of the small file (default 40), ROUNDS for the big files (default 5),
+# BENCH_DIR for the work folder (default: a new folder under ${TMPDIR:-/tmp}).
+#
+# One interleaved run: for every file, each tool runs once in turn, so drift of the machine hits
+# all of them alike. Tools: ours, cp (the floor), qpdf --update-from-json (the same library
+# doing similar work) and, when installed, Debian's pdftk (pdftk-java).
+# Peak memory comes from GNU time:            apt-get install time
+# hyperfine, when installed, cross-checks the small-file figures: apt-get install hyperfine
+set -euo pipefail
+
+PDFTK=$(realpath "${1:?usage: $0 PDFTK MAKE_BENCH_PDFS}")
+MAKE_PDFS=$(realpath "${2:?usage: $0 PDFTK MAKE_BENCH_PDFS}")
+N=${N:-40}
+ROUNDS=${ROUNDS:-5}
+JAVA_PDFTK=/usr/bin/pdftk
+GNU_TIME=/usr/bin/time
+
+for tool in qpdf; do
+    command -v $tool >/dev/null || { echo "$tool is needed: apt-get install $tool" >&2; exit 1; }
+done
+WORK=${BENCH_DIR:-$(mktemp -d "${TMPDIR:-/tmp}/pdftk-bench.XXXXXX")}
+mkdir -p "$WORK"
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK"
+
+"$MAKE_PDFS" "$WORK"
+printf 'InfoBegin\r\nInfoKey: Title\r\nInfoValue: Benchmark title \xc3\xa9\r\n' > info.txt
+for key in Subject Author Keywords Creator Producer; do
+    printf 'InfoBegin\r\nInfoKey: %s\r\nInfoValue: New %s\r\n' $key $key >> info.txt
+done
+printf 'InfoBegin\r\nInfoKey: CreationDate\r\nInfoValue: D:20240102030405Z\r\n' >> info.txt
+printf 'InfoBegin\r\nInfoKey: ModDate\r\nInfoValue: D:20250102030405Z\r\n\r\n' >> info.txt
+
+# qpdf's update JSON names the /Info object of each file.
+json_for() {
+    local n
+    n=$(qpdf --show-object=trailer "$1" | grep -o '/Info [0-9]*' | cut -d' ' -f2)
+    printf '{"qpdf":[{"jsonversion":2},{"obj:%s 0 R":{"value":{' "$n"
+    printf '"/Title":"u:Benchmark title \xc3\xa9","/Subject":"u:New Subject",'
+    printf '"/Author":"u:New Author","/Keywords":"u:New Keywords","/Creator":"u:New Creator",'
+    printf '"/Producer":"u:New Producer","/CreationDate":"u:D:20240102030405Z",'
+    printf '"/ModDate":"u:D:20250102030405Z"}}}]}\n'
+}
+for kind in small images many; do
+    json_for $kind.pdf > $kind.json
+done
+
+TOOLS=(ours cp qpdf)
+[ -x "$JAVA_PDFTK" ] && TOOLS+=(pdftk-java)
+
+command_for() {  # tool input json output
+    case $1 in
+        ours) echo "$PDFTK" "$2" update_info info.txt output "$4" dont_ask ;;
+        cp) echo cp "$2" "$4" ;;
+        qpdf) echo qpdf "$2" --update-from-json="$3" "$4" ;;
+        pdftk-java) echo "$JAVA_PDFTK" "$2" update_info info.txt output "$4" dont_ask ;;
+    esac
+}
+
+# Runs one tool once and appends the milliseconds to times.<kind>.<tool>.
+timed() {  # kind tool input json
+    local out=out.$2.pdf start end
+    rm -f "$out"
+    start=$(date +%s%N)
+    $(command_for "$2" "$3" "$4" "$out") >/dev/null 2>&1 || {
+        echo "$2 failed on $3" >&2
+        exit 1
+    }
+    end=$(date +%s%N)
+    echo "scale=3; ($end - $start) / 1000000" | bc >> "times.$1.$2"
+    [ "$2" != ours ] || stat -c %s "$out" > "outsize.$1"
+}
+
+for i in $(seq 1 "$N"); do cp small.pdf "small.$i.pdf"; done
+echo "Timing: $N copies of the small file, $ROUNDS rounds of each big file, tools in turn..."
+for i in $(seq 1 "$N"); do
+    for tool in "${TOOLS[@]}"; do timed small "$tool" "small.$i.pdf" small.json; done
+done
+for round in $(seq 1 "$ROUNDS"); do
+    for kind in images many; do
+        for tool in "${TOOLS[@]}"; do timed $kind "$tool" $kind.pdf $kind.json; done
+    done
+done
+
+peak_kb() {  # tool input json
+    if [ -x "$GNU_TIME" ]; then
+        rm -f out.mem.pdf
+        $GNU_TIME -f %M $(command_for "$1" "$2" "$3" out.mem.pdf) 2>&1 >/dev/null | tail -1
+    else
+        echo 0
+    fi
+}
+
+stats() {  # file -> "mean median"
+    sort -n "$1" | awk '{ v[NR] = $1; s += $1 }
+        END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
+              printf "%.1f %.1f", s / NR, m }'
+}
+
+echo
+echo "Per-file update time (median of the runs) and peak memory; ratio = tool / ours"
+for kind in small images many; do
+    size=$(stat -c %s $kind.pdf)
+    pages=$(qpdf --show-npages $kind.pdf)
+    objects=$(qpdf --show-xref $kind.pdf | wc -l)
+    printf '\n%s.pdf: %.1f KB, %d pages, %d objects\n' $kind "$(echo "$size / 1024" | bc -l)" \
+        "$pages" "$objects"
+    printf '  %-11s %10s %10s %9s %11s %12s\n' tool "median ms" "mean ms" "vs ours" "peak MB" \
+        "peak/size"
+    read -r _ ours_median <<< "$(stats times.$kind.ours)"
+    for tool in "${TOOLS[@]}"; do
+        read -r mean median <<< "$(stats times.$kind.$tool)"
+        kb=$(peak_kb "$tool" $kind.pdf $kind.json)
+        printf '  %-11s %10.1f %10.1f %8.2fx %11.1f %11.2fx\n' "$tool" "$median" "$mean" \
+            "$(echo "$median / $ours_median" | bc -l)" "$(echo "$kb / 1024" | bc -l)" \
+            "$(echo "$kb * 1024 / $size" | bc -l)"
+    done
+    printf '  output of ours: %.1f KB\n' "$(echo "$(cat outsize.$kind) / 1024" | bc -l)"
+done
+
+if command -v hyperfine >/dev/null; then
+    echo
+    echo "Cross-check with hyperfine on the small file:"
+    cmds=()
+    for tool in "${TOOLS[@]}"; do
+        cmds+=("$(command_for "$tool" small.pdf small.json out.hf.$tool.pdf)")
+    done
+    hyperfine -N --warmup 3 --runs "$N" --style basic "${cmds[@]}" 2>&1 |
+        grep -E 'Benchmark|Time \(mean|faster|±' || true
+else
+    echo
+    echo "(hyperfine not installed; apt-get install hyperfine adds a cross-check)"
+fi

@@ -1,1 +1,0 @@
-// The fields window and the batch change.

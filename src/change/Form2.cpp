@@ -1,0 +1,397 @@
+#include "Form2.h"
+
+#include "Dialogs.h"
+#include "FileList.h"
+#include "HandlerFailure.h"
+#include "HandlerGuard.h"
+#include "PathHelpers.h"
+#include "ProgramFolder.h"
+#include "ReplaceWithSideFile.h"
+#include "RunAndWait.h"
+#include "ToolkitContract.h"
+#include "WindowLook.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+
+namespace {
+
+const QString kWindow = QStringLiteral("Form2");
+
+QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, int left, int top,
+                     int width, int height) {
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(QLatin1String(name));
+    PlaceTwips(frame, left, top, width, height);
+    return frame;
+}
+
+QRadioButton* makeOption(QGroupBox* frame, const char* name, const QString& caption, int top) {
+    auto* option = new QRadioButton(caption, frame);
+    option->setObjectName(QLatin1String(name));
+    PlaceTwips(option, 240, top, 1575, 255);
+    return option;
+}
+
+QLineEdit* makeText(QGroupBox* frame, const char* name, int width) {
+    auto* text = new QLineEdit(frame);
+    text->setObjectName(QLatin1String(name));
+    text->setMaxLength(std::numeric_limits<int>::max());  // no limit of length
+    PlaceTwips(text, 1920, 240, width, 285);
+    return text;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(ButtonFont());
+    PlaceTwips(button, left, 4470, 4455, 405);
+    return button;
+}
+
+QString passwordPrompt(const QString& path) {
+    return QStringLiteral("Enter password for file (") + path + QStringLiteral("): \r\n") +
+           QStringLiteral("Note: Leave this box blank if file is not password protected");
+}
+
+// The step whose failure the report names when field k is added to the info text.
+int valueStep(int k, const FieldChoices& chosen) {
+    static constexpr std::array<int, FieldChoices::kFieldCount> steps = {124, 144, 154, 164,
+                                                                         174, 184, 194, 204};
+    if (k == 0 && !chosen.fields[0].changeTo) {
+        return 134;  // the title from the file name
+    }
+    return steps.at(static_cast<std::size_t>(k));
+}
+
+}  // namespace
+
+Form2::Form2(QWidget* mainWindow, const FileList& files, std::function<bool()> passwordPrompted)
+    : mainWindow_(mainWindow), files_(files), passwordPrompted_(std::move(passwordPrompted)) {
+    setObjectName(kWindow);
+    setWindowTitle(kWindow);
+    setFont(DesignFont());
+    MakeFixedWindow(this, 9240, 5010);
+    buildControls();
+}
+
+Form2::~Form2() = default;
+
+void Form2::buildControls() {
+    const QString changeTo = QStringLiteral("Change to:");
+    const QString keep = QStringLiteral("Do not change");
+
+    Frame1 = makeFrame(this, "Frame1", QStringLiteral("Title"), 120, 120, 4455, 1095);
+    Option3 = makeOption(Frame1, "Option3", changeTo, 240);
+    Option2 = makeOption(Frame1, "Option2", keep, 480);
+    Option1 = makeOption(Frame1, "Option1", QStringLiteral("Use filename"), 720);
+    Text1 = makeText(Frame1, "Text1", 2415);
+
+    Frame2 = makeFrame(this, "Frame2", QStringLiteral("Subject"), 120, 1230, 4455, 855);
+    Option4 = makeOption(Frame2, "Option4", changeTo, 240);
+    Option5 = makeOption(Frame2, "Option5", keep, 480);
+    Text2 = makeText(Frame2, "Text2", 2415);
+
+    Frame3 = makeFrame(this, "Frame3", QStringLiteral("Author"), 120, 2110, 4455, 855);
+    Option7 = makeOption(Frame3, "Option7", changeTo, 240);
+    Option6 = makeOption(Frame3, "Option6", keep, 480);
+    Text3 = makeText(Frame3, "Text3", 2415);
+
+    Frame4 = makeFrame(this, "Frame4", QStringLiteral("Keywords"), 120, 2990, 4455, 855);
+    Option9 = makeOption(Frame4, "Option9", changeTo, 240);
+    Option8 = makeOption(Frame4, "Option8", keep, 480);
+    Text4 = makeText(Frame4, "Text4", 2415);
+
+    Frame9 = makeFrame(this, "Frame9", QStringLiteral("Acrobat 7.0 and lower only"), 4670, 120,
+                       4455, 3735);
+    Frame5 = makeFrame(Frame9, "Frame5", QStringLiteral("Creator"), 120, 240, 4215, 855);
+    Option11 = makeOption(Frame5, "Option11", changeTo, 240);
+    Option10 = makeOption(Frame5, "Option10", keep, 480);
+    Text5 = makeText(Frame5, "Text5", 2055);
+
+    Frame6 = makeFrame(Frame9, "Frame6", QStringLiteral("Producer"), 120, 1080, 4215, 855);
+    Option13 = makeOption(Frame6, "Option13", changeTo, 240);
+    Option12 = makeOption(Frame6, "Option12", keep, 480);
+    Text6 = makeText(Frame6, "Text6", 2055);
+
+    Frame7 = makeFrame(Frame9, "Frame7", QStringLiteral("Creation Date"), 120, 1920, 4215, 855);
+    Option15 = makeOption(Frame7, "Option15", changeTo, 240);
+    Option14 = makeOption(Frame7, "Option14", keep, 480);
+    Text7 = makeText(Frame7, "Text7", 2055);
+
+    Frame8 = makeFrame(Frame9, "Frame8", QStringLiteral("Modified Date"), 120, 2760, 4215, 855);
+    Option17 = makeOption(Frame8, "Option17", changeTo, 240);
+    Option16 = makeOption(Frame8, "Option16", keep, 480);
+    Text8 = makeText(Frame8, "Text8", 2055);
+
+    for (QRadioButton* start :
+         {Option2, Option5, Option6, Option8, Option10, Option12, Option14, Option16}) {
+        start->setChecked(true);
+    }
+
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setOrientation(Qt::Horizontal);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    PlaceTwips(ProgressBar1, 120, 3960, 9000, 405);
+
+    PushButton3 = makeButton(this, "PushButton3", QStringLiteral("< Back"), 120);
+    PushButton4 = makeButton(this, "PushButton4", QStringLiteral("Start Changing"), 4670);
+
+    changeTo_ = {Option3, Option4, Option7, Option9, Option11, Option13, Option15, Option17};
+    text_ = {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8};
+
+    const QList<QWidget*> tabOrder = {Text1,   Text2,       Text3,      Text4,   Option1,  Option2,
+                                      Option3, Option4,     Option5,    Option6, Option7,  Option8,
+                                      Option9, Option17,    Option16,   Text8,   Option15, Option14,
+                                      Text7,   Option13,    Option12,   Text6,   Option11, Option10,
+                                      Text5,   PushButton3, PushButton4};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i) {
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    }
+    Text1->setFocus();
+
+    connect(Text1, &QLineEdit::textChanged, this, &Form2::Text1_Change);
+    connect(Text2, &QLineEdit::textChanged, this, &Form2::Text2_Change);
+    connect(Text3, &QLineEdit::textChanged, this, &Form2::Text3_Change);
+    connect(Text4, &QLineEdit::textChanged, this, &Form2::Text4_Change);
+    connect(Text5, &QLineEdit::textChanged, this, &Form2::Text5_Change);
+    connect(Text6, &QLineEdit::textChanged, this, &Form2::Text6_Change);
+    connect(Text7, &QLineEdit::textChanged, this, &Form2::Text7_Change);
+    connect(Text8, &QLineEdit::textChanged, this, &Form2::Text8_Change);
+    connect(PushButton3, &QPushButton::clicked, this, &Form2::PushButton3_Click);
+    connect(PushButton4, &QPushButton::clicked, this, &Form2::PushButton4_Click);
+}
+
+void Form2::Form_Load() {
+    if (std::exchange(loaded_, true)) {
+        return;
+    }
+    UseSystemColors(this);
+    setWindowIcon(ApplicationIcon());
+    CenterOnScreen(this);
+    Quietly([&] {
+        // A file that is there but no cursor counts as absent.
+        const QString cursorFile = HandCursorPath();
+        if (FileExists(cursorFile)) {
+            handCursor_ = LoadCursorFile(cursorFile);
+        }
+    });
+    setWindowTitle(Dialogs::applicationTitle());
+    for (QLineEdit* text : text_) {
+        text->clear();
+    }
+}
+
+FieldChoices Form2::choices() const {
+    FieldChoices chosen;
+    for (int k = 0; k < FieldChoices::kFieldCount; ++k) {
+        const auto at = static_cast<std::size_t>(k);
+        chosen.fields[at] = {changeTo_[at]->isChecked(), text_[at]->text()};
+    }
+    chosen.titleFromFileName = Option1->isChecked();
+    return chosen;
+}
+
+void Form2::textChanged(int k) {
+    Quietly([&] {
+        const auto at = static_cast<std::size_t>(k);
+        if (!text_[at]->text().isEmpty()) {
+            changeTo_[at]->setChecked(true);
+        }
+    });
+}
+
+void Form2::Text1_Change() {
+    textChanged(0);
+}
+void Form2::Text2_Change() {
+    textChanged(1);
+}
+void Form2::Text3_Change() {
+    textChanged(2);
+}
+void Form2::Text4_Change() {
+    textChanged(3);
+}
+void Form2::Text5_Change() {
+    textChanged(4);
+}
+void Form2::Text6_Change() {
+    textChanged(5);
+}
+void Form2::Text7_Change() {
+    textChanged(6);
+}
+void Form2::Text8_Change() {
+    textChanged(7);
+}
+
+void Form2::PushButton3_Click() {
+    if (running_) {
+        return;  // the run goes on in this window
+    }
+    HandlerGuard g(kWindow, QStringLiteral("PushButton3_Click"));
+    g.step(100, [&] { mainWindow_->show(); });
+    g.step(102, [&] {
+        if (mainWindow_->isVisible()) {  // never leave the program with no window
+            hide();
+        }
+    });
+}
+
+void Form2::PushButton4_Click() {
+    if (running_) {
+        return;  // a nested second run would process the same files twice
+    }
+    running_ = true;
+    PushButton3->setEnabled(false);
+    PushButton4->setEnabled(false);
+
+    HandlerGuard g(kWindow, QStringLiteral("PushButton4_Click"));
+    g.step(100, [&] { setCursor(Qt::WaitCursor); });
+    int n = 0;
+    g.step(102, [&] { n = files_.count(); });
+    for (int i = 1; i <= n && !closing_; ++i) {
+        changeFile(g, i, n);
+    }
+    if (!closing_) {
+        g.step(264, [&] { Dialogs::message(this, QStringLiteral("Done.")); });
+    }
+    g.step(266, [&] { unsetCursor(); });
+    g.step(268, [&] { ProgressBar1->setValue(0); });
+
+    PushButton3->setEnabled(true);
+    PushButton4->setEnabled(true);
+    running_ = false;
+}
+
+void Form2::changeFile(HandlerGuard& g, int i, int n) {
+    g.step(104, [&] {
+        ProgressBar1->setValue(static_cast<int>(static_cast<double>(i) / n * 100.0 + 0.5));
+    });
+    QList<InfoField> fields;
+    QString path;
+    g.step(108, [&] { path = files_.rowText(i); });
+    if (path.isEmpty()) {
+        return;  // no file to work on
+    }
+    QString baseName;
+    g.step(110, [&] { baseName = FileNameOf(path); });
+    g.step(112, [&] { baseName = StripExtension(baseName); });
+
+    // The controls are read afresh for every file: a change made during the run counts
+    // for the files not yet begun.
+    FieldChoices chosen;
+    g.step(116, [&] { chosen = choices(); });
+    for (int k = 0; k < FieldChoices::kFieldCount; ++k) {
+        g.step(valueStep(k, chosen), [&] {
+            if (auto field = chosen.infoField(k, baseName)) {
+                fields.append(*field);
+            }
+        });
+    }
+
+    QString infoPath;
+    g.step(206, [&] { infoPath = InfoFilePath(); });
+    if (infoPath.isEmpty()) {
+        return;
+    }
+    // Without this file's info text the toolkit would apply the previous file's.
+    QSaveFile info(infoPath);
+    bool opened = false;
+    bool wrote = false;
+    bool written = false;
+    g.step(208, [&] {
+        if (!info.open(QIODevice::WriteOnly)) {
+            throw HandlerFailure(info.errorString());
+        }
+        opened = true;
+    });
+    if (opened) {
+        g.step(210, [&] {
+            const QByteArray text = InfoText(fields);
+            if (info.write(text) != text.size()) {
+                throw HandlerFailure(info.errorString());
+            }
+            wrote = true;
+        });
+    }
+    if (wrote) {
+        g.step(212, [&] {
+            if (!info.commit()) {
+                throw HandlerFailure(info.errorString());
+            }
+            written = true;
+        });
+    }
+    if (!written) {
+        return;
+    }
+
+    QString password;
+    if (g.test(220, [&] { return passwordPrompted_(); })) {
+        g.step(222, [&] {
+            password = Dialogs::input(this, passwordPrompt(path), QStringLiteral("Input Password"));
+        });
+    }
+    if (closing_) {
+        return;
+    }
+
+    ToolkitCall call;
+    g.step(224, [&] { call = UpdateCommand(ProgramFolder::path(), path, infoPath, password); });
+    if (call.commandLine.isEmpty()) {
+        return;
+    }
+
+    // An old side file must never be taken for this run's output.
+    const QString side = SidePath(path);
+    bool sideClear = false;
+    g.step(244, [&] {
+        const QFileInfo old(side);
+        if (old.exists() || old.isSymLink()) {
+            QFile stale(side);
+            if (!stale.remove()) {
+                throw HandlerFailure(stale.errorString() + QStringLiteral(": ") + side);
+            }
+        }
+        sideClear = true;
+    });
+    if (!sideClear) {
+        return;
+    }
+
+    int exitCode = -1;
+    g.step(246, [&] { exitCode = RunAndWait(call.commandLine, kStyleHidden, call.input); });
+    if (g.test(248, [&] { return FileExists(side); })) {
+        if (exitCode != 0) {
+            // The toolkit did not finish: what it left is no whole document.
+            DeleteFileQuietly(side);
+            return;
+        }
+        g.step(254, [&] { ReplaceWithSideFile(path, side); });
+    }
+}
+
+void Form2::showEvent(QShowEvent* event) {
+    Form_Load();
+    QWidget::showEvent(event);
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    // Closing the fields window ends the whole program, the hidden main window included.
+    closing_ = true;
+    event->accept();
+    QCoreApplication::quit();
+}

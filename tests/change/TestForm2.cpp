@@ -1,0 +1,274 @@
+#include "Form1.h"
+#include "Form2.h"
+#include "HomePage.h"
+#include "ProgramFolder.h"
+#include "ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <memory>
+
+// The fields window, and the main window's "Next" and "Help" that lead to it.
+class TestForm2 : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScriptedDialogs> dialogs;
+    std::unique_ptr<Form1> form;
+    QTemporaryDir programFolder;
+
+    template <typename T = QWidget>
+    T* in2(const char* name) {
+        return form->fieldsWindow()->findChild<T*>(name);
+    }
+    QRadioButton* option(int n) {
+        return in2<QRadioButton>(qPrintable(QStringLiteral("Option%1").arg(n)));
+    }
+    QLineEdit* text(int n) { return in2<QLineEdit>(qPrintable(QStringLiteral("Text%1").arg(n))); }
+
+    void addFiles(const QStringList& paths) {
+        dialogs->answer(paths);
+        QTest::mouseClick(form->findChild<QPushButton*>("PushButton1"), Qt::LeftButton);
+    }
+    void next() { QTest::mouseClick(form->findChild<QPushButton*>("PushButton2"), Qt::LeftButton); }
+    void back() { QTest::mouseClick(in2<QPushButton>("PushButton3"), Qt::LeftButton); }
+
+    void openFieldsWindow() {
+        addFiles({"/docs/a.pdf", "/docs/b.pdf"});
+        next();
+        QVERIFY(form->fieldsWindow());
+        QVERIFY(QTest::qWaitForWindowExposed(form->fieldsWindow()));
+        QVERIFY(dialogs->shown().size() == 1);  // the open-file dialog only
+    }
+
+    // The focusable widgets in tab order, from Text1 on.
+    QStringList tabOrder() {
+        QStringList names;
+        QWidget* w = text(1);
+        do {
+            if (w->focusPolicy() & Qt::TabFocus) {
+                names << w->objectName();
+            }
+            w = w->nextInFocusChain();
+        } while (w != text(1));
+        return names;
+    }
+
+private slots:
+    void init() {
+        ProgramFolder::setPath(programFolder.path());
+        dialogs = std::make_unique<ScriptedDialogs>();
+        form = std::make_unique<Form1>();
+        form->Form_Load();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void cleanup() {
+        form.reset();
+        dialogs.reset();
+        QFile::remove(programFolder.filePath("HAND-M.CUR"));
+        ProgramFolder::setPath({});
+    }
+
+    void nextWithEmptyListOnlySaysSo() {
+        next();
+        const auto shown = dialogs->shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].kind, Dialogs::Kind::Message);
+        QCOMPARE(shown[0].text, QStringLiteral("No files added."));
+        QCOMPARE(shown[0].title, QStringLiteral("Quillset"));
+        QCOMPARE(shown[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(shown[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(form->isVisible());
+        QVERIFY(!form->fieldsWindow());
+    }
+
+    void helpShowsTheFourParagraphs() {
+        addFiles({"/docs/a.pdf"});
+        dialogs->shown();
+        QTest::mouseClick(form->findChild<QPushButton*>("PushButton3"), Qt::LeftButton);
+        const auto shown = dialogs->shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Quillset"));
+        QCOMPARE(shown[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(shown[0].text,
+                 QStringLiteral(
+                     "This program will change the description fields of PDF files. These "
+                     "description fields can be seen by going into Acrobat and going to File > "
+                     "Properties > Description\r\r"
+                     "This program will not change description fields that can not be manually "
+                     "changed when going to Acrobat > File > Properties > Description\r\r"
+                     "When description fields can not be manually changed in Acrobat, it means "
+                     "that they are locked and can never be changed even with this program.\r\r"
+                     "Questions? Please contact Team Ravelock at ") +
+                     QLatin1String(kContactPageUrl));
+        QVERIFY(form->isVisible());
+    }
+
+    void opensAsDesigned() {
+        openFieldsWindow();
+        Form2* f2 = form->fieldsWindow();
+        QVERIFY(!form->isVisible());
+        QCOMPARE(f2->windowTitle(), QStringLiteral("Quillset"));
+        QCOMPARE(f2->size(), QSize(616, 334));
+        QCOMPARE(f2->minimumSize(), f2->maximumSize());
+        QVERIFY(!f2->windowIcon().isNull());
+        QVERIFY(!f2->handCursor());  // no cursor file in the program folder
+
+        const QStringList frames = {"Title",   "Subject",  "Author",        "Keywords",
+                                    "Creator", "Producer", "Creation Date", "Modified Date"};
+        for (int k = 1; k <= 8; ++k) {
+            auto* frame = in2<QGroupBox>(qPrintable(QStringLiteral("Frame%1").arg(k)));
+            QCOMPARE(frame->title(), frames[k - 1]);
+            QCOMPARE(frame->parentWidget()->objectName(),
+                     k <= 4 ? QStringLiteral("Form2") : QStringLiteral("Frame9"));
+            QCOMPARE(text(k)->text(), QString());
+            QCOMPARE(text(k)->parentWidget(), frame);
+        }
+        QCOMPARE(in2<QGroupBox>("Frame9")->title(), QStringLiteral("Acrobat 7.0 and lower only"));
+        QCOMPARE(in2<QGroupBox>("Frame9")->geometry(), QRect(311, 8, 297, 249));
+        QCOMPARE(in2<QGroupBox>("Frame6")->geometry(), QRect(8, 72, 281, 57));
+        QCOMPARE(text(1)->geometry(), QRect(128, 16, 161, 19));
+        QCOMPARE(text(8)->geometry(), QRect(128, 16, 137, 19));
+        QCOMPARE(option(1)->geometry(), QRect(16, 48, 105, 17));
+
+        const QList<int> changeTo = {3, 4, 7, 9, 11, 13, 15, 17};
+        const QList<int> keep = {2, 5, 6, 8, 10, 12, 14, 16};
+        for (int n = 1; n <= 17; ++n) {
+            QCOMPARE(option(n)->text(), n == 1                 ? QStringLiteral("Use filename")
+                                        : changeTo.contains(n) ? QStringLiteral("Change to:")
+                                                               : QStringLiteral("Do not change"));
+            QCOMPARE(option(n)->isChecked(), keep.contains(n));
+        }
+
+        auto* bar = in2<QProgressBar>("ProgressBar1");
+        QCOMPARE(bar->minimum(), 0);
+        QCOMPARE(bar->maximum(), 100);
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(in2<QPushButton>("PushButton3")->text(), QStringLiteral("< Back"));
+        QCOMPARE(in2<QPushButton>("PushButton4")->text(), QStringLiteral("Start Changing"));
+        QCOMPARE(in2<QPushButton>("PushButton4")->font().pointSizeF(), 11.25);
+        QCOMPARE(in2<QPushButton>("PushButton4")->geometry(), QRect(311, 298, 297, 27));
+        QVERIFY(text(1)->font().bold());
+        QCOMPARE(text(1)->font().pointSizeF(), 9.0);
+
+        const QColor face = QApplication::palette().color(QPalette::Button);
+        QCOMPARE(f2->palette().color(QPalette::Window), face);
+        QCOMPARE(in2<QGroupBox>("Frame9")->palette().color(QPalette::Window), face);
+        QCOMPARE(option(17)->palette().color(QPalette::Window), face);
+        QCOMPARE(text(1)->palette().color(QPalette::Base),
+                 QApplication::palette(text(1)).color(QPalette::Base));
+
+        QCOMPARE(QApplication::focusWidget(), text(1));
+        QCOMPARE(
+            tabOrder(),
+            QStringList({"Text1",   "Text2",       "Text3",      "Text4",   "Option1",  "Option2",
+                         "Option3", "Option4",     "Option5",    "Option6", "Option7",  "Option8",
+                         "Option9", "Option17",    "Option16",   "Text8",   "Option15", "Option14",
+                         "Text7",   "Option13",    "Option12",   "Text6",   "Option11", "Option10",
+                         "Text5",   "PushButton3", "PushButton4"}));
+    }
+
+    void typingSelectsChangeToAndErasingKeepsIt() {
+        openFieldsWindow();
+        QTest::keyClicks(text(2), "S");
+        QVERIFY(option(4)->isChecked());
+        QTest::keyClick(text(2), Qt::Key_Backspace);
+        QVERIFY(option(4)->isChecked());
+        QVERIFY(!option(5)->isChecked());
+
+        option(1)->click();  // "Use filename"
+        QTest::keyClicks(text(1), "T");
+        QVERIFY(option(3)->isChecked());
+        QVERIFY(!option(1)->isChecked());
+
+        option(16)->click();  // "Do not change" keeps the text, which is then ignored
+        QTest::keyClicks(text(8), "");
+        QVERIFY(option(16)->isChecked());
+        text(7)->setText(QString());  // a change to empty selects nothing
+        QVERIFY(option(14)->isChecked());
+        QVERIFY(dialogs->shown().isEmpty());
+    }
+
+    void backAndNextKeepEveryChoiceAndTheList() {
+        openFieldsWindow();
+        QTest::keyClicks(text(3), "Ann Author");
+        option(1)->click();
+        QTest::keyClicks(text(6), "x");
+        option(12)->click();
+        const FieldChoices before = form->fieldsWindow()->choices();
+
+        back();
+        QVERIFY(form->isVisible());
+        QVERIFY(!form->fieldsWindow()->isVisible());
+        QCOMPARE(form->fileList().count(), 2);
+        next();
+        QVERIFY(form->fieldsWindow()->isVisible());
+        QVERIFY(!form->isVisible());
+
+        const FieldChoices after = form->fieldsWindow()->choices();
+        QVERIFY(option(1)->isChecked());
+        QVERIFY(option(7)->isChecked());
+        QVERIFY(option(12)->isChecked());
+        QCOMPARE(text(3)->text(), QStringLiteral("Ann Author"));
+        QCOMPARE(text(6)->text(), QStringLiteral("x"));
+        for (int k = 0; k < FieldChoices::kFieldCount; ++k) {
+            QCOMPARE(after.fields[k].changeTo, before.fields[k].changeTo);
+            QCOMPARE(after.fields[k].text, before.fields[k].text);
+        }
+        QCOMPARE(form->fileList().rowText(1), QStringLiteral("/docs/a.pdf"));
+        QCOMPARE(form->fileList().rowText(2), QStringLiteral("/docs/b.pdf"));
+        QVERIFY(dialogs->shown().isEmpty());
+    }
+
+    void handCursorWhenItsFileIsThere() {
+        QImage image(32, 32, QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        QVERIFY(image.save(programFolder.filePath("HAND-M.CUR"), "PNG"));
+        openFieldsWindow();
+        QVERIFY(form->fieldsWindow()->handCursor());
+        QCOMPARE(form->fieldsWindow()->cursor().shape(), Qt::ArrowCursor);
+    }
+
+    void unreadableCursorFileCountsAsAbsent() {
+        QFile cursor(programFolder.filePath("HAND-M.CUR"));
+        QVERIFY(cursor.open(QIODevice::WriteOnly));
+        cursor.write("not a cursor");
+        cursor.close();
+        form = std::make_unique<Form1>();  // Form1 reports its own step; not ours
+        form->show();
+        dialogs->shown();
+        openFieldsWindow();
+        QVERIFY(!form->fieldsWindow()->handCursor());
+        QVERIFY(dialogs->shown().isEmpty());
+    }
+
+    void closingTheFieldsWindowEndsTheProgram() {
+        openFieldsWindow();
+        bool ended = false;
+        QTimer::singleShot(0, form->fieldsWindow(), [&] { form->fieldsWindow()->close(); });
+        QTimer::singleShot(5000, [&] {
+            if (!ended) {
+                QCoreApplication::exit(1);
+            }
+        });
+        const int status = QCoreApplication::exec();
+        ended = true;
+        QCOMPARE(status, 0);
+        QVERIFY(dialogs->shown().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestForm2)
+#include "TestForm2.moc"

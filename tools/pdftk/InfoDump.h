@@ -1,0 +1,14 @@
+#pragma once
+
+#include <qpdf/QPDF.hh>
+
+#include <string>
+
+class LocaleText;
+
+// The dump_data report: an InfoBegin/InfoKey/InfoValue record per text entry of /Info, then
+// PdfID0, PdfID1 and NumberOfPages, every line ending in CR LF.
+class InfoDump {
+public:
+    static std::string text(QPDF& pdf, int pages, const LocaleText& locale);
+};

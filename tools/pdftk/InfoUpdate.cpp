@@ -1,0 +1,68 @@
+#include "InfoUpdate.h"
+
+#include "PdfInput.h"
+#include "SafeOutput.h"
+#include "ToolkitError.h"
+
+#include <qpdf/QPDFWriter.hh>
+
+#include <map>
+
+void InfoUpdate::apply(QPDF& pdf, const std::vector<InfoFile::Field>& fields) {
+    QPDFObjectHandle trailer = pdf.getTrailer();
+    QPDFObjectHandle info = trailer.getKey("/Info");
+    if (!info.isDictionary()) {
+        info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    } else if (!info.isIndirect()) {
+        info = pdf.makeIndirectObject(info.shallowCopy());
+    }
+    trailer.replaceKey("/Info", info);
+    for (const auto& [key, value] : fields) {
+        info.replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
+    }
+}
+
+void InfoUpdate::write(QPDF& pdf, SafeOutput& output) {
+    QPDFWriter writer(pdf);
+    writer.setOutputFile(output.tempPath().c_str(), output.file(), false);
+    writer.setPreserveEncryption(true);
+    writer.setObjectStreamMode(qpdf_o_preserve);
+    // Stream data goes out byte for byte: nothing decoded, nothing (re)compressed.
+    writer.setCompressStreams(false);
+    writer.setDecodeLevel(qpdf_dl_none);
+    writer.setLinearization(pdf.isLinearized());
+    writer.write();
+}
+
+void InfoUpdate::verify(const std::string& path, const std::string& password,
+                        const std::vector<InfoFile::Field>& fields, long long claimedPages,
+                        bool encrypted, const std::string& target) {
+    // libqpdf reports success on a truncated file (a full disk), so trust only what reads back.
+    const std::string what = "the file written for " + target;
+    QPDF pdf;
+    PdfInput::open(pdf, path, password, what);
+    const long long written = PdfInput::claimedPageCount(pdf);
+    if (written != claimedPages) {
+        throw ToolkitError("cannot write " + target + ": the written file has " +
+                           std::to_string(written) + " pages instead of " +
+                           std::to_string(claimedPages));
+    }
+    if (pdf.isEncrypted() != encrypted) {
+        throw ToolkitError("cannot write " + target + ": the encryption was not kept");
+    }
+    std::map<std::string, std::string> asked;
+    for (const auto& [key, value] : fields) {
+        asked["/" + key] = value;
+    }
+    QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+    for (const auto& [key, value] : asked) {
+        QPDFObjectHandle entry = info.isDictionary() ? info.getKey(key) : QPDFObjectHandle();
+        if (!entry.isString() || entry.getUTF8Value() != value) {
+            throw ToolkitError("cannot write " + target + ": the field " + key.substr(1) +
+                               " does not read back as given");
+        }
+    }
+    if (pdf.anyWarnings()) {
+        throw ToolkitError("cannot write " + target + ": the written file reads back damaged");
+    }
+}

@@ -1,0 +1,99 @@
+#include "PdfInput.h"
+
+#include "ToolkitError.h"
+
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// libqpdf's messages may span lines; ours are one line.
+std::string oneLine(std::string s) {
+    for (char& c : s) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return s;
+}
+
+// Reading through a mapping spares libqpdf thousands of small seek-and-read calls on a big file.
+void* mapWhole(const std::string& path, const struct stat& st) {
+    if (!S_ISREG(st.st_mode)) {
+        return nullptr;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) {
+        throw ToolkitError("cannot open " + path + ": " + std::strerror(errno));
+    }
+    void* map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    return map == MAP_FAILED ? nullptr : map;
+}
+
+}  // namespace
+
+void PdfInput::open(QPDF& pdf, const std::string& path, const std::string& password,
+                    const std::string& what, bool mapped) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        throw ToolkitError("cannot open " + what + ": " + std::strerror(errno));
+    }
+    if (S_ISDIR(st.st_mode)) {
+        throw ToolkitError("cannot open " + what + ": it is a folder");
+    }
+    if (st.st_size == 0) {
+        throw ToolkitError("cannot open " + what + ": the file is empty");
+    }
+    pdf.setSuppressWarnings(true);
+    const char* pw = password.empty() ? nullptr : password.c_str();
+    try {
+        if (void* map = mapped ? mapWhole(path, st) : nullptr) {
+            // Left mapped for the life of the process, as the document is.
+            auto* buffer = new Buffer(static_cast<unsigned char*>(map), size_t(st.st_size));
+            pdf.processInputSource(std::make_shared<BufferInputSource>(path, buffer), pw);
+        } else {
+            pdf.processFile(path.c_str(), pw);
+        }
+    } catch (const QPDFExc& e) {
+        if (e.getErrorCode() == qpdf_e_password) {
+            throw ToolkitError("cannot open " + what + ": " +
+                               (password.empty() ? "the file needs a password" : "wrong password"));
+        }
+        if (e.getErrorCode() == qpdf_e_system) {
+            throw ToolkitError("cannot open " + what + ": " + oneLine(e.getMessageDetail()));
+        }
+        throw ToolkitError("cannot open " + what + ": not a PDF file or damaged beyond repair (" +
+                           oneLine(e.getMessageDetail()) + ")");
+    } catch (const std::exception& e) {
+        throw ToolkitError("cannot open " + what + ": " + oneLine(e.what()));
+    }
+}
+
+int PdfInput::pageCount(QPDF& pdf, const std::string& what) {
+    try {
+        if (!pdf.getRoot().isDictionary()) {
+            throw std::runtime_error("no document catalog");
+        }
+        return static_cast<int>(QPDFPageDocumentHelper(pdf).getAllPages().size());
+    } catch (const std::exception& e) {
+        throw ToolkitError("cannot read " + what + ": not a PDF file or damaged beyond repair (" +
+                           oneLine(e.what()) + ")");
+    }
+}
+
+long long PdfInput::claimedPageCount(QPDF& pdf) {
+    QPDFObjectHandle count = pdf.getRoot().getKey("/Pages").getKey("/Count");
+    return count.isInteger() ? count.getIntValue() : -1;
+}

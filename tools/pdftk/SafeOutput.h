@@ -1,0 +1,46 @@
+#pragma once
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+// An output file that appears only when complete: the data goes to a temporary file in the
+// target's folder, every step of writing it is checked, and only then is it renamed into place.
+// Until commit() succeeds the temporary file is removed on destruction and on SIGINT/SIGTERM/
+// SIGHUP/SIGBUS, so a failed run leaves nothing behind.
+class SafeOutput {
+public:
+    // Throws ToolkitError when the folder cannot take a new file.
+    SafeOutput(const std::string& target, mode_t mode);
+    ~SafeOutput();
+    SafeOutput(const SafeOutput&) = delete;
+    SafeOutput& operator=(const SafeOutput&) = delete;
+
+    FILE* file() const { return file_; }
+    const std::string& tempPath() const { return tempPath_; }
+
+    // Flushes, syncs and closes the temporary file; throws ToolkitError on any failure.
+    void close();
+    // Renames the closed temporary file onto the target.
+    void commit();
+
+    // Ignores SIGXFSZ (so a file-size limit shows as a write error) and installs the clean-up
+    // handlers. Call once at start-up.
+    static void installSignalHandlers();
+
+private:
+    static ssize_t writeCookie(void* self, const char* data, size_t size);
+
+    [[noreturn]] void fail(const std::string& what, int error) const;
+
+    std::string target_;
+    std::string tempPath_;
+    mode_t mode_;
+    int fd_ = -1;
+    // The first write error, kept here since stdio forgets it behind a full buffer.
+    int writeError_ = 0;
+    FILE* file_ = nullptr;
+    bool committed_ = false;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// A failure the toolkit reports as one line on standard error before ending with status 1.
+class ToolkitError : public std::runtime_error {
+public:
+    explicit ToolkitError(const std::string& message) : std::runtime_error(message) {}
+};
