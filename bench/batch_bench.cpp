@@ -152,12 +152,12 @@ int main(int argc, char* argv[]) {
     ScriptedDialogs dialogs;  // "Done." is answered at once
 
     QStringList small;
-    TestPdf::Spec spec;
-    spec.info = {{QStringLiteral("Title"), QStringLiteral("Old")},
-                 {QStringLiteral("Author"), QStringLiteral("Someone")}};
+    TestPdf::Recipe recipe;
+    recipe.info = {{QStringLiteral("Title"), QStringLiteral("Old")},
+                   {QStringLiteral("Author"), QStringLiteral("Someone")}};
     for (int i = 0; i < smallCount; ++i) {
         small << root.filePath(QStringLiteral("small %1.pdf").arg(i));
-        TestPdf::write(small.last(), spec);
+        TestPdf::write(small.last(), recipe);
     }
     std::printf("toolkit: %s\n", qPrintable(toolkit));
     measure("small", toolkit, small);

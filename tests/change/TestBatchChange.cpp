@@ -35,10 +35,10 @@ const int kChangeTo[] = {3, 4, 7, 9, 11, 13, 15, 17};
 const char* const kKeys[] = {"Title",   "Subject",  "Author",       "Keywords",
                              "Creator", "Producer", "CreationDate", "ModDate"};
 
-TestPdf::Spec original() {
-    TestPdf::Spec spec;
-    spec.info = kOriginal;
-    return spec;
+TestPdf::Recipe original() {
+    TestPdf::Recipe recipe;
+    recipe.info = kOriginal;
+    return recipe;
 }
 
 struct stat statOf(const QString& path) {
@@ -70,10 +70,10 @@ class TestBatchChange : public QObject {
     }
     QProgressBar* bar() { return f2()->findChild<QProgressBar*>("ProgressBar1"); }
 
-    QString makePdf(const QString& name, const TestPdf::Spec& spec = original()) {
+    QString makePdf(const QString& name, const TestPdf::Recipe& recipe = original()) {
         const QString path = work->filePath(name);
         QString error;
-        if (!TestPdf::write(path, spec, &error)) {
+        if (!TestPdf::write(path, recipe, &error)) {
             qWarning() << error;
         }
         return path;
@@ -211,7 +211,7 @@ private slots:
     }
 
     void passwordAskedPerFile() {
-        TestPdf::Spec locked = original();
+        TestPdf::Recipe locked = original();
         locked.encryption = TestPdf::Encryption::Aes256;
         locked.userPassword = QStringLiteral("secret");
         const QString right = makePdf("right.pdf", locked);
@@ -268,7 +268,7 @@ private slots:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("this is no PDF");
         junk.close();
-        TestPdf::Spec stale;
+        TestPdf::Recipe stale;
         stale.info = {{"Title", "STALE"}};
         QVERIFY(TestPdf::write(staleSide, stale));
         ::chmod(QFile::encodeName(readOnly).constData(), 0444);

@@ -43,8 +43,8 @@ class TestFieldPreview : public QObject {
     QString pdf(const QString& name, const QMap<QString, QString>& info,
                 TestPdf::Encryption encryption = TestPdf::Encryption::None) {
         const QString path = docs->filePath(name);
-        TestPdf::Spec spec{.info = info, .encryption = encryption, .userPassword = "pw"};
-        if (!TestPdf::write(path, spec)) {
+        TestPdf::Recipe recipe{.info = info, .encryption = encryption, .userPassword = "pw"};
+        if (!TestPdf::write(path, recipe)) {
             qFatal("cannot write %s", qPrintable(path));
         }
         return path;

@@ -19,8 +19,8 @@ class TestShellFolder : public QObject {
 
     void pdf(const char* name, const QMap<QString, QString>& info,
              TestPdf::Encryption encryption = TestPdf::Encryption::None) {
-        TestPdf::Spec spec{.info = info, .encryption = encryption, .userPassword = "pw"};
-        QVERIFY(TestPdf::write(file(name), spec));
+        TestPdf::Recipe recipe{.info = info, .encryption = encryption, .userPassword = "pw"};
+        QVERIFY(TestPdf::write(file(name), recipe));
     }
 
     void writeText(const char* name, const QByteArray& bytes) {

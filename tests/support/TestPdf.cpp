@@ -37,17 +37,17 @@ void open(QPDF& pdf, const QString& path, const QString& password) {
 
 }  // namespace
 
-bool write(const QString& path, const Spec& spec, QString* error) {
+bool write(const QString& path, const Recipe& recipe, QString* error) {
     try {
         QPDF pdf;
         pdf.emptyPDF();
         QPDFPageDocumentHelper pages(pdf);
-        for (int i = 1; i <= spec.pages; ++i) {
+        for (int i = 1; i <= recipe.pages; ++i) {
             pages.addPage(newPage(pdf, i), false);
         }
-        if (!spec.info.isEmpty()) {
+        if (!recipe.info.isEmpty()) {
             QPDFObjectHandle info = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-            for (auto it = spec.info.cbegin(); it != spec.info.cend(); ++it) {
+            for (auto it = recipe.info.cbegin(); it != recipe.info.cend(); ++it) {
                 info.replaceKey("/" + utf8(it.key()),
                                 QPDFObjectHandle::newUnicodeString(utf8(it.value())));
             }
@@ -55,14 +55,14 @@ bool write(const QString& path, const Spec& spec, QString* error) {
         }
         QPDFWriter writer(pdf, utf8(path).c_str());
         writer.setStaticID(false);
-        if (spec.objectStreams) {
+        if (recipe.objectStreams) {
             writer.setObjectStreamMode(qpdf_o_generate);
         }
-        writer.setLinearization(spec.linearize);
-        writer.setCompressStreams(spec.compressStreams);
-        const std::string user = utf8(spec.userPassword);
-        const std::string owner = utf8(spec.ownerPassword);
-        switch (spec.encryption) {
+        writer.setLinearization(recipe.linearize);
+        writer.setCompressStreams(recipe.compressStreams);
+        const std::string user = utf8(recipe.userPassword);
+        const std::string owner = utf8(recipe.ownerPassword);
+        switch (recipe.encryption) {
             case Encryption::None:
                 break;
             case Encryption::Rc4_40:

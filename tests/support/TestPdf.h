@@ -10,7 +10,7 @@ namespace TestPdf {
 
 enum class Encryption { None, Rc4_40, Rc4_128, Aes128, Aes256 };
 
-struct Spec {
+struct Recipe {
     int pages = 1;
     // Document-information entries, in insertion order of the map's keys; values are text.
     QMap<QString, QString> info;
@@ -23,7 +23,7 @@ struct Spec {
 };
 
 // Writes a PDF; returns false (with a message in *error) on failure.
-bool write(const QString& path, const Spec& spec, QString* error = nullptr);
+bool write(const QString& path, const Recipe& recipe, QString* error = nullptr);
 
 // The file's document information as text values, opened with `password` when given.
 // Throws std::runtime_error when the file cannot be read.

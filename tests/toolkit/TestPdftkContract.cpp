@@ -49,11 +49,11 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-TestPdf::Spec specWith(const QMap<QString, QString>& info, int pages = 1) {
-    TestPdf::Spec spec;
-    spec.info = info;
-    spec.pages = pages;
-    return spec;
+TestPdf::Recipe recipeWith(const QMap<QString, QString>& info, int pages = 1) {
+    TestPdf::Recipe recipe;
+    recipe.info = info;
+    recipe.pages = pages;
+    return recipe;
 }
 
 // Catalog, page tree and one page, for files written verbatim.
@@ -136,10 +136,10 @@ private slots:
         QFETCH(QString, toolkit);
         requireToolkit(toolkit);
         const QString in = path("known.pdf");
-        QVERIFY(TestPdf::write(in, specWith({{"Title", "Known Title"},
-                                             {"Author", "Ann Author"},
-                                             {"Subject", "Zürich – 東京"}},
-                                            3)));
+        QVERIFY(TestPdf::write(in, recipeWith({{"Title", "Known Title"},
+                                               {"Author", "Ann Author"},
+                                               {"Subject", "Zürich – 東京"}},
+                                              3)));
         const Run r = run(toolkit, {in, "dump_data_utf8", "output", path("result.txt")});
         QCOMPARE(r.status, 0);
         const QByteArray dump = TestPdf::readBytes(path("result.txt"));
@@ -187,7 +187,7 @@ private slots:
         QFETCH(bool, infoBegin);
         requireToolkit(toolkit);
         const QString in = path("a file – ü.pdf");
-        QVERIFY(TestPdf::write(in, specWith({{"Title", "Old"}, {"Company", "Keep Me Ltd"}}, 4)));
+        QVERIFY(TestPdf::write(in, recipeWith({{"Title", "Old"}, {"Company", "Keep Me Ltd"}}, 4)));
         const QByteArray before = TestPdf::readBytes(in);
         const Fields fields = {{"Title", "New Title"},
                                {"Subject", "New Subject"},
@@ -213,7 +213,7 @@ private slots:
     void emptyValue() {
         QFETCH(QString, toolkit);
         requireToolkit(toolkit);
-        QVERIFY(TestPdf::write(path("in.pdf"), specWith({{"Title", "Had a title"}})));
+        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "Had a title"}})));
         QCOMPARE(update(toolkit, path("in.pdf"), {{"Title", ""}}, path("out.pdf")).status, 0);
         const auto info = TestPdf::readInfo(path("out.pdf"));
         QVERIFY(info.contains("Title"));
@@ -224,7 +224,7 @@ private slots:
     void nonAsciiAndEntities() {
         QFETCH(QString, toolkit);
         requireToolkit(toolkit);
-        QVERIFY(TestPdf::write(path("in.pdf"), specWith({{"Title", "plain"}})));
+        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "plain"}})));
         const Run r = update(toolkit, path("in.pdf"),
                              {{"Title", "Grüße – 日本語 ✓"},
                               {"Subject", "&#233;t&#233; &#x263A; &amp; &lt;b&gt; &bogus;"}},
@@ -240,7 +240,7 @@ private slots:
 
     // Ours reads any info text a person or another program may have left.
     void infoTextVariants() {
-        QVERIFY(TestPdf::write(path("in.pdf"), specWith({{"Title", "plain"}})));
+        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "plain"}})));
         writeFile(path("info.txt"),
                   "\xEF\xBB\xBFInfoKey: Title\nInfoValue: Caf\xE9 \x80 ok\n"  // BOM, LF, cp1252
                   "InfoKey: Orphan\n"                                         // no value: skipped
@@ -274,40 +274,40 @@ private slots:
         QFETCH(TestPdf::Encryption, encryption);
         QFETCH(int, revision);
         requireToolkit(toolkit);
-        TestPdf::Spec spec = specWith({{"Title", "Secret old"}, {"Author", "Kept"}}, 2);
-        spec.encryption = encryption;
+        TestPdf::Recipe recipe = recipeWith({{"Title", "Secret old"}, {"Author", "Kept"}}, 2);
+        recipe.encryption = encryption;
         // pdftk-java reads a non-ASCII RC4/AES-128 password differently from libqpdf's writer.
-        spec.userPassword = toolkit == ourToolkit() ? "pässwörd 1" : "pass word 1";
-        QVERIFY(TestPdf::write(path("in.pdf"), spec));
+        recipe.userPassword = toolkit == ourToolkit() ? "pässwörd 1" : "pass word 1";
+        QVERIFY(TestPdf::write(path("in.pdf"), recipe));
         writeFile(path("info.txt"), infoText({{"Title", "Secret new"}}));
         // The program's form: the password comes on standard input, never on the command line.
         const Run r = run(toolkit,
                           {"A=" + path("in.pdf"), "input_pw", "A=PROMPT", "update_info",
                            path("info.txt"), "output", path("out.pdf"), "dont_ask"},
-                          spec.userPassword.toUtf8() + "\n");
+                          recipe.userPassword.toUtf8() + "\n");
         QVERIFY2(r.status == 0, r.err.constData());
-        const auto info = TestPdf::readInfo(path("out.pdf"), spec.userPassword);
+        const auto info = TestPdf::readInfo(path("out.pdf"), recipe.userPassword);
         QCOMPARE(info.value("Title"), QStringLiteral("Secret new"));
         QCOMPARE(info.value("Author"), QStringLiteral("Kept"));
-        QCOMPARE(TestPdf::pageCount(path("out.pdf"), spec.userPassword), 2);
+        QCOMPARE(TestPdf::pageCount(path("out.pdf"), recipe.userPassword), 2);
         if (toolkit == ourToolkit()) {
-            const TestPdf::Structure s = TestPdf::structure(path("out.pdf"), spec.userPassword);
+            const TestPdf::Structure s = TestPdf::structure(path("out.pdf"), recipe.userPassword);
             QVERIFY(s.encrypted);
             QCOMPARE(s.encryptionRevision, revision);
             // The password form on the command line works as well.
-            QCOMPARE(run(toolkit, {"A=" + path("in.pdf"), "input_pw", "A=" + spec.userPassword,
+            QCOMPARE(run(toolkit, {"A=" + path("in.pdf"), "input_pw", "A=" + recipe.userPassword,
                                    "update_info", path("info.txt"), "output", path("out2.pdf")})
                          .status,
                      0);
-            QCOMPARE(TestPdf::readInfo(path("out2.pdf"), spec.userPassword).value("Title"),
+            QCOMPARE(TestPdf::readInfo(path("out2.pdf"), recipe.userPassword).value("Title"),
                      QStringLiteral("Secret new"));
         }
     }
 
     void promptAtEndOfInputMeansEmptyPassword() {
-        TestPdf::Spec spec = specWith({{"Title", "Owner only"}});
-        spec.encryption = TestPdf::Encryption::Aes128;  // empty user password
-        QVERIFY(TestPdf::write(path("in.pdf"), spec));
+        TestPdf::Recipe recipe = recipeWith({{"Title", "Owner only"}});
+        recipe.encryption = TestPdf::Encryption::Aes128;  // empty user password
+        QVERIFY(TestPdf::write(path("in.pdf"), recipe));
         writeFile(path("info.txt"), infoText({{"Title", "Opened"}}));
         QCOMPARE(run(ourToolkit(), {"A=" + path("in.pdf"), "input_pw", "A=PROMPT", "update_info",
                                     path("info.txt"), "output", path("out.pdf")})
@@ -321,10 +321,10 @@ private slots:
     void wrongPassword() {
         QFETCH(QString, toolkit);
         requireToolkit(toolkit);
-        TestPdf::Spec spec = specWith({{"Title", "Locked"}});
-        spec.encryption = TestPdf::Encryption::Aes128;
-        spec.userPassword = "right";
-        QVERIFY(TestPdf::write(path("in.pdf"), spec));
+        TestPdf::Recipe recipe = recipeWith({{"Title", "Locked"}});
+        recipe.encryption = TestPdf::Encryption::Aes128;
+        recipe.userPassword = "right";
+        QVERIFY(TestPdf::write(path("in.pdf"), recipe));
         writeFile(path("info.txt"), infoText({{"Title", "Nope"}}));
         const QStringList before = folderEntries();
         const Run r = run(toolkit,
@@ -378,7 +378,7 @@ private slots:
         QFETCH(QString, toolkit);
         QFETCH(QString, where);
         requireToolkit(toolkit);
-        QVERIFY(TestPdf::write(path("in.pdf"), specWith({{"Title", "t"}})));
+        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}})));
         QString out;
         if (where == "missing") {
             out = path("no such folder/out.pdf");
@@ -405,7 +405,7 @@ private slots:
     void existingOutputReplaced() {
         QFETCH(QString, toolkit);
         requireToolkit(toolkit);
-        QVERIFY(TestPdf::write(path("in.pdf"), specWith({{"Title", "t"}})));
+        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}})));
         writeFile(path("in.pdf2"), "stale output from an earlier run");
         QCOMPARE(update(toolkit, path("in.pdf"), {{"Title", "Fresh"}}, path("in.pdf2")).status, 0);
         QCOMPARE(TestPdf::readInfo(path("in.pdf2")).value("Title"), QStringLiteral("Fresh"));
@@ -431,11 +431,11 @@ private slots:
     void keepsStructure() {
         QFETCH(bool, linearize);
         QFETCH(bool, objectStreams);
-        TestPdf::Spec spec = specWith({{"Title", "t"}}, 5);
-        spec.compressStreams = false;
-        spec.linearize = linearize;
-        spec.objectStreams = objectStreams;
-        QVERIFY(TestPdf::write(path("in.pdf"), spec));
+        TestPdf::Recipe recipe = recipeWith({{"Title", "t"}}, 5);
+        recipe.compressStreams = false;
+        recipe.linearize = linearize;
+        recipe.objectStreams = objectStreams;
+        QVERIFY(TestPdf::write(path("in.pdf"), recipe));
         QFile::setPermissions(path("in.pdf"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
         QCOMPARE(update(ourToolkit(), path("in.pdf"), {{"Title", "New"}}, path("out.pdf")).status,
@@ -464,7 +464,7 @@ private slots:
         const QString in = path("in.pdf");
         QList<QByteArray> objects = minimalObjects();
         if (shape == "revision") {
-            QVERIFY(TestPdf::write(in, specWith({{"Title", "Ancient Title"}, {"Author", "Au"}})));
+            QVERIFY(TestPdf::write(in, recipeWith({{"Title", "Ancient Title"}, {"Author", "Au"}})));
             TestPdf::appendInfoRevision(in, "<< /Title (Previous Title) /Author (Au) >>");
             QCOMPARE(TestPdf::readInfo(in).value("Title"), QStringLiteral("Previous Title"));
         } else if (shape == "direct") {
@@ -501,7 +501,7 @@ private slots:
     }
 
     void repairedFileIsWrittenRepaired() {
-        QVERIFY(TestPdf::write(path("in.pdf"), specWith({{"Title", "t"}}, 3)));
+        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}}, 3)));
         TestPdf::breakStartxref(path("in.pdf"));
         QVERIFY(TestPdf::structure(path("in.pdf")).warnings);
         QCOMPARE(
@@ -512,7 +512,7 @@ private slots:
     }
 
     void fileSizeLimit() {
-        QVERIFY(TestPdf::write(path("in.pdf"), specWith({{"Title", "t"}}, 60)));
+        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}}, 60)));
         QVERIFY(QFileInfo(path("in.pdf")).size() > 8192);
         writeFile(path("info.txt"), infoText({{"Title", "Too big"}}));
         const QStringList before = folderEntries();
@@ -531,7 +531,7 @@ private slots:
 
     // A full disk, made with a tiny tmpfs in a private mount namespace.
     void fullDisk() {
-        QVERIFY(TestPdf::write(path("in.pdf"), specWith({{"Title", "t"}}, 100)));
+        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}}, 100)));
         writeFile(path("info.txt"), infoText({{"Title", "No room"}}));
         QVERIFY(QDir(dir_->path()).mkdir("tiny"));
         const QString script =
