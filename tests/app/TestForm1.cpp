@@ -1,12 +1,11 @@
 #include "Form1.h"
-#include "ProgramFolder.h"
-#include "ScriptedDialogs.h"
+#include "StartedProgram.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -15,9 +14,9 @@
 class TestForm1 : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Form1> form;
-    QTemporaryDir programFolder;
+    std::unique_ptr<StartedProgram> program;
+    Form1* form = nullptr;
+    ScriptedDialogs* dialogs = nullptr;
 
     QTreeWidget* list(const char* name) { return form->findChild<QTreeWidget*>(name); }
     QPushButton* button(const char* name) { return form->findChild<QPushButton*>(name); }
@@ -31,11 +30,6 @@ class TestForm1 : public QObject {
         return texts;
     }
 
-    void addFiles(const QStringList& paths) {
-        dialogs->answer(paths);
-        QTest::mouseClick(button("PushButton1"), Qt::LeftButton);
-    }
-
     void selectRow(int row) { list("ListView1")->topLevelItem(row)->setSelected(true); }
 
     void doubleClickList() {
@@ -45,19 +39,12 @@ class TestForm1 : public QObject {
 
 private slots:
     void init() {
-        ProgramFolder::setPath(programFolder.path());  // no cursor, no toolkit
-        dialogs = std::make_unique<ScriptedDialogs>();
-        form = std::make_unique<Form1>();
-        form->Form_Load();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        program = std::make_unique<StartedProgram>();
+        form = &program->form();
+        dialogs = &program->dialogs();
     }
 
-    void cleanup() {
-        form.reset();
-        dialogs.reset();
-        ProgramFolder::setPath({});
-    }
+    void cleanup() { program.reset(); }
 
     void startsAsDesigned() {
         QVERIFY(dialogs->shown().isEmpty());
@@ -83,9 +70,9 @@ private slots:
     }
 
     void addOneAndSeveralFilesInDialogOrder() {
-        addFiles({"/docs/Report one.pdf"});
+        program->addFiles({"/docs/Report one.pdf"});
         QCOMPARE(rows(), QStringList({"/docs/Report one.pdf"}));
-        addFiles({"/a/c.pdf", "/a/b.pdf", "/gone/x.pdf"});
+        program->addFiles({"/a/c.pdf", "/a/b.pdf", "/gone/x.pdf"});
         QCOMPARE(rows(),
                  QStringList({"/docs/Report one.pdf", "/a/c.pdf", "/a/b.pdf", "/gone/x.pdf"}));
 
@@ -98,16 +85,16 @@ private slots:
     }
 
     void cancelAndDuplicates() {
-        addFiles({});
+        program->addFiles({});
         QVERIFY(rows().isEmpty());
-        addFiles({"/a/x.pdf"});
-        addFiles({"/a/x.pdf"});
+        program->addFiles({"/a/x.pdf"});
+        program->addFiles({"/a/x.pdf"});
         QCOMPARE(rows(), QStringList({"/a/x.pdf", "/a/x.pdf"}));
         QCOMPARE(dialogs->shown().size(), 3);  // the dialogs, and nothing else
     }
 
     void doubleClickRemovesSelectedAndEmptiesPreview() {
-        addFiles({"/a/1.pdf", "/a/2.pdf"});
+        program->addFiles({"/a/1.pdf", "/a/2.pdf"});
         auto* preview = new QTreeWidgetItem(list("ListView2"), {"Title: x"});
         Q_UNUSED(preview);
 
@@ -124,7 +111,7 @@ private slots:
     }
 
     void deleteKeyRemovesSelectedOnly() {
-        addFiles({"/a/1.pdf", "/a/2.pdf", "/a/3.pdf"});
+        program->addFiles({"/a/1.pdf", "/a/2.pdf", "/a/3.pdf"});
         new QTreeWidgetItem(list("ListView2"), {"Title: x"});
         list("ListView1")->setFocus();
         QTest::keyClick(list("ListView1"), Qt::Key_Delete);  // nothing selected
@@ -141,7 +128,7 @@ private slots:
     void clearListOnEmptyAndFullList() {
         QTest::mouseClick(button("PushButton9"), Qt::LeftButton);
         QVERIFY(rows().isEmpty());
-        addFiles({"/a/1.pdf", "/a/2.pdf"});
+        program->addFiles({"/a/1.pdf", "/a/2.pdf"});
         new QTreeWidgetItem(list("ListView2"), {"Title: x"});
         QTest::mouseClick(button("PushButton9"), Qt::LeftButton);
         QVERIFY(rows().isEmpty());
@@ -150,7 +137,7 @@ private slots:
     }
 
     void unreadableCursorFileIsReportedAtItsStep() {
-        QFile cursor(programFolder.filePath("HAND-M.CUR"));
+        QFile cursor(QDir(program->programFolder()).filePath("HAND-M.CUR"));
         QVERIFY(cursor.open(QIODevice::WriteOnly));
         cursor.write("not a cursor");
         cursor.close();

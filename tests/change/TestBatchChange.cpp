@@ -1,7 +1,6 @@
 #include "Form1.h"
 #include "Form2.h"
-#include "ProgramFolder.h"
-#include "ScriptedDialogs.h"
+#include "StartedProgram.h"
 #include "TestPdf.h"
 #include "ToolkitContract.h"
 
@@ -54,11 +53,10 @@ struct stat statOf(const QString& path) {
 class TestBatchChange : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<StartedProgram> program;
+    Form1* form = nullptr;
+    ScriptedDialogs* dialogs = nullptr;
     std::unique_ptr<QTemporaryDir> work;
-    std::unique_ptr<QTemporaryDir> temp;
-    std::unique_ptr<QTemporaryDir> programFolder;
     QString toolkit;
 
     Form2* f2() { return form->fieldsWindow(); }
@@ -108,7 +106,7 @@ class TestBatchChange : public QObject {
 
     // Replaces the toolkit with a shell script that ends by running the real one.
     void wrapToolkit(const QString& before, const QString& after = {}) {
-        const QString path = programFolder->filePath("pdftk");
+        const QString path = ToolkitPath(program->programFolder());
         QFile::remove(path);
         QFile script(path);
         QVERIFY(script.open(QIODevice::WriteOnly));
@@ -131,24 +129,12 @@ private slots:
 
     void init() {
         work = std::make_unique<QTemporaryDir>();
-        temp = std::make_unique<QTemporaryDir>();
-        programFolder = std::make_unique<QTemporaryDir>();
-        QVERIFY(QFile::link(toolkit, programFolder->filePath("pdftk")));
-        ProgramFolder::setPath(programFolder->path());
-        qputenv("TEMP", QFile::encodeName(temp->path()));
-        dialogs = std::make_unique<ScriptedDialogs>();
-        form = std::make_unique<Form1>();
-        form->Form_Load();
-        form->show();
-        dialogs->shown();
+        program = std::make_unique<StartedProgram>(StartedProgram::Toolkit::Real);
+        form = &program->form();
+        dialogs = &program->dialogs();
     }
 
-    void cleanup() {
-        form.reset();
-        dialogs.reset();
-        ProgramFolder::setPath({});
-        qunsetenv("TEMP");
-    }
+    void cleanup() { program.reset(); }
 
     void titleFromFileName() {
         QVERIFY(QDir(work->path()).mkdir("my.folder"));
@@ -247,7 +233,7 @@ private slots:
     }
 
     void toolkitMissingLeavesEveryFileAsItWas() {
-        QFile::remove(programFolder->filePath("pdftk"));
+        QFile::remove(ToolkitPath(program->programFolder()));
         const QString a = makePdf("a.pdf");
         const QString b = makePdf("b.pdf");
         const QByteArray before = TestPdf::readBytes(a);
@@ -323,7 +309,7 @@ private slots:
         watch.stop();
         QVERIFY(values.contains(50));
         QCOMPARE(values.last(), 100);
-        QFile info(QDir(temp->path()).filePath("info.txt"));
+        QFile info(QDir(program->tempFolder()).filePath("info.txt"));
         QVERIFY(info.open(QIODevice::ReadOnly));
         QCOMPARE(info.readAll(), InfoText({{"Title", "second"}}));
     }

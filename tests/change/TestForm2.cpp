@@ -1,18 +1,17 @@
 #include "Form1.h"
 #include "Form2.h"
 #include "HomePage.h"
-#include "ProgramFolder.h"
-#include "ScriptedDialogs.h"
+#include "StartedProgram.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -23,9 +22,9 @@
 class TestForm2 : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Form1> form;
-    QTemporaryDir programFolder;
+    std::unique_ptr<StartedProgram> program;
+    Form1* form = nullptr;
+    ScriptedDialogs* dialogs = nullptr;
 
     template <typename T = QWidget>
     T* in2(const char* name) {
@@ -36,15 +35,11 @@ class TestForm2 : public QObject {
     }
     QLineEdit* text(int n) { return in2<QLineEdit>(qPrintable(QStringLiteral("Text%1").arg(n))); }
 
-    void addFiles(const QStringList& paths) {
-        dialogs->answer(paths);
-        QTest::mouseClick(form->findChild<QPushButton*>("PushButton1"), Qt::LeftButton);
-    }
     void next() { QTest::mouseClick(form->findChild<QPushButton*>("PushButton2"), Qt::LeftButton); }
     void back() { QTest::mouseClick(in2<QPushButton>("PushButton3"), Qt::LeftButton); }
 
     void openFieldsWindow() {
-        addFiles({"/docs/a.pdf", "/docs/b.pdf"});
+        program->addFiles({"/docs/a.pdf", "/docs/b.pdf"});
         next();
         QVERIFY(form->fieldsWindow());
         QVERIFY(QTest::qWaitForWindowExposed(form->fieldsWindow()));
@@ -66,20 +61,12 @@ class TestForm2 : public QObject {
 
 private slots:
     void init() {
-        ProgramFolder::setPath(programFolder.path());
-        dialogs = std::make_unique<ScriptedDialogs>();
-        form = std::make_unique<Form1>();
-        form->Form_Load();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        program = std::make_unique<StartedProgram>();
+        form = &program->form();
+        dialogs = &program->dialogs();
     }
 
-    void cleanup() {
-        form.reset();
-        dialogs.reset();
-        QFile::remove(programFolder.filePath("HAND-M.CUR"));
-        ProgramFolder::setPath({});
-    }
+    void cleanup() { program.reset(); }
 
     void nextWithEmptyListOnlySaysSo() {
         next();
@@ -95,7 +82,7 @@ private slots:
     }
 
     void helpShowsTheFourParagraphs() {
-        addFiles({"/docs/a.pdf"});
+        program->addFiles({"/docs/a.pdf"});
         dialogs->shown();
         QTest::mouseClick(form->findChild<QPushButton*>("PushButton3"), Qt::LeftButton);
         const auto shown = dialogs->shown();
@@ -235,20 +222,17 @@ private slots:
     void handCursorWhenItsFileIsThere() {
         QImage image(32, 32, QImage::Format_ARGB32);
         image.fill(Qt::black);
-        QVERIFY(image.save(programFolder.filePath("HAND-M.CUR"), "PNG"));
+        QVERIFY(image.save(QDir(program->programFolder()).filePath("HAND-M.CUR"), "PNG"));
         openFieldsWindow();
         QVERIFY(form->fieldsWindow()->handCursor());
         QCOMPARE(form->fieldsWindow()->cursor().shape(), Qt::ArrowCursor);
     }
 
     void unreadableCursorFileCountsAsAbsent() {
-        QFile cursor(programFolder.filePath("HAND-M.CUR"));
+        QFile cursor(QDir(program->programFolder()).filePath("HAND-M.CUR"));
         QVERIFY(cursor.open(QIODevice::WriteOnly));
         cursor.write("not a cursor");
         cursor.close();
-        form = std::make_unique<Form1>();  // Form1 reports its own step; not ours
-        form->show();
-        dialogs->shown();
         openFieldsWindow();
         QVERIFY(!form->fieldsWindow()->handCursor());
         QVERIFY(dialogs->shown().isEmpty());

@@ -1,6 +1,5 @@
 #include "Form1.h"
-#include "ProgramFolder.h"
-#include "ScriptedDialogs.h"
+#include "StartedProgram.h"
 #include "TestPdf.h"
 #include "ToolkitContract.h"
 
@@ -18,13 +17,18 @@
 class TestFieldPreview : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> programFolder, temp, docs;
-    std::unique_ptr<ScriptedDialogs> dialogs;
-    std::unique_ptr<Form1> form;
+    std::unique_ptr<StartedProgram> program;
+    Form1* form = nullptr;
+    ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<QTemporaryDir> docs;
 
     QTreeWidget* list(const char* name) { return form->findChild<QTreeWidget*>(name); }
-    QString dumpFile() const { return temp->filePath(QStringLiteral("result.txt")); }
-    QString runsFile() const { return programFolder->filePath(QStringLiteral("runs.txt")); }
+    QString dumpFile() const {
+        return QDir(program->tempFolder()).filePath(QStringLiteral("result.txt"));
+    }
+    QString runsFile() const {
+        return QDir(program->programFolder()).filePath(QStringLiteral("runs.txt"));
+    }
 
     QStringList preview() {
         QStringList texts;
@@ -80,7 +84,7 @@ class TestFieldPreview : public QObject {
     // A toolkit stand-in that notes the start and the end of each run and waits before it
     // hands over to the real toolkit.
     void useSlowToolkit(double seconds) {
-        const QString script = ToolkitPath(programFolder->path());
+        const QString script = ToolkitPath(program->programFolder());
         QFile::remove(script);
         writeFile(script, QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\nsleep %2\n'%3' \"$@\"\n"
                                          "echo end >> '%1'\n")
@@ -98,22 +102,14 @@ class TestFieldPreview : public QObject {
         return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
-    void removeToolkit() { QVERIFY(QFile::remove(ToolkitPath(programFolder->path()))); }
+    void removeToolkit() { QVERIFY(QFile::remove(ToolkitPath(program->programFolder()))); }
 
 private slots:
     void init() {
-        programFolder = std::make_unique<QTemporaryDir>();
-        temp = std::make_unique<QTemporaryDir>();
         docs = std::make_unique<QTemporaryDir>();
-        QVERIFY(QFile::link(qEnvironmentVariable("QUILLSET_PDFTK"),
-                            ToolkitPath(programFolder->path())));
-        ProgramFolder::setPath(programFolder->path());
-        qputenv("TEMP", temp->path().toLocal8Bit());
-        dialogs = std::make_unique<ScriptedDialogs>();
-        form = std::make_unique<Form1>();
-        form->Form_Load();
-        form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        program = std::make_unique<StartedProgram>(StartedProgram::Toolkit::Real);
+        form = &program->form();
+        dialogs = &program->dialogs();
     }
 
     void cleanup() {
@@ -121,10 +117,7 @@ private slots:
         const QList<Dialogs::Shown> shown = dialogs->shown();
         const Qt::CursorShape pointer = form->cursor().shape();
         const bool dumpLeft = QFile::exists(dumpFile());
-        form.reset();
-        dialogs.reset();
-        ProgramFolder::setPath({});
-        qunsetenv("TEMP");
+        program.reset();
         for (const Dialogs::Shown& box : shown) {
             QCOMPARE(box.kind, Dialogs::Kind::OpenFiles);
         }
@@ -222,10 +215,10 @@ private slots:
 
         // A dump file that cannot be read.
         removeToolkit();
-        QVERIFY(QDir(temp->path()).mkdir(QStringLiteral("result.txt")));
+        QVERIFY(QDir(program->tempFolder()).mkdir(QStringLiteral("result.txt")));
         clickRow(0);
         QVERIFY(preview().isEmpty());
-        QVERIFY(QDir(temp->path()).rmdir(QStringLiteral("result.txt")));
+        QVERIFY(QDir(program->tempFolder()).rmdir(QStringLiteral("result.txt")));
     }
 
     void clicksAndChangesDuringTheWait() {

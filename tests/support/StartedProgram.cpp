@@ -1,0 +1,37 @@
+#include "StartedProgram.h"
+
+#include "ProgramFolder.h"
+#include "ToolkitContract.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+StartedProgram::StartedProgram(Toolkit toolkit) {
+    if (toolkit == Toolkit::Real && !QFile::link(realToolkit(), ToolkitPath(programFolder()))) {
+        qWarning("cannot link the toolkit into the test's program folder");
+    }
+    ProgramFolder::setPath(programFolder());
+    qputenv("TEMP", QFile::encodeName(tempFolder()));
+    form_ = std::make_unique<Form1>();
+    form_->Form_Load();
+    form_->show();
+    if (!QTest::qWaitForWindowExposed(form_.get())) {
+        qWarning("the main window was not shown");
+    }
+}
+
+StartedProgram::~StartedProgram() {
+    form_.reset();
+    ProgramFolder::setPath({});
+    qunsetenv("TEMP");
+}
+
+QString StartedProgram::realToolkit() {
+    return qEnvironmentVariable("QUILLSET_PDFTK");
+}
+
+void StartedProgram::addFiles(const QStringList& paths) {
+    dialogs_.answer(paths);
+    QTest::mouseClick(find<QPushButton>("PushButton1"), Qt::LeftButton);
+}
