@@ -1,7 +1,7 @@
 #!/bin/bash
 # Update-time and peak-memory benchmark of the companion toolkit.
 #
-#   bench/pdftk-bench.sh PDFTK MAKE_BENCH_PDFS
+#   bench/pdftk_bench.sh PDFTK MAKE_BENCH_PDFS
 #   (or: make bench, which builds both and runs this)
 #
 # Environment: N copies of the small file (default 40), ROUNDS for the big files (default 5),

@@ -22,7 +22,7 @@ QPDFObjectHandle makePage(QPDF& pdf, QPDFObjectHandle font, const std::string& c
 
 void write(QPDF& pdf, const std::string& path, bool objectStreams) {
     QPDFObjectHandle info = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-        "<< /Title (Benchmark file) /Author (Quillset) /Producer (MakeBenchPdfs) >>"));
+        "<< /Title (Benchmark file) /Author (Quillset) /Producer (make_bench_pdfs) >>"));
     pdf.getTrailer().replaceKey("/Info", info);
     QPDFWriter writer(pdf, path.c_str());
     if (objectStreams) {
@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
             write(pdf, folder + "/many.pdf", true);
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "MakeBenchPdfs: %s\n", e.what());
+        std::fprintf(stderr, "make_bench_pdfs: %s\n", e.what());
         return 1;
     }
     return 0;

@@ -1,5 +1,5 @@
 // Times one preview click (toolkit dump, dump read, file-browser details) on a ~20 MB PDF.
-// Usage: BenchPreview TOOLKIT [CLICKS]
+// Usage: preview_bench TOOLKIT [CLICKS]
 #include "Form1.h"
 #include "ProgramFolder.h"
 #include "ToolkitContract.h"
@@ -46,7 +46,7 @@ void writeBigPdf(const QString& path, int megabytes) {
     }
     QPDFObjectHandle info = pdf.makeIndirectObject(QPDFObjectHandle::parse(
         "<< /Title (Benchmark) /Subject (Speed) /Author (Quillset) /Keywords (a, b) "
-        "/Creator (BenchPreview) /Producer (qpdf) /CreationDate (D:20240101000000Z) "
+        "/Creator (preview_bench) /Producer (qpdf) /CreationDate (D:20240101000000Z) "
         "/ModDate (D:20240102000000Z) >>"));
     pdf.getTrailer().replaceKey("/Info", info);
     QPDFWriter writer(pdf, QFile::encodeName(path).constData());
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: BenchPreview TOOLKIT [CLICKS]\n");
+        std::fprintf(stderr, "usage: preview_bench TOOLKIT [CLICKS]\n");
         return 2;
     }
     const int clicks = args.size() > 2 ? args[2].toInt() : 20;
