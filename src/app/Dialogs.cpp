@@ -30,6 +30,13 @@ QVariant scripted(Dialogs::Shown shown) {
     return answer;
 }
 
+// Texts keep Windows line ends (CR LF, or a lone CR); Qt's labels break lines at LF only.
+QString displayed(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 QString orApplicationTitle(const QString& title) {
     return title.isEmpty() ? Dialogs::applicationTitle() : title;
 }
@@ -51,7 +58,7 @@ QMessageBox::StandardButton Dialogs::message(QWidget* parent, const QString& tex
         }
         return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::NoButton;
     }
-    QMessageBox box(icon, caption, text, buttons, parent);
+    QMessageBox box(icon, caption, displayed(text), buttons, parent);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -62,8 +69,8 @@ QString Dialogs::input(QWidget* parent, const QString& prompt, const QString& ti
         return scripted({Kind::Input, caption, prompt}).toString();
     }
     bool ok = false;
-    const QString text =
-        QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString text = QInputDialog::getText(parent, caption, displayed(prompt),
+                                               QLineEdit::Normal, defaultText, &ok);
     return ok ? text : QString();
 }
 

@@ -2,7 +2,10 @@
 #include "HandlerGuard.h"
 #include "ScriptedDialogs.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <vector>
 
@@ -29,6 +32,23 @@ private slots:
                  QStringLiteral("Access denied\r\nin Metaquill11/7/2013.Form1.Form_Load at line "
                                 "104\r\rPlease email screenshot of this message to ") +
                      QLatin1String(kSupportEmail));
+    }
+
+    void realBoxShowsTheReportOnSeparateLines() {
+        QString text;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            text = box->text();
+            title = box->windowTitle();
+            box->accept();
+        });
+        ReportHandlerError(HandlerLocation("Form1", "PushButton9_Click"), 100, "Disk full");
+        QCOMPARE(title, QStringLiteral("Application Error"));
+        QVERIFY(!text.contains(QLatin1Char('\r')));
+        QVERIFY(text.startsWith(QStringLiteral(
+            "Disk full\nin Metaquill11/7/2013.Form1.PushButton9_Click at line 100\n\nPlease")));
     }
 
     void emptyDescriptionStartsWithLineBreak() {
