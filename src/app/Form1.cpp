@@ -25,15 +25,6 @@ namespace {
 
 const QString kWindow = QStringLiteral("Form1");
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left,
-                        int top, int width) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFont(ButtonFont());
-    PlaceTwips(button, left, top, width, 405);
-    return button;
-}
-
 QTreeWidget* makeList(QWidget* parent, const char* name, const QString& tip, int top) {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(QLatin1String(name));
@@ -70,18 +61,18 @@ Form1::Form1(QWidget* parent) : QWidget(parent), fileList_(nullptr) {
 Form1::~Form1() = default;
 
 void Form1::buildControls() {
-    PushButton3 = makeButton(this, "PushButton3", QStringLiteral("Help"), 120, 120, 7800);
+    PushButton3 = MakeButton(this, "PushButton3", QStringLiteral("Help"), 120, 120, 7800);
     ListView1 = makeList(this, "ListView1",
                          QStringLiteral("Drag and drop files here. Double-click item to remove "
                                         "it. Move bar to right and out of window to reveal full "
                                         "names."),
                          630);
     PushButton1 =
-        makeButton(this, "PushButton1", QStringLiteral("Add PDF File(s)"), 120, 2550, 3840);
-    PushButton4 = makeButton(this, "PushButton4", QStringLiteral("Add All PDF File(s) In Folder"),
+        MakeButton(this, "PushButton1", QStringLiteral("Add PDF File(s)"), 120, 2550, 3840);
+    PushButton4 = MakeButton(this, "PushButton4", QStringLiteral("Add All PDF File(s) In Folder"),
                              4080, 2550, 3840);
-    PushButton9 = makeButton(this, "PushButton9", QStringLiteral("Clear List"), 120, 3060, 3840);
-    PushButton10 = makeButton(this, "PushButton10", QStringLiteral("Load Sample/Example Files"),
+    PushButton9 = MakeButton(this, "PushButton9", QStringLiteral("Clear List"), 120, 3060, 3840);
+    PushButton10 = MakeButton(this, "PushButton10", QStringLiteral("Load Sample/Example Files"),
                               4080, 3060, 3840);
 
     Frame1 = new QGroupBox(QStringLiteral("Option"), this);
@@ -95,16 +86,10 @@ void Form1::buildControls() {
     ListView2 =
         makeList(this, "ListView2",
                  QStringLiteral("Move bar to right and out of window to reveal full names."), 4350);
-    PushButton2 = makeButton(this, "PushButton2", QStringLiteral("Next"), 120, 6270, 7800);
+    PushButton2 = MakeButton(this, "PushButton2", QStringLiteral("Next"), 120, 6270, 7800);
 
-    setTabOrder(ListView1, PushButton3);
-    setTabOrder(PushButton3, Check1);
-    setTabOrder(Check1, ListView2);
-    setTabOrder(ListView2, PushButton1);
-    setTabOrder(PushButton1, PushButton4);
-    setTabOrder(PushButton4, PushButton2);
-    setTabOrder(PushButton2, PushButton9);
-    setTabOrder(PushButton9, PushButton10);
+    SetTabOrder({ListView1, PushButton3, Check1, ListView2, PushButton1, PushButton4, PushButton2,
+                 PushButton9, PushButton10});
     ListView1->setFocus();
 
     connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);

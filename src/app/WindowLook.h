@@ -3,10 +3,12 @@
 #include <QCursor>
 #include <QFont>
 #include <QIcon>
+#include <QList>
 #include <QString>
 
 #include <optional>
 
+class QPushButton;
 class QWidget;
 
 // Window lengths are designed in twips; 15 twips make one logical pixel.
@@ -16,6 +18,13 @@ constexpr int Twips(int twips) {
 
 // Places a widget by its designed left, top, width and height in twips.
 void PlaceTwips(QWidget* widget, int left, int top, int width, int height);
+
+// A push button in the button font, 405 twips high, placed in twips.
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left,
+                        int top, int width);
+
+// Chains the widgets' tab order in the order given.
+void SetTabOrder(const QList<QWidget*>& order);
 
 QFont DesignFont();  // Arial 9 pt bold
 QFont ButtonFont();  // Arial 11.25 pt bold

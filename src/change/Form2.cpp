@@ -49,14 +49,6 @@ QLineEdit* makeText(QGroupBox* frame, const char* name, int width) {
     return text;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left) {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setFont(ButtonFont());
-    PlaceTwips(button, left, 4470, 4455, 405);
-    return button;
-}
-
 QString passwordPrompt(const QString& path) {
     return QStringLiteral("Enter password for file (") + path + QStringLiteral("): \r\n") +
            QStringLiteral("Note: Leave this box blank if file is not password protected");
@@ -145,20 +137,17 @@ void Form2::buildControls() {
     ProgressBar1->setTextVisible(false);
     PlaceTwips(ProgressBar1, 120, 3960, 9000, 405);
 
-    PushButton3 = makeButton(this, "PushButton3", QStringLiteral("< Back"), 120);
-    PushButton4 = makeButton(this, "PushButton4", QStringLiteral("Start Changing"), 4670);
+    PushButton3 = MakeButton(this, "PushButton3", QStringLiteral("< Back"), 120, 4470, 4455);
+    PushButton4 =
+        MakeButton(this, "PushButton4", QStringLiteral("Start Changing"), 4670, 4470, 4455);
 
     changeTo_ = {Option3, Option4, Option7, Option9, Option11, Option13, Option15, Option17};
     text_ = {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8};
 
-    const QList<QWidget*> tabOrder = {Text1,   Text2,       Text3,      Text4,   Option1,  Option2,
-                                      Option3, Option4,     Option5,    Option6, Option7,  Option8,
-                                      Option9, Option17,    Option16,   Text8,   Option15, Option14,
-                                      Text7,   Option13,    Option12,   Text6,   Option11, Option10,
-                                      Text5,   PushButton3, PushButton4};
-    for (qsizetype i = 1; i < tabOrder.size(); ++i) {
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
-    }
+    SetTabOrder({Text1,    Text2,    Text3,    Text4,    Option1,     Option2,    Option3,
+                 Option4,  Option5,  Option6,  Option7,  Option8,     Option9,    Option17,
+                 Option16, Text8,    Option15, Option14, Text7,       Option13,   Option12,
+                 Text6,    Option11, Option10, Text5,    PushButton3, PushButton4});
     Text1->setFocus();
 
     connect(Text1, &QLineEdit::textChanged, this, &Form2::Text1_Change);
