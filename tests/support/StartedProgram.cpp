@@ -5,12 +5,17 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QSettings>
 #include <QTest>
 
 StartedProgram::StartedProgram(Toolkit toolkit) {
     if (toolkit == Toolkit::Real && !QFile::link(realToolkit(), ToolkitPath(programFolder()))) {
         qWarning("cannot link the toolkit into the test's program folder");
     }
+    // A first start: nothing that an earlier test stored.
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ravelock"),
+              QStringLiteral("Ravelock"))
+        .clear();
     ProgramFolder::setPath(programFolder());
     qputenv("TEMP", QFile::encodeName(tempFolder()));
     form_ = std::make_unique<Form1>();
