@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -204,6 +205,10 @@ QString ToolkitFailure(int exitCode, const QByteArray& errorTail) {
     const QList<QByteArray> lines = errorTail.split('\n');
     for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
         QString text = QString::fromLocal8Bit(*line).simplified();
+        // "pdftk: error: ..." says nothing the closing box does not say already.
+        static const QRegularExpression prefix(QStringLiteral("^(pdftk: )?(error: )?"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        text.remove(prefix);
         if (!text.isEmpty()) {
             return text;
         }
