@@ -17,6 +17,7 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -676,7 +677,7 @@ private slots:
         const QString script =
             "mount -t tmpfs -o size=8k tmpfs \"$1\" || exit 99; echo old > \"$1/out.pdf\"; "
             "\"$2\" \"$3\" update_info \"$4\" output \"$1/out.pdf\" dont_ask; "
-            "echo \"status=$?\"; ls -A \"$1\"; cat \"$1/out.pdf\"";
+            "echo \"status=$?\"; ls -A \"$1\"; cat \"$1/out.pdf\"; exit 0";
         const Run r = run("unshare", {"-rm", "sh", "-c", script, "sh", path("tiny"), ourToolkit(),
                                       path("in.pdf"), path("info.txt")});
         if (r.status != 0) {
@@ -827,8 +828,8 @@ private slots:
         }
         expectOneLineError(ourToolkit(), r, path("out.pdf"));
         QCOMPARE(r.status, 1);
-        QCOMPARE(TestPdf::readBytes(path("out.pdf")), old);
         QCOMPARE(folderEntries(), before);
+        QCOMPARE(TestPdf::readBytes(path("out.pdf")), old);
     }
 
     // Ended by a signal half-way through writing (Ctrl-C, a closed terminal, the program
@@ -882,17 +883,19 @@ private slots:
         QStringList expected = {"in.pdf", "info.txt"};
         if (outputStays) {
             expected.append(QFileInfo(out).fileName());
-            QCOMPARE(TestPdf::readBytes(out), old);
         }
         expected.sort();
         QCOMPARE(folderEntries(), expected);
+        if (outputStays) {
+            QCOMPARE(TestPdf::readBytes(out), old);
+        }
     }
 
     // A device or a fifo given as the output is refused, never replaced by a regular file.
     void specialFileOutputRefused_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("dump");
-        QTest::newRow("update to /dev/null") << "/dev/null" << false;
+        QTest::newRow("update to a device") << "device" << false;
         QTest::newRow("update to a fifo") << "fifo" << false;
         QTest::newRow("dump to a fifo") << "fifo" << true;
     }
@@ -901,13 +904,17 @@ private slots:
         QFETCH(bool, dump);
         QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}})));
         writeFile(path("info.txt"), infoText({{"Title", "Lost"}}));
-        const QString out = target.startsWith('/') ? target : path(target);
+        // Never the system's own /dev/null: a faulty toolkit would replace it.
+        const QString out = path(target);
+        const QByteArray name = QFile::encodeName(out);
         if (target == "fifo") {
-            QCOMPARE(::mkfifo(QFile::encodeName(out).constData(), 0600), 0);
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+            QSKIP("cannot make a device node here (a null device, as /dev/null is)");
         }
         const auto typeOf = [&] {
             struct stat st = {};
-            ::lstat(QFile::encodeName(out).constData(), &st);
+            ::lstat(name.constData(), &st);
             return st.st_mode & S_IFMT;
         };
         const mode_t type = typeOf();
