@@ -191,6 +191,18 @@ class TestPdftkContract : public QObject {
         return waited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // One row per toolkit and (name, value) pair, the value in a QString column `column`.
+    static void toolkitRows(const char* column, const QList<QPair<QByteArray, QString>>& rows) {
+        QTest::addColumn<QString>("toolkit");
+        QTest::addColumn<QString>(column);
+        for (const QString& toolkit : {ourToolkit(), kJavaPdftk}) {
+            const QByteArray name = toolkit == kJavaPdftk ? "pdftk-java" : "ours";
+            for (const auto& [row, value] : rows) {
+                QTest::newRow(name + ", " + row) << toolkit << value;
+            }
+        }
+    }
+
     static void toolkitRows() {
         QTest::addColumn<QString>("toolkit");
         QTest::newRow("ours") << ourToolkit();
@@ -461,14 +473,9 @@ private slots:
     }
 
     void unwritableOutput_data() {
-        QTest::addColumn<QString>("toolkit");
-        QTest::addColumn<QString>("where");
-        for (const QString& toolkit : {ourToolkit(), kJavaPdftk}) {
-            const QByteArray name = toolkit == kJavaPdftk ? "pdftk-java" : "ours";
-            QTest::newRow(name + ", missing folder") << toolkit << "missing";
-            QTest::newRow(name + ", under a file") << toolkit << "file";
-            QTest::newRow(name + ", read-only folder") << toolkit << "readonly";
-        }
+        toolkitRows("where", {{"missing folder", "missing"},
+                              {"under a file", "file"},
+                              {"read-only folder", "readonly"}});
     }
     void unwritableOutput() {
         QFETCH(QString, toolkit);
@@ -515,13 +522,7 @@ private slots:
     // The program reserves its output name with an empty hidden file made beforehand; older
     // runs left a stale FILE2. Either way the whole result takes the name, and nothing else stays.
     void existingOutputReplaced_data() {
-        QTest::addColumn<QString>("toolkit");
-        QTest::addColumn<QString>("existing");
-        for (const QString& toolkit : {ourToolkit(), kJavaPdftk}) {
-            const QByteArray name = toolkit == kJavaPdftk ? "pdftk-java" : "ours";
-            QTest::newRow(name + ", stale output") << toolkit << "in.pdf2";
-            QTest::newRow(name + ", reserved name") << toolkit << ".in.pdf.Qx7a2B";
-        }
+        toolkitRows("existing", {{"stale output", "in.pdf2"}, {"reserved name", ".in.pdf.Qx7a2B"}});
     }
     void existingOutputReplaced() {
         QFETCH(QString, toolkit);
