@@ -7,13 +7,23 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <grp.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -68,6 +78,7 @@ class TestPdftkContract : public QObject {
     Q_OBJECT
 
     QScopedPointer<QTemporaryDir> dir_;
+    QScopedPointer<QTemporaryDir> logs_;  // outside dir_, whose entries tests compare
 
     QString path(const QString& name) const { return dir_->filePath(name); }
 
@@ -76,11 +87,12 @@ class TestPdftkContract : public QObject {
     }
 
     Run run(const QString& toolkit, const QStringList& args, const QByteArray& input = {},
-            const std::function<void()>& inChild = {}) {
+            const std::function<void()>& inChild = {}, const QStringList& env = {}) {
         QProcess process;
         if (inChild) {
             process.setChildProcessModifier(inChild);
         }
+        process.setEnvironment(QProcess::systemEnvironment() + env);
         process.start(toolkit, args);
         if (!process.waitForStarted()) {
             return {};
@@ -111,10 +123,107 @@ class TestPdftkContract : public QObject {
         }
     }
 
+    // Preloads the system-call shim, logging to logs_ and with faults (if any) in dir_.
+    QStringList shimEnvironment(const QStringList& faults = {}) const {
+        return QStringList{"LD_PRELOAD=" TOOLKIT_SHIM, "SHIM_LOG=" + logs_->filePath("calls"),
+                           "SHIM_DIR=" + QFileInfo(dir_->path()).canonicalFilePath()} +
+               faults;
+    }
+    QStringList shimCalls() const {
+        QFile log(logs_->filePath("calls"));
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).split('\n')
+                                             : QStringList();
+    }
+
+    // Runs our toolkit under a stand-in for the program, which asks for a SIGTERM to the toolkit
+    // when it ends (as the program does) and ends once `marker` appears. Returns the toolkit's
+    // exit status, -1 when a signal ended it.
+    int runUnderDyingProgram(const QStringList& args, const QStringList& env,
+                             const QString& marker) {
+        // Everything the forked children use is made beforehand.
+        QList<QByteArray> argBytes = {QFile::encodeName(ourToolkit())};
+        for (const QString& arg : args) {
+            argBytes.append(QFile::encodeName(arg));
+        }
+        QList<QByteArray> envBytes;
+        for (const QString& var : QProcess::systemEnvironment() + env) {
+            envBytes.append(var.toLocal8Bit());
+        }
+        const auto pointers = [](QList<QByteArray>& list) {
+            std::vector<char*> result;
+            for (QByteArray& bytes : list) {
+                result.push_back(bytes.data());
+            }
+            result.push_back(nullptr);
+            return result;
+        };
+        std::vector<char*> argv = pointers(argBytes);
+        std::vector<char*> envp = pointers(envBytes);
+        const QByteArray markerPath = QFile::encodeName(marker);
+        int channel[2];
+        if (::pipe(channel) != 0) {
+            return -2;
+        }
+        // The orphaned toolkit becomes our child again, so its status can be had.
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+        const pid_t program = ::fork();
+        if (program == 0) {
+            const pid_t toolkit = ::fork();
+            if (toolkit == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+                ::execve(argv[0], argv.data(), envp.data());
+                ::_exit(127);
+            }
+            (void)!::write(channel[1], &toolkit, sizeof toolkit);
+            for (int i = 0; i < 30000 && ::access(markerPath.constData(), F_OK) != 0; ++i) {
+                ::usleep(1000);
+            }
+            ::_exit(0);
+        }
+        pid_t toolkit = -1;
+        (void)!::read(channel[0], &toolkit, sizeof toolkit);
+        ::close(channel[0]);
+        ::close(channel[1]);
+        ::waitpid(program, nullptr, 0);
+        int status = 0;
+        const bool waited = toolkit > 0 && ::waitpid(toolkit, &status, 0) == toolkit;
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+        return waited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // One row per toolkit and (name, value) pair, the value in a QString column `column`.
+    static void toolkitRows(const char* column, const QList<QPair<QByteArray, QString>>& rows) {
+        QTest::addColumn<QString>("toolkit");
+        QTest::addColumn<QString>(column);
+        for (const QString& toolkit : {ourToolkit(), kJavaPdftk}) {
+            const QByteArray name = toolkit == kJavaPdftk ? "pdftk-java" : "ours";
+            for (const auto& [row, value] : rows) {
+                QTest::newRow(name + ", " + row) << toolkit << value;
+            }
+        }
+    }
+
     static void toolkitRows() {
         QTest::addColumn<QString>("toolkit");
         QTest::newRow("ours") << ourToolkit();
         QTest::newRow("pdftk-java") << kJavaPdftk;
+    }
+
+    // A child modifier that runs the child as `user`, who is given `folder` and can reach the
+    // test folder.
+    std::function<void()> runAs(const passwd& user, const QString& folder) {
+        const uid_t uid = user.pw_uid;
+        const gid_t gid = user.pw_gid;
+        if (::chown(QFile::encodeName(folder).constData(), uid, gid) != 0) {
+            return {};
+        }
+        QFile::setPermissions(
+            dir_->path(), QFile::permissions(dir_->path()) | QFile::ReadOther | QFile::ExeOther);
+        return [uid, gid] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) {
+                ::_exit(126);
+            }
+        };
     }
 
     static void requireToolkit(const QString& toolkit) {
@@ -128,7 +237,8 @@ private slots:
 
     void init() {
         dir_.reset(new QTemporaryDir);
-        QVERIFY(dir_->isValid());
+        logs_.reset(new QTemporaryDir);
+        QVERIFY(dir_->isValid() && logs_->isValid());
     }
 
     void dumpKnownFile_data() { toolkitRows(); }
@@ -170,8 +280,6 @@ private slots:
             QCOMPARE(TestPdf::readInfo(path("nl.pdf")).value("Keywords"), "one\ntwo");
             QVERIFY(run(toolkit, {path("nl.pdf"), "dumpdata", "output", "-"})
                         .out.contains("InfoValue: one&#10;two\r\n"));
-            // Nothing is left behind when the dump cannot be written.
-            QVERIFY(run(toolkit, {in, "dumpdata", "output", path("none/result.txt")}).status != 0);
         }
     }
 
@@ -365,14 +473,9 @@ private slots:
     }
 
     void unwritableOutput_data() {
-        QTest::addColumn<QString>("toolkit");
-        QTest::addColumn<QString>("where");
-        for (const QString& toolkit : {ourToolkit(), kJavaPdftk}) {
-            const QByteArray name = toolkit == kJavaPdftk ? "pdftk-java" : "ours";
-            QTest::newRow(name + ", missing folder") << toolkit << "missing";
-            QTest::newRow(name + ", under a file") << toolkit << "file";
-            QTest::newRow(name + ", read-only folder") << toolkit << "readonly";
-        }
+        toolkitRows("where", {{"missing folder", "missing"},
+                              {"under a file", "file"},
+                              {"read-only folder", "readonly"}});
     }
     void unwritableOutput() {
         QFETCH(QString, toolkit);
@@ -380,42 +483,69 @@ private slots:
         requireToolkit(toolkit);
         QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}})));
         QString out;
+        std::function<void()> asUser;
         if (where == "missing") {
             out = path("no such folder/out.pdf");
         } else if (where == "file") {
             out = path("in.pdf/out.pdf");
         } else {
-            if (::geteuid() == 0) {
-                QSKIP("running as root, which may write into a read-only folder");
-            }
             QVERIFY(QDir(dir_->path()).mkdir("ro"));
-            QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::ExeOwner);
             out = path("ro/out.pdf");
+            if (::geteuid() == 0) {
+                // Root writes anywhere: the folder is read-only to the unprivileged user who
+                // owns it, and the run is that user's.
+                const passwd* nobody = ::getpwnam("nobody");
+                if (!nobody) {
+                    QSKIP("running as root, with no unprivileged user to run as");
+                }
+                asUser = runAs(*nobody, path("ro"));
+                QVERIFY(asUser);
+            }
+            QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::ExeOwner |
+                                                  QFile::ReadOther | QFile::ExeOther);
         }
-        const Run r = update(toolkit, path("in.pdf"), {{"Title", "x"}}, out);
+        writeFile(path("info.txt"), infoText({{"Title", "x"}}));
+        const Run r = run(
+            toolkit, {path("in.pdf"), "update_info", path("info.txt"), "output", out, "dont_ask"},
+            {}, asUser);
         expectOneLineError(toolkit, r, out);
         QVERIFY(!QFileInfo::exists(out));
         if (where == "readonly") {
+            if (toolkit == ourToolkit()) {
+                QVERIFY2(r.err.contains("Permission denied"), r.err.constData());
+            }
             QVERIFY(
                 QDir(path("ro")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
         }
     }
 
-    void existingOutputReplaced_data() { toolkitRows(); }
+    // The program reserves its output name with an empty hidden file made beforehand; older
+    // runs left a stale FILE2. Either way the whole result takes the name, and nothing else stays.
+    void existingOutputReplaced_data() {
+        toolkitRows("existing", {{"stale output", "in.pdf2"}, {"reserved name", ".in.pdf.Qx7a2B"}});
+    }
     void existingOutputReplaced() {
         QFETCH(QString, toolkit);
+        QFETCH(QString, existing);
         requireToolkit(toolkit);
-        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}})));
-        writeFile(path("in.pdf2"), "stale output from an earlier run");
-        QCOMPARE(update(toolkit, path("in.pdf"), {{"Title", "Fresh"}}, path("in.pdf2")).status, 0);
-        QCOMPARE(TestPdf::readInfo(path("in.pdf2")).value("Title"), QStringLiteral("Fresh"));
+        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}}, 3)));
+        const QString out = path(existing);
+        writeFile(out, existing == "in.pdf2" ? "stale output from an earlier run" : "");
+        QFile::setPermissions(out, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(update(toolkit, path("in.pdf"), {{"Title", "Fresh"}}, out).status, 0);
+        QCOMPARE(TestPdf::readInfo(out).value("Title"), QStringLiteral("Fresh"));
+        QCOMPARE(TestPdf::pageCount(out), 3);
+        QVERIFY(!TestPdf::structure(out).warnings);
+        QStringList expected = {existing, "in.pdf", "info.txt"};
+        expected.sort();
+        QCOMPARE(folderEntries(), expected);
         if (toolkit == ourToolkit()) {
             // We never ask, so do_ask means: leave an existing file alone.
-            const QByteArray kept = TestPdf::readBytes(path("in.pdf2"));
+            const QByteArray kept = TestPdf::readBytes(out);
             const Run r = run(toolkit, {path("in.pdf"), "update_info", path("info.txt"), "output",
-                                        path("in.pdf2"), "do_ask"});
-            expectOneLineError(toolkit, r, path("in.pdf2"));
-            QCOMPARE(TestPdf::readBytes(path("in.pdf2")), kept);
+                                        out, "do_ask"});
+            expectOneLineError(toolkit, r, out);
+            QCOMPARE(TestPdf::readBytes(out), kept);
         }
     }
 
@@ -511,22 +641,33 @@ private slots:
         QCOMPARE(TestPdf::readInfo(path("out.pdf")).value("Title"), QStringLiteral("Mended"));
     }
 
+    // A run that fails half-way leaves an earlier output as it was and no file of its own.
+    void fileSizeLimit_data() {
+        QTest::addColumn<bool>("dump");
+        QTest::newRow("update") << false;
+        QTest::newRow("dump") << true;
+    }
     void fileSizeLimit() {
+        QFETCH(bool, dump);
         QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}}, 60)));
         QVERIFY(QFileInfo(path("in.pdf")).size() > 8192);
         writeFile(path("info.txt"), infoText({{"Title", "Too big"}}));
+        const QByteArray old = "an earlier output, which must survive";
+        writeFile(path("out.pdf"), old);
         const QStringList before = folderEntries();
-        const Run r = run(ourToolkit(),
-                          {path("in.pdf"), "update_info", path("info.txt"), "output",
-                           path("out.pdf"), "dont_ask"},
-                          {}, [] {
-                              const rlimit limit{4096, 4096};
-                              ::setrlimit(RLIMIT_FSIZE, &limit);
-                          });
+        const QStringList args =
+            dump ? QStringList{path("in.pdf"), "dumpdata", "output", path("out.pdf")}
+                 : QStringList{path("in.pdf"), "update_info",   path("info.txt"),
+                               "output",       path("out.pdf"), "dont_ask"};
+        const Run r = run(ourToolkit(), args, {}, [dump] {
+            const rlimit limit{dump ? 64u : 4096u, dump ? 64u : 4096u};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
         expectOneLineError(ourToolkit(), r, path("out.pdf"));
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains("File too large"), r.err.constData());
         QCOMPARE(folderEntries(), before);
+        QCOMPARE(TestPdf::readBytes(path("out.pdf")), old);
     }
 
     // A full disk, made with a tiny tmpfs in a private mount namespace.
@@ -535,16 +676,283 @@ private slots:
         writeFile(path("info.txt"), infoText({{"Title", "No room"}}));
         QVERIFY(QDir(dir_->path()).mkdir("tiny"));
         const QString script =
-            "mount -t tmpfs -o size=8k tmpfs \"$1\" || exit 99; \"$2\" \"$3\" update_info \"$4\" "
-            "output \"$1/out.pdf\" dont_ask; echo \"status=$?\"; ls -A \"$1\"";
+            "mount -t tmpfs -o size=8k tmpfs \"$1\" || exit 99; echo old > \"$1/out.pdf\"; "
+            "\"$2\" \"$3\" update_info \"$4\" output \"$1/out.pdf\" dont_ask; "
+            "echo \"status=$?\"; ls -A \"$1\"; cat \"$1/out.pdf\"; exit 0";
         const Run r = run("unshare", {"-rm", "sh", "-c", script, "sh", path("tiny"), ourToolkit(),
                                       path("in.pdf"), path("info.txt")});
         if (r.status != 0) {
             QSKIP(qPrintable("cannot mount a small tmpfs here: " + QString::fromUtf8(r.err)));
         }
-        QCOMPARE(r.out, QByteArray("status=1\n"));  // and the folder listing is empty
+        // Failed, the earlier output alone in the folder, with its old bytes.
+        QCOMPARE(r.out, QByteArray("status=1\nout.pdf\nold\n"));
         QVERIFY2(r.err.contains("No space left on device"), r.err.constData());
         QCOMPARE(r.err.count('\n'), 1);
+    }
+
+    // Every entity the info reader decodes, against what the person who typed it means;
+    // anything else stays as typed, and nothing is decoded twice.
+    void entitiesDecoded() {
+        const QList<QPair<QString, QString>> cases = {
+            {"&amp;", "&"},
+            {"&lt;", "<"},
+            {"&gt;", ">"},
+            {"&quot;", "\""},
+            {"&apos;", "'"},
+            {"&#65;", "A"},
+            {"&#000065;", "A"},
+            {"&#x41;", "A"},
+            {"&#X263a;", "☺"},
+            {"&#128512;", "😀"},
+            {"&#x1F600;", "😀"},
+            {"&&amp;", "&&"},
+            {"&amp;lt;", "&lt;"},
+            {"&#38;#65;", "&#65;"},
+            {"&AMP;", "&AMP;"},
+            {"&amp", "&amp"},
+            {"&bogus;", "&bogus;"},
+            {"&#65", "&#65"},
+            {"&#;", "&#;"},
+            {"&#x;", "&#x;"},
+            {"&#xG1;", "&#xG1;"},
+            {"&#0;", "&#0;"},
+            {"&#xD800;", "&#xD800;"},
+            {"&#x110000;", "&#x110000;"},
+            {"&#0000000065;", "&#0000000065;"},
+            {"a & b;", "a & b;"},
+        };
+        Fields fields;
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            fields.append({"E" + QString::number(i), cases[i].first});
+        }
+        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}})));
+        QCOMPARE(update(ourToolkit(), path("in.pdf"), fields, path("out.pdf")).status, 0);
+        const auto info = TestPdf::readInfo(path("out.pdf"));
+        for (qsizetype i = 0; i < cases.size(); ++i) {
+            const QString got = info.value("E" + QString::number(i));
+            QVERIFY2(got == cases[i].second, qPrintable(cases[i].first + " gave " + got));
+        }
+    }
+
+    // A password typed in UTF-8 opens a file whose writer stored it in the PDF's own encoding,
+    // as qpdf's command line does for RC4 and AES-128.
+    void nonAsciiPasswordFromQpdf_data() {
+        QTest::addColumn<QString>("toolkit");
+        QTest::addColumn<QString>("aes");
+        QTest::addColumn<int>("revision");
+        for (const QString& toolkit : {ourToolkit(), kJavaPdftk}) {
+            const QByteArray name = toolkit == kJavaPdftk ? "pdftk-java" : "ours";
+            QTest::newRow(name + ", RC4-128") << toolkit << "n" << 3;
+            QTest::newRow(name + ", AES-128") << toolkit << "y" << 4;
+        }
+    }
+    void nonAsciiPasswordFromQpdf() {
+        QFETCH(QString, toolkit);
+        QFETCH(QString, aes);
+        QFETCH(int, revision);
+        requireToolkit(toolkit);
+        const QString qpdf = QStandardPaths::findExecutable("qpdf");
+        if (qpdf.isEmpty()) {
+            QSKIP("qpdf is not installed");
+        }
+        const QString password = "pässwörd 1";
+        QVERIFY(TestPdf::write(path("plain.pdf"),
+                               recipeWith({{"Title", "Locked"}, {"Author", "Kept"}}, 2)));
+        QCOMPARE(run(qpdf, {"--allow-weak-crypto", "--encrypt", password, "owner", "128",
+                            "--use-aes=" + aes, "--", path("plain.pdf"), path("in.pdf")})
+                     .status,
+                 0);
+        writeFile(path("info.txt"), infoText({{"Title", "Opened"}}));
+        const Run r = run(toolkit,
+                          {"A=" + path("in.pdf"), "input_pw", "A=PROMPT", "update_info",
+                           path("info.txt"), "output", path("out.pdf"), "dont_ask"},
+                          password.toUtf8() + "\n");
+        QVERIFY2(r.status == 0, r.err.constData());
+        // Read back by qpdf, which encodes the password as the file's writer did.
+        if (toolkit == ourToolkit()) {  // pdftk-java drops the encryption
+            const Run shown =
+                run(qpdf, {"--show-encryption", "--password=" + password, path("out.pdf")});
+            QVERIFY2(shown.out.contains("R = " + QByteArray::number(revision)),
+                     shown.out.constData());
+        }
+        QCOMPARE(
+            run(qpdf, {"--decrypt", "--password=" + password, path("out.pdf"), path("check.pdf")})
+                .status,
+            0);
+        const auto info = TestPdf::readInfo(path("check.pdf"));
+        QCOMPARE(info.value("Title"), QStringLiteral("Opened"));
+        QCOMPARE(info.value("Author"), QStringLiteral("Kept"));
+    }
+
+    // The output's bytes reach the disk before it takes the target's name, so a crash never
+    // leaves a named but partial file.
+    void outputOnDiskBeforeItTakesTheName() {
+        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}}, 3)));
+        writeFile(path("info.txt"), infoText({{"Title", "Durable"}}));
+        const Run r = run(ourToolkit(),
+                          {path("in.pdf"), "update_info", path("info.txt"), "output",
+                           path("out.pdf"), "dont_ask"},
+                          {}, {}, shimEnvironment());
+        QVERIFY2(r.status == 0, r.err.constData());
+        const QStringList calls = shimCalls();
+        if (!calls.contains("loaded")) {
+            QSKIP("the system-call shim cannot be preloaded here");
+        }
+        const QString outName = " " + path("out.pdf");
+        const auto renamed = std::find_if(calls.begin(), calls.end(), [&](const QString& call) {
+            return call.startsWith("rename ") && call.endsWith(outName);
+        });
+        QVERIFY2(renamed != calls.end(), qPrintable("never renamed: " + calls.join(" | ")));
+        const QString temp = QFileInfo(renamed->chopped(outName.size()).mid(7)).fileName();
+        const bool synced = std::any_of(calls.begin(), renamed, [&](const QString& call) {
+            return (call.startsWith("fsync ") || call.startsWith("fdatasync ")) &&
+                   QFileInfo(call.section(' ', 1)).fileName() == temp;
+        });
+        QVERIFY2(synced, qPrintable("not synced before its rename: " + calls.join(" | ")));
+        QCOMPARE(TestPdf::readInfo(path("out.pdf")).value("Title"), QStringLiteral("Durable"));
+    }
+
+    // A write the system reports as done but that stored only part of the bytes is caught by
+    // reading the result back: the run fails and an earlier output keeps its bytes.
+    void silentlyDroppedWrite() {
+        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}}, 3)));
+        writeFile(path("info.txt"), infoText({{"Title", "Half"}}));
+        const QByteArray old = "an earlier output, which must survive";
+        writeFile(path("out.pdf"), old);
+        const QStringList before = folderEntries();
+        const Run r = run(ourToolkit(),
+                          {path("in.pdf"), "update_info", path("info.txt"), "output",
+                           path("out.pdf"), "dont_ask"},
+                          {}, {}, shimEnvironment({"SHIM_DROP=1"}));
+        if (!shimCalls().contains("loaded")) {
+            QSKIP("the system-call shim cannot be preloaded here");
+        }
+        expectOneLineError(ourToolkit(), r, path("out.pdf"));
+        QCOMPARE(r.status, 1);
+        QCOMPARE(folderEntries(), before);
+        QCOMPARE(TestPdf::readBytes(path("out.pdf")), old);
+    }
+
+    // Ended by a signal half-way through writing (Ctrl-C, a closed terminal, the program
+    // stopping it, or the program itself dying): nothing of ours stays, an earlier output keeps
+    // its bytes, and a name the program reserved for the run is removed only when the program
+    // is gone and so cannot remove it itself.
+    void interruptedRun_data() {
+        QTest::addColumn<int>("sig");  // 0: the program that started the run dies
+        QTest::addColumn<bool>("reserved");
+        QTest::addColumn<bool>("outputStays");
+        QTest::newRow("SIGTERM, reserved name") << int(SIGTERM) << true << true;
+        QTest::newRow("SIGINT, earlier output") << int(SIGINT) << false << true;
+        QTest::newRow("SIGHUP, earlier output") << int(SIGHUP) << false << true;
+        QTest::newRow("program dies, reserved name") << 0 << true << false;
+        QTest::newRow("program dies, earlier output") << 0 << false << true;
+    }
+    void interruptedRun() {
+        QFETCH(int, sig);
+        QFETCH(bool, reserved);
+        QFETCH(bool, outputStays);
+        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}}, 3)));
+        writeFile(path("info.txt"), infoText({{"Title", "Never"}}));
+        const QString out = path(reserved ? ".in.pdf.Rz81Qa" : "in.pdf2");
+        const QByteArray old = reserved ? "" : "an earlier output";
+        writeFile(out, old);
+        const QString marker = logs_->filePath("writing");
+        const QStringList args = {path("in.pdf"), "update_info", path("info.txt"),
+                                  "output",       out,           "dont_ask"};
+        const QStringList env = shimEnvironment({"SHIM_PAUSE=" + marker});
+        int status = 0;
+        if (sig) {
+            QProcess process;
+            process.setEnvironment(QProcess::systemEnvironment() + env);
+            process.start(ourToolkit(), args);
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return QFileInfo::exists(marker) || process.state() == QProcess::NotRunning;
+                },
+                30000));
+            ::kill(pid_t(process.processId()), sig);
+            QVERIFY(process.waitForFinished(30000));
+            status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        } else {
+            status = runUnderDyingProgram(args, env, marker);
+        }
+        if (!shimCalls().contains("loaded")) {
+            QSKIP("the system-call shim cannot be preloaded here");
+        }
+        QVERIFY(QFileInfo::exists(marker));
+        QVERIFY(status != 0);
+        QStringList expected = {"in.pdf", "info.txt"};
+        if (outputStays) {
+            expected.append(QFileInfo(out).fileName());
+        }
+        expected.sort();
+        QCOMPARE(folderEntries(), expected);
+        if (outputStays) {
+            QCOMPARE(TestPdf::readBytes(out), old);
+        }
+    }
+
+    // A device or a fifo given as the output is refused, never replaced by a regular file.
+    void specialFileOutputRefused_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("dump");
+        QTest::newRow("update to a device") << "device" << false;
+        QTest::newRow("update to a fifo") << "fifo" << false;
+        QTest::newRow("dump to a fifo") << "fifo" << true;
+    }
+    void specialFileOutputRefused() {
+        QFETCH(QString, target);
+        QFETCH(bool, dump);
+        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}})));
+        writeFile(path("info.txt"), infoText({{"Title", "Lost"}}));
+        // Never the system's own /dev/null: a faulty toolkit would replace it.
+        const QString out = path(target);
+        const QByteArray name = QFile::encodeName(out);
+        if (target == "fifo") {
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        } else if (::mknod(name.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0) {
+            QSKIP("cannot make a device node here (a null device, as /dev/null is)");
+        }
+        const auto typeOf = [&] {
+            struct stat st = {};
+            ::lstat(name.constData(), &st);
+            return st.st_mode & S_IFMT;
+        };
+        const mode_t type = typeOf();
+        const QStringList before = folderEntries();
+        const Run r =
+            run(ourToolkit(),
+                dump ? QStringList{path("in.pdf"), "dumpdata", "output", out}
+                     : QStringList{path("in.pdf"), "update_info", path("info.txt"), "output", out});
+        expectOneLineError(ourToolkit(), r, out);
+        QCOMPARE(typeOf(), type);
+        QCOMPARE(folderEntries(), before);
+    }
+
+    // libqpdf reads an object nested past its limit as null: such a file is refused rather
+    // than written without it, while one within the limit keeps the object.
+    void deeplyNestedObject_data() {
+        QTest::addColumn<int>("depth");
+        QTest::newRow("400 levels, kept") << 400;
+        QTest::newRow("600 levels, refused") << 600;
+    }
+    void deeplyNestedObject() {
+        QFETCH(int, depth);
+        QList<QByteArray> objects = minimalObjects();
+        objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Deep 4 0 R >>";
+        objects.append(QByteArray(depth, '[') + "(core)" + QByteArray(depth, ']'));
+        QVERIFY(TestPdf::writeRaw(path("in.pdf"), objects, "/Root 1 0 R"));
+        const Run r = update(ourToolkit(), path("in.pdf"), {{"Title", "t"}}, path("out.pdf"));
+        if (depth > 500) {
+            expectOneLineError(ourToolkit(), r, path("out.pdf"));
+            QVERIFY2(r.err.contains("nested too deeply"), r.err.constData());
+            QCOMPARE(folderEntries(), QStringList({"in.pdf", "info.txt"}));
+        } else {
+            QVERIFY2(r.status == 0, r.err.constData());
+            const QByteArray bytes = TestPdf::readBytes(path("out.pdf"));
+            QVERIFY(bytes.contains("(core)"));
+            QVERIFY(bytes.count('[') >= depth);
+        }
     }
 };
 

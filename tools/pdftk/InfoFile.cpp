@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -121,7 +122,10 @@ std::string InfoFile::decodeEntities(const std::string& text) {
             out += text[i++];
             continue;
         }
-        const size_t semi = text.find(';', i);
+        // Only the next ten characters can close an entity; looking further made a long run of
+        // '&' quadratic.
+        const size_t near = std::string_view(text).substr(i, 11).find(';');
+        const size_t semi = near == std::string_view::npos ? std::string::npos : i + near;
         bool done = false;
         if (semi != std::string::npos && semi - i <= 10 && text.compare(i + 1, 1, "#") == 0) {
             const bool hex = semi > i + 2 && (text[i + 2] == 'x' || text[i + 2] == 'X');

@@ -4,6 +4,7 @@
 #include "SafeOutput.h"
 #include "ToolkitError.h"
 
+#include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <map>
@@ -32,6 +33,14 @@ void InfoUpdate::write(QPDF& pdf, SafeOutput& output) {
     writer.setDecodeLevel(qpdf_dl_none);
     writer.setLinearization(pdf.isLinearized());
     writer.write();
+    // libqpdf reads an object nested past its limit as null, and the writer would then drop
+    // it with nothing but a warning.
+    for (const QPDFExc& warning : pdf.getWarnings()) {
+        if (warning.getMessageDetail().find("deeply nested") != std::string::npos) {
+            throw ToolkitError("cannot write " + output.target() +
+                               ": the input holds an object nested too deeply to be kept");
+        }
+    }
 }
 
 void InfoUpdate::verify(const std::string& path, const std::string& password,
@@ -39,8 +48,8 @@ void InfoUpdate::verify(const std::string& path, const std::string& password,
                         bool encrypted, const std::string& target) {
     // libqpdf reports success on a truncated file (a full disk), so trust only what reads back.
     const std::string what = "the file written for " + target;
-    QPDF pdf;
-    PdfInput::open(pdf, path, password, what);
+    const std::unique_ptr<QPDF> reread = PdfInput::open(path, password, what);
+    QPDF& pdf = *reread;
     const long long written = PdfInput::claimedPageCount(pdf);
     if (written != claimedPages) {
         throw ToolkitError("cannot write " + target + ": the written file has " +

@@ -7,6 +7,7 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
+#include <qpdf/QUtil.hh>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -44,8 +45,8 @@ void* mapWhole(const std::string& path, const struct stat& st) {
 
 }  // namespace
 
-void PdfInput::open(QPDF& pdf, const std::string& path, const std::string& password,
-                    const std::string& what, bool mapped) {
+std::unique_ptr<QPDF> PdfInput::open(const std::string& path, const std::string& password,
+                                     const std::string& what, bool mapped) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
         throw ToolkitError("cannot open " + what + ": " + std::strerror(errno));
@@ -56,28 +57,44 @@ void PdfInput::open(QPDF& pdf, const std::string& path, const std::string& passw
     if (st.st_size == 0) {
         throw ToolkitError("cannot open " + what + ": the file is empty");
     }
-    pdf.setSuppressWarnings(true);
-    const char* pw = password.empty() ? nullptr : password.c_str();
-    try {
-        if (void* map = mapped ? mapWhole(path, st) : nullptr) {
-            // Left mapped for the life of the process, as the document is.
-            auto* buffer = new Buffer(static_cast<unsigned char*>(map), size_t(st.st_size));
-            pdf.processInputSource(std::make_shared<BufferInputSource>(path, buffer), pw);
-        } else {
-            pdf.processFile(path.c_str(), pw);
+    // Left mapped for the life of the process, as the document is.
+    void* map = mapped ? mapWhole(path, st) : nullptr;
+    // As qpdf's own command line does: the password as given, then the same text in the other
+    // encodings a PDF writer may have used (a UTF-8 password on an RC4 or AES-128 file was
+    // most likely encoded as PDFDocEncoding). A failed QPDF is not reused.
+    const std::vector<std::string> candidates = password.empty()
+                                                    ? std::vector<std::string>{password}
+                                                    : QUtil::possible_repaired_encodings(password);
+    for (size_t i = 0;; ++i) {
+        auto pdf = std::make_unique<QPDF>();
+        pdf->setSuppressWarnings(true);
+        const char* pw = candidates[i].empty() ? nullptr : candidates[i].c_str();
+        try {
+            if (map) {
+                auto* buffer = new Buffer(static_cast<unsigned char*>(map), size_t(st.st_size));
+                pdf->processInputSource(std::make_shared<BufferInputSource>(path, buffer), pw);
+            } else {
+                pdf->processFile(path.c_str(), pw);
+            }
+            return pdf;
+        } catch (const QPDFExc& e) {
+            if (e.getErrorCode() == qpdf_e_password) {
+                if (i + 1 < candidates.size()) {
+                    continue;
+                }
+                throw ToolkitError(
+                    "cannot open " + what + ": " +
+                    (password.empty() ? "the file needs a password" : "wrong password"));
+            }
+            if (e.getErrorCode() == qpdf_e_system) {
+                throw ToolkitError("cannot open " + what + ": " + oneLine(e.getMessageDetail()));
+            }
+            throw ToolkitError("cannot open " + what +
+                               ": not a PDF file or damaged beyond repair (" +
+                               oneLine(e.getMessageDetail()) + ")");
+        } catch (const std::exception& e) {
+            throw ToolkitError("cannot open " + what + ": " + oneLine(e.what()));
         }
-    } catch (const QPDFExc& e) {
-        if (e.getErrorCode() == qpdf_e_password) {
-            throw ToolkitError("cannot open " + what + ": " +
-                               (password.empty() ? "the file needs a password" : "wrong password"));
-        }
-        if (e.getErrorCode() == qpdf_e_system) {
-            throw ToolkitError("cannot open " + what + ": " + oneLine(e.getMessageDetail()));
-        }
-        throw ToolkitError("cannot open " + what + ": not a PDF file or damaged beyond repair (" +
-                           oneLine(e.getMessageDetail()) + ")");
-    } catch (const std::exception& e) {
-        throw ToolkitError("cannot open " + what + ": " + oneLine(e.what()));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "ToolkitError.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,17 +12,76 @@
 
 namespace {
 
-// The temporary file to remove if a signal ends the run; only async-signal-safe code reads it.
+// Only async-signal-safe code reads these in the handler; they change only while the handled
+// signals are blocked or before the handler is installed.
 char pendingTemp[4096];
 volatile sig_atomic_t havePendingTemp = 0;
+pid_t parentAtStart = 0;
+bool tiedToParent = false;  // the starting program asked for a signal when it ends
+char targetPath[4096];
+
+struct Identity {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool known = false;
+};
+// The empty regular file found at the target at start, and the file our commit put there.
+Identity reserved;
+Identity committed;
+
+bool sameFile(const struct stat& st, const Identity& id) {
+    return id.known && st.st_dev == id.dev && st.st_ino == id.ino;
+}
+
+bool parentGone() {
+    return tiedToParent && ::getppid() != parentAtStart;
+}
+
+// The program that started us reserved the target's name for this run (an empty file made for
+// it) and is no longer there to remove it or to take our output from it.
+void removeReservedTarget() {
+    struct stat st;
+    if (::lstat(targetPath, &st) == 0 && S_ISREG(st.st_mode) &&
+        ((sameFile(st, reserved) && st.st_size == 0) || sameFile(st, committed))) {
+        ::unlink(targetPath);
+    }
+}
 
 void removeTempAndDie(int sig) {
     if (havePendingTemp) {
         ::unlink(pendingTemp);
     }
-    ::signal(sig, SIG_DFL);
-    ::raise(sig);
+    if (parentGone()) {
+        removeReservedTarget();
+    }
+    ::_exit(128 + sig);
 }
+
+constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGBUS};
+
+sigset_t handledSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : kHandled) {
+        sigaddset(&set, sig);
+    }
+    return set;
+}
+
+// Holds the handled signals back for its lifetime.
+class HeldSignals {
+public:
+    HeldSignals() {
+        const sigset_t handled = handledSet();
+        ::sigprocmask(SIG_BLOCK, &handled, &old_);
+    }
+    ~HeldSignals() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+    HeldSignals(const HeldSignals&) = delete;
+    HeldSignals& operator=(const HeldSignals&) = delete;
+
+private:
+    sigset_t old_;
+};
 
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -31,28 +91,63 @@ std::string folderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Replacing a device node or a fifo with a regular file would break what uses it; writing
+// through would block on a fifo or lose the document in /dev/null.
+void requireRegularOrAbsent(const std::string& target) {
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        throw ToolkitError("cannot write " + target + ": it exists and is not a regular file");
+    }
+}
+
 }  // namespace
 
-void SafeOutput::installSignalHandlers() {
+void SafeOutput::installSignalHandlers(const std::string& target) {
     ::signal(SIGXFSZ, SIG_IGN);
+    parentAtStart = ::getppid();
+    int deathSignal = 0;
+    tiedToParent = ::prctl(PR_GET_PDEATHSIG, &deathSignal) == 0 && deathSignal != 0;
+    struct stat st;
+    if (target.size() < sizeof targetPath && ::lstat(target.c_str(), &st) == 0 &&
+        S_ISREG(st.st_mode) && st.st_size == 0) {
+        std::memcpy(targetPath, target.c_str(), target.size() + 1);
+        reserved = {st.st_dev, st.st_ino, true};
+    }
+    struct sigaction action = {};
+    action.sa_handler = removeTempAndDie;
+    action.sa_mask = handledSet();
     // SIGBUS: the input, read through a mapping, shrank under us.
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGBUS}) {
-        ::signal(sig, removeTempAndDie);
+    for (int sig : kHandled) {
+        struct sigaction old;
+        // A signal ignored at start (nohup) stays ignored.
+        if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN && sig != SIGBUS) {
+            continue;
+        }
+        ::sigaction(sig, &action, nullptr);
     }
 }
 
 SafeOutput::SafeOutput(const std::string& target, mode_t mode) : target_(target), mode_(mode) {
+    requireRegularOrAbsent(target);
     std::string pattern = folderOf(target) + "/.pdftk-XXXXXX";
     if (pattern.size() >= sizeof pendingTemp) {
         throw ToolkitError("cannot write " + target + ": path too long");
     }
-    const int fd = ::mkstemp(pattern.data());
+    int fd;
+    int error;
+    {
+        const HeldSignals held;
+        fd = ::mkstemp(pattern.data());
+        error = errno;
+        if (fd >= 0) {
+            std::memcpy(pendingTemp, pattern.c_str(), pattern.size() + 1);
+            havePendingTemp = 1;
+        }
+    }
     if (fd < 0) {
-        fail("cannot create a file in the folder of", errno);
+        fail("cannot create a file in the folder of", error);
     }
     tempPath_ = pattern;
-    std::memcpy(pendingTemp, tempPath_.c_str(), tempPath_.size() + 1);
-    havePendingTemp = 1;
     fd_ = fd;
     file_ = ::fopencookie(this, "wb", {nullptr, &SafeOutput::writeCookie, nullptr, nullptr});
     if (!file_) {
@@ -119,9 +214,19 @@ void SafeOutput::close() {
 }
 
 void SafeOutput::commit() {
+    requireRegularOrAbsent(target_);
+    // With the handled signals held back, the handler never sees a half-done commit, and an
+    // orphan never completes a replacement.
+    const HeldSignals held;
+    if (parentGone()) {
+        removeTempAndDie(SIGTERM);
+    }
+    struct stat st;
+    const bool known = ::lstat(tempPath_.c_str(), &st) == 0;
     if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
         fail("cannot replace", errno);
     }
     committed_ = true;
     havePendingTemp = 0;
+    committed = {st.st_dev, st.st_ino, known};
 }

@@ -9,7 +9,8 @@
 // An output file that appears only when complete: the data goes to a temporary file in the
 // target's folder, every step of writing it is checked, and only then is it renamed into place.
 // Until commit() succeeds the temporary file is removed on destruction and on SIGINT/SIGTERM/
-// SIGHUP/SIGBUS, so a failed run leaves nothing behind.
+// SIGHUP/SIGBUS, so a failed run leaves nothing behind. An existing target that is not a regular
+// file (a device, a fifo) is refused, never replaced.
 class SafeOutput {
 public:
     // Throws ToolkitError when the folder cannot take a new file.
@@ -20,15 +21,19 @@ public:
 
     FILE* file() const { return file_; }
     const std::string& tempPath() const { return tempPath_; }
+    const std::string& target() const { return target_; }
 
     // Flushes, syncs and closes the temporary file; throws ToolkitError on any failure.
     void close();
-    // Renames the closed temporary file onto the target.
+    // Renames the closed temporary file onto the target; an orphaned run ends here instead.
     void commit();
 
     // Ignores SIGXFSZ (so a file-size limit shows as a write error) and installs the clean-up
-    // handlers. Call once at start-up.
-    static void installSignalHandlers();
+    // handlers, which end the run with status 128 + the signal. When the run was started by a
+    // program that asked to be followed in death (PR_SET_PDEATHSIG) and that program has
+    // ended, `target`, if it was an empty regular file at start (a name the program reserved
+    // for this run), is removed too, as is our output renamed onto it. Call once, early.
+    static void installSignalHandlers(const std::string& target);
 
 private:
     static ssize_t writeCookie(void* self, const char* data, size_t size);

@@ -96,7 +96,6 @@ int main(int argc, char** argv) {
     ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
     ::mallopt(M_TOP_PAD, 16 << 20);
-    SafeOutput::installSignalHandlers();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::fputs(CommandLine::usage(), args.empty() ? stderr : stdout);
@@ -104,11 +103,11 @@ int main(int argc, char** argv) {
     }
     try {
         const CommandLine cl = CommandLine::parse(args);
+        SafeOutput::installSignalHandlers(cl.output);
         const std::string password = cl.passwordFromPrompt ? promptedPassword() : cl.password;
         // Never freed: tearing down tens of thousands of objects costs more than the rest of a
         // run on a big file, and the process ends right after.
-        QPDF& pdf = *new QPDF;
-        PdfInput::open(pdf, cl.input, password, cl.input, true);
+        QPDF& pdf = *PdfInput::open(cl.input, password, cl.input, true).release();
         const int pages = PdfInput::pageCount(pdf, cl.input);
         if (cl.operation == CommandLine::Operation::Dump) {
             dump(cl, pdf, pages);

@@ -1,0 +1,107 @@
+// Loaded into the toolkit with LD_PRELOAD by the contract tests. It records the order of the
+// calls that make an output durable and give it its name, and on request makes writes into one
+// folder misbehave the way a failing disk or an interrupted run would.
+//   SHIM_LOG=file      append "loaded", "fsync PATH", "fdatasync PATH", "rename FROM TO" lines
+//   SHIM_DIR=folder    the folder whose files the two faults below apply to
+//   SHIM_DROP=1        each write there stores only half its bytes but reports them all
+//   SHIM_PAUSE=marker  the first write there creates `marker` and waits for a signal
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+template <typename F>
+F next(const char* name) {
+    return reinterpret_cast<F>(::dlsym(RTLD_NEXT, name));
+}
+
+using WriteFn = ssize_t (*)(int, const void*, size_t);
+using SyncFn = int (*)(int);
+
+std::string pathOf(int fd) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[4096];
+    const ssize_t n = ::readlink(link, target, sizeof target);
+    return n > 0 ? std::string(target, size_t(n)) : std::string();
+}
+
+void record(const std::string& line) {
+    const char* log = std::getenv("SHIM_LOG");
+    if (!log) {
+        return;
+    }
+    const int fd = ::open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        const std::string text = line + "\n";
+        next<WriteFn>("write")(fd, text.data(), text.size());
+        ::close(fd);
+    }
+}
+
+bool inFaultyFolder(int fd) {
+    const char* dir = std::getenv("SHIM_DIR");
+    return dir && fd > 2 && pathOf(fd).rfind(std::string(dir) + "/", 0) == 0;
+}
+
+__attribute__((constructor)) void loaded() {
+    record("loaded");
+}
+
+int logSync(const char* name, int fd) {
+    record(std::string(name) + " " + pathOf(fd));
+    return next<SyncFn>(name)(fd);
+}
+
+}  // namespace
+
+extern "C" {
+
+ssize_t write(int fd, const void* data, size_t size) {
+    static const WriteFn real = next<WriteFn>("write");
+    if (inFaultyFolder(fd)) {
+        if (const char* marker = std::getenv("SHIM_PAUSE")) {
+            ::close(::open(marker, O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+            for (;;) {
+                ::pause();
+            }
+        }
+        if (std::getenv("SHIM_DROP") && size > 1) {
+            const ssize_t n = real(fd, data, size / 2);
+            return n < 0 ? n : ssize_t(size);
+        }
+    }
+    return real(fd, data, size);
+}
+
+int fsync(int fd) {
+    return logSync("fsync", fd);
+}
+
+int fdatasync(int fd) {
+    return logSync("fdatasync", fd);
+}
+
+int rename(const char* from, const char* to) {
+    record(std::string("rename ") + from + " " + to);
+    return next<int (*)(const char*, const char*)>("rename")(from, to);
+}
+
+int renameat(int fromDir, const char* from, int toDir, const char* to) {
+    record(std::string("rename ") + from + " " + to);
+    return next<int (*)(int, const char*, int, const char*)>("renameat")(fromDir, from, toDir, to);
+}
+
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) {
+    record(std::string("rename ") + from + " " + to);
+    return next<int (*)(int, const char*, int, const char*, unsigned)>("renameat2")(
+        fromDir, from, toDir, to, flags);
+}
+
+}  // extern "C"
