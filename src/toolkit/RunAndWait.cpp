@@ -119,6 +119,13 @@ int RunAndWait(const QString& commandLine, int windowStyle, const QByteArray& in
 #ifdef Q_OS_LINUX
     const pid_t parent = ::getpid();
     process.setChildProcessModifier([parent] {
+        // Held back until the toolkit has its clean-up in place; it lets them through then.
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGTERM);
+        sigaddset(&held, SIGINT);
+        sigaddset(&held, SIGHUP);
+        ::sigprocmask(SIG_BLOCK, &held, nullptr);
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parent) {
             ::_exit(127);  // the program died before the line above took effect

@@ -51,7 +51,9 @@ void removeTempAndDie(int sig) {
     if (havePendingTemp) {
         ::unlink(pendingTemp);
     }
-    if (parentGone()) {
+    // Started by a program that follows us in death: whether it is gone already or is about
+    // to see us fail, nobody takes output from the reserved name any more.
+    if (tiedToParent) {
         removeReservedTarget();
     }
     ::_exit(128 + sig);
@@ -125,6 +127,9 @@ void SafeOutput::installSignalHandlers(const std::string& target) {
         }
         ::sigaction(sig, &action, nullptr);
     }
+    // The program may hold these back until now, so one sent before we could clean up waits.
+    const sigset_t handled = handledSet();
+    ::sigprocmask(SIG_UNBLOCK, &handled, nullptr);
 }
 
 SafeOutput::SafeOutput(const std::string& target, mode_t mode) : target_(target), mode_(mode) {

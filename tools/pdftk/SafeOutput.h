@@ -29,10 +29,11 @@ public:
     void commit();
 
     // Ignores SIGXFSZ (so a file-size limit shows as a write error) and installs the clean-up
-    // handlers, which end the run with status 128 + the signal. When the run was started by a
-    // program that asked to be followed in death (PR_SET_PDEATHSIG) and that program has
-    // ended, `target`, if it was an empty regular file at start (a name the program reserved
-    // for this run), is removed too, as is our output renamed onto it. Call once, early.
+    // handlers, which end the run with status 128 + the signal, then lets through the handled
+    // signals a starting program may have held back. When the run was started by a program
+    // that asked to be followed in death (PR_SET_PDEATHSIG), `target`, if it was an empty
+    // regular file at start (a name the program reserved for this run), is removed too, as is
+    // our output renamed onto it: that program is gone or sees the run fail. Call once, early.
     static void installSignalHandlers(const std::string& target);
 
 private:
