@@ -310,7 +310,9 @@ void Form2::changeFile(HandlerGuard& g, int i, int n) {
     if (opened) {
         g.step(210, [&] {
             const QByteArray text = InfoText(fields);
-            if (info.write(text) != text.size()) {
+            // A short text only reaches a buffer; a failure to write it out would go unnoticed
+            // by commit(), leaving an empty info file taken for a written one.
+            if (info.write(text) != text.size() || !info.flush()) {
                 throw HandlerFailure(info.errorString());
             }
             wrote = true;
