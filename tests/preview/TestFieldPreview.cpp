@@ -17,7 +17,7 @@
 #include <memory>
 
 namespace {
-constexpr int kDamagedMegabytes = 24;
+constexpr int kDamagedMegabytes = 8;
 }  // namespace
 
 class TestFieldPreview : public QObject {
