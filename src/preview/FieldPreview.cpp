@@ -52,6 +52,9 @@ QStringList shellRowsServed(const QString& file) {
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
+    if (!worker->isRunning() && !worker->isFinished()) {
+        return FieldPreview::ShellRows(file);  // no thread to be had: read them here
+    }
     // Quits once the worker has emitted finished (its end is then a moment away), or at once
     // when the program is quitting.
     loop.exec();

@@ -12,11 +12,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
+
+#ifdef Q_OS_LINUX
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <csignal>
 #include <functional>
@@ -29,6 +32,11 @@ namespace {
 
 // Sets or clears a file's immutable flag, which stops even root from replacing it.
 bool setImmutable(const QString& path, bool on) {
+#ifndef Q_OS_LINUX
+    Q_UNUSED(path);
+    Q_UNUSED(on);
+    return false;
+#else
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return false;
@@ -41,6 +49,7 @@ bool setImmutable(const QString& path, bool on) {
     }
     ::close(fd);
     return done;
+#endif
 }
 
 }  // namespace
