@@ -174,7 +174,9 @@ private slots:
                 return;
             }
             immutable = path;
+            const QByteArray before = TestPdf::readBytes(path);
             startChanging("T");
+            QCOMPARE(TestPdf::readBytes(path), before);
             QVERIFY(!QFile::exists(path + '2'));  // the side file is not left behind
         }) << "Form2.PushButton4_Click" << 254 << "Operation not permitted: ";
     }
