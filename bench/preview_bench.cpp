@@ -1,4 +1,5 @@
-// Times one preview click (toolkit dump, dump read, file-browser details) on a ~20 MB PDF.
+// Times one preview click (toolkit dump, dump read, file-browser details) on a ~20 MB PDF,
+// and the longest stretch the window went unserved during a click on a damaged copy of it.
 // Usage: preview_bench TOOLKIT [CLICKS]
 #include "Form1.h"
 #include "ProgramFolder.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <qpdf/QPDF.hh>
@@ -52,6 +54,20 @@ void writeBigPdf(const QString& path, int megabytes) {
     QPDFWriter writer(pdf, QFile::encodeName(path).constData());
     writer.setStreamDataMode(qpdf_s_uncompress);
     writer.write();
+}
+
+// A copy whose cross-reference table cannot be found: readers rebuild it by scanning the file.
+QString writeDamagedCopy(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    QByteArray bytes = file.readAll();
+    bytes.truncate(bytes.lastIndexOf("startxref"));
+    bytes += "startxref\n" + QByteArray::number(bytes.size() / 3) + "\n%%EOF\n";
+    const QString damaged = QFileInfo(path).absolutePath() + QStringLiteral("/damaged.pdf");
+    QFile out(damaged);
+    out.open(QIODevice::WriteOnly);
+    out.write(bytes);
+    return damaged;
 }
 
 }  // namespace
@@ -104,6 +120,32 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     };
     measure("");
+
+    // The window's timers keep firing during a click on a damaged file; the longest gap between
+    // two ticks is the longest the window went unserved.
+    form.fileList().append(writeDamagedCopy(path));
+    files->topLevelItem(0)->setSelected(false);
+    files->topLevelItem(1)->setSelected(true);
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    QElapsedTimer click;
+    click.start();
+    sinceTick.start();
+    ticker.start();
+    form.ListView1_Click();
+    longestGap = std::max(longestGap, sinceTick.elapsed());
+    ticker.stop();
+    std::printf(
+        "preview click on a damaged copy: %lld ms, longest the window went unserved: "
+        "%lld ms\n",
+        static_cast<long long>(click.elapsed()), static_cast<long long>(longestGap));
+    std::fflush(stdout);
+    files->topLevelItem(1)->setSelected(false);
+    files->topLevelItem(0)->setSelected(true);
 
     // The file browser lists the whole folder for every click.
     for (int i = 0; i < 10000; ++i) {

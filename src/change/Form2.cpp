@@ -332,7 +332,7 @@ void Form2::changeFile(HandlerGuard& g, int i, int n) {
                          attempt(g, 210, why,
                                  [&] {
                                      const QByteArray text = InfoText(fields);
-                                     if (info.write(text) != text.size()) {
+                                     if (info.write(text) != text.size() || !info.flush()) {
                                          throw HandlerFailure(info.errorString());
                                      }
                                  }) &&

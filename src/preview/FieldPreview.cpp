@@ -7,10 +7,13 @@
 #include "ShellFolder.h"
 #include "ToolkitContract.h"
 
+#include <QEventLoop>
 #include <QFile>
 #include <QScopeGuard>
+#include <QThread>
 #include <QTreeWidget>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -37,6 +40,26 @@ std::optional<QByteArray> readWhole(const QString& path) {
         return std::nullopt;
     }
     return bytes;
+}
+
+// The file browser's rows, read on a worker thread while the window is served, as during the
+// toolkit's run: libqpdf may take seconds over a large damaged file, and a folder of many
+// files takes a while to list.
+QStringList shellRowsServed(const QString& file) {
+    QStringList rows;
+    const std::unique_ptr<QThread> worker(
+        QThread::create([&rows, file] { rows = FieldPreview::ShellRows(file); }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    if (!worker->isRunning() && !worker->isFinished()) {
+        return FieldPreview::ShellRows(file);  // no thread to be had: read them here
+    }
+    // Quits once the worker has emitted finished (its end is then a moment away), or at once
+    // when the program is quitting.
+    loop.exec();
+    worker->wait();
+    return rows;
 }
 
 }  // namespace
@@ -98,9 +121,21 @@ void FieldPreview::showOnce() {
     }
     preview_->clear();  // rows added meanwhile by something else must not mix with ours
     addRows(ParseDump(*dump));
-    // The list may have been emptied during the wait: the dump rows stay, no shell rows.
-    if (files_.count() == 0) {
+    if (!stillShowing(file)) {
         return;
+    }
+    const QStringList shellRows = shellRowsServed(file);
+    // The same holds after this wait: a newer click's rows never follow this file's.
+    if (again_ || !preview_ || !window_ || !stillShowing(file)) {
+        return;
+    }
+    addRows(shellRows);
+}
+
+bool FieldPreview::stillShowing(const QString& file) {
+    // The list may have been emptied during a wait: the dump rows stay, no shell rows.
+    if (files_.count() == 0) {
+        return false;
     }
     QString selected;
     try {
@@ -109,9 +144,9 @@ void FieldPreview::showOnce() {
     }
     if (selected != file) {
         again_ = true;  // the selection moved during the wait: show the row selected now
-        return;
+        return false;
     }
-    addRows(ShellRows(file));
+    return true;
 }
 
 void FieldPreview::addRows(const QStringList& rows) {

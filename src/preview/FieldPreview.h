@@ -28,6 +28,8 @@ public:
 
 private:
     void showOnce();
+    // Whether the rows for `file` still belong in the preview after a wait.
+    bool stillShowing(const QString& file);
     void addRows(const QStringList& rows);
 
     FileList& files_;

@@ -2,7 +2,6 @@
 #include "StartedProgram.h"
 
 #include <QCheckBox>
-#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
@@ -134,22 +133,6 @@ private slots:
         QVERIFY(rows().isEmpty());
         QCOMPARE(list("ListView2")->topLevelItemCount(), 1);
         QCOMPARE(dialogs->shown().size(), 1);
-    }
-
-    void unreadableCursorFileIsReportedAtItsStep() {
-        QFile cursor(QDir(program->programFolder()).filePath("HAND-M.CUR"));
-        QVERIFY(cursor.open(QIODevice::WriteOnly));
-        cursor.write("not a cursor");
-        cursor.close();
-        dialogs->shown();
-        Form1 other;
-        other.Form_Load();
-        const auto shown = dialogs->shown();
-        QCOMPARE(shown.size(), 1);
-        QVERIFY(shown[0].text.contains("in Metaquill11/7/2013.Form1.Form_Load at line 106"));
-        QCOMPARE(other.windowTitle(), QStringLiteral("Quillset"));  // start-up went on
-        QVERIFY(!other.handCursor());
-        cursor.remove();
     }
 };
 

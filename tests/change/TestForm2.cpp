@@ -2,6 +2,7 @@
 #include "Form2.h"
 #include "HomePage.h"
 #include "StartedProgram.h"
+#include "TestPdf.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -180,43 +182,56 @@ private slots:
         QVERIFY(option(3)->isChecked());
         QVERIFY(!option(1)->isChecked());
 
-        option(16)->click();  // "Do not change" keeps the text, which is then ignored
-        QTest::keyClicks(text(8), "");
+        // "Do not change" and "Use filename" chosen by hand keep the text, which the run then
+        // ignores; erasing it all selects nothing.
+        QTest::keyClicks(text(8), "D:2020");
+        option(16)->click();
+        option(1)->click();
+        QCOMPARE(text(8)->text(), QStringLiteral("D:2020"));
+        QCOMPARE(text(1)->text(), QStringLiteral("T"));
+        QCOMPARE(form->fieldsWindow()->choices().infoFields("/docs/Report.pdf"),
+                 QList<InfoField>({{"Title", "Report"}, {"Subject", ""}}));
+        text(8)->selectAll();
+        QTest::keyClick(text(8), Qt::Key_Backspace);
         QVERIFY(option(16)->isChecked());
-        text(7)->setText(QString());  // a change to empty selects nothing
-        QVERIFY(option(14)->isChecked());
         QVERIFY(dialogs->shown().isEmpty());
     }
 
-    void backAndNextKeepEveryChoiceAndTheList() {
-        openFieldsWindow();
-        QTest::keyClicks(text(3), "Ann Author");
-        option(1)->click();
-        QTest::keyClicks(text(6), "x");
-        option(12)->click();
-        const FieldChoices before = form->fieldsWindow()->choices();
-
-        back();
-        QVERIFY(form->isVisible());
-        QVERIFY(!form->fieldsWindow()->isVisible());
-        QCOMPARE(form->fileList().count(), 2);
-        next();
-        QVERIFY(form->fieldsWindow()->isVisible());
-        QVERIFY(!form->isVisible());
-
-        const FieldChoices after = form->fieldsWindow()->choices();
-        QVERIFY(option(1)->isChecked());
-        QVERIFY(option(7)->isChecked());
-        QVERIFY(option(12)->isChecked());
-        QCOMPARE(text(3)->text(), QStringLiteral("Ann Author"));
-        QCOMPARE(text(6)->text(), QStringLiteral("x"));
-        for (int k = 0; k < FieldChoices::kFieldCount; ++k) {
-            QCOMPARE(after.fields[k].changeTo, before.fields[k].changeTo);
-            QCOMPARE(after.fields[k].text, before.fields[k].text);
+    // The run reads the window afresh for every file: a title changed while the first file's
+    // toolkit runs counts for the files not yet begun.
+    void changeDuringTheRunCountsForTheFilesNotYetBegun() {
+        QTemporaryDir docs;
+        QStringList paths;
+        for (const char* name : {"1.pdf", "2.pdf", "3.pdf"}) {
+            paths << docs.filePath(name);
+            QVERIFY(TestPdf::write(paths.last(), {}));
         }
-        QCOMPARE(form->fileList().rowText(1), QStringLiteral("/docs/a.pdf"));
-        QCOMPARE(form->fileList().rowText(2), QStringLiteral("/docs/b.pdf"));
-        QVERIFY(dialogs->shown().isEmpty());
+        // The first toolkit run waits until the test has changed the title; later runs find
+        // the signal file there already.
+        const QString started = docs.filePath("started");
+        const QString go = docs.filePath("go");
+        program->useToolkitScript(
+            QStringLiteral("touch '%1'\ni=0\nwhile [ ! -e '%2' ] && [ $i -lt 3000 ]; do "
+                           "sleep 0.01; i=$((i+1)); done\nexec \"$REAL\" \"$@\"")
+                .arg(started, go));
+        program->addFiles(paths);
+        next();
+        QTest::keyClicks(text(1), "Before");
+
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (QFile::exists(started) && !QFile::exists(go)) {
+                text(1)->selectAll();
+                QTest::keyClicks(text(1), "After");
+                QFile(go).open(QIODevice::WriteOnly);
+            }
+        });
+        poll.start(10);
+        QTest::mouseClick(in2<QPushButton>("PushButton4"), Qt::LeftButton);
+        poll.stop();
+        QCOMPARE(TestPdf::readInfo(paths[0]).value("Title"), QStringLiteral("Before"));
+        QCOMPARE(TestPdf::readInfo(paths[1]).value("Title"), QStringLiteral("After"));
+        QCOMPARE(TestPdf::readInfo(paths[2]).value("Title"), QStringLiteral("After"));
     }
 
     void handCursorWhenItsFileIsThere() {

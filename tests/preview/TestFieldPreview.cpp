@@ -7,12 +7,18 @@
 #include <QDir>
 #include <QLocale>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
+
+namespace {
+constexpr int kDamagedMegabytes = 8;
+}  // namespace
 
 class TestFieldPreview : public QObject {
     Q_OBJECT
@@ -82,14 +88,9 @@ class TestFieldPreview : public QObject {
     // A toolkit stand-in that notes the start and the end of each run and waits before it
     // hands over to the real toolkit.
     void useSlowToolkit(double seconds) {
-        const QString script = ToolkitPath(program->programFolder());
-        QFile::remove(script);
-        writeFile(script, QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\nsleep %2\n'%3' \"$@\"\n"
-                                         "echo end >> '%1'\n")
-                              .arg(runsFile(), QString::number(seconds),
-                                   qEnvironmentVariable("QUILLSET_PDFTK"))
-                              .toUtf8());
-        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        program->useToolkitScript(
+            QStringLiteral("echo \"$1\" >> '%1'\nsleep %2\n\"$REAL\" \"$@\"\necho end >> '%1'")
+                .arg(runsFile(), QString::number(seconds)));
     }
 
     QStringList runs() {
@@ -247,6 +248,52 @@ private slots:
         });
         clickRow(0);
         QCOMPARE(preview(), QStringList({"Title: First"}));
+    }
+
+    // libqpdf may spend a long time on a large damaged file: the window is served meanwhile,
+    // and a click made then shows the newer file's rows only.
+    void aLargeDamagedFileKeepsTheWindowServed() {
+        // A dump naming the file, made at once: the wait seen here is the file browser's.
+        program->useToolkitScript(
+            QStringLiteral("printf 'InfoKey: Title\\nInfoValue: %s\\n' \"${1##*/}\" > \"$4\""));
+        const QString damaged = docs->filePath(QStringLiteral("damaged.pdf"));
+        QByteArray noise(kDamagedMegabytes * 1024 * 1024, Qt::Uninitialized);
+        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
+        QVERIFY(TestPdf::writeRaw(
+            damaged,
+            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>", "<< /Subject (Slow) >>",
+             "<< /Length " + QByteArray::number(noise.size()) + " >>\nstream\n" + noise +
+                 "\nendstream"},
+            "/Root 1 0 R /Info 4 0 R"));
+        TestPdf::breakStartxref(damaged);
+        const QString small = pdf("small.pdf", {{"Subject", "Small"}});
+        addRows({damaged, small});
+
+        // Ticks while the dump's row shows and the file browser's rows are still being read.
+        int ticksWhileReading = 0;
+        std::function<void()> duringTheRead;
+        QTimer ticker;
+        ticker.setInterval(1);
+        connect(&ticker, &QTimer::timeout, this, [&] {
+            if (preview() == QStringList({"Title: damaged.pdf"})) {
+                ++ticksWhileReading;
+                if (duringTheRead) {
+                    std::exchange(duringTheRead, {})();
+                }
+            }
+        });
+        ticker.start();
+        clickRow(0);
+        QVERIFY(ticksWhileReading > 0);
+        QCOMPARE(preview(),
+                 QStringList({"Title: damaged.pdf", "Subject: Slow"}) + dateRows(damaged));
+
+        duringTheRead = [&] { clickRow(1); };
+        clickRow(0);
+        ticker.stop();
+        QVERIFY(!duringTheRead);
+        QCOMPARE(preview(), QStringList({"Title: small.pdf", "Subject: Small"}) + dateRows(small));
     }
 };
 

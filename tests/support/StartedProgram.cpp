@@ -36,6 +36,18 @@ QString StartedProgram::realToolkit() {
     return qEnvironmentVariable("QUILLSET_PDFTK");
 }
 
+void StartedProgram::useToolkitScript(const QString& body) {
+    const QString path = ToolkitPath(programFolder());
+    QFile::remove(path);
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly) ||
+        script.write(
+            QStringLiteral("#!/bin/sh\nREAL='%1'\n%2\n").arg(realToolkit(), body).toUtf8()) < 0 ||
+        !script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
+        qWarning("cannot write the toolkit script");
+    }
+}
+
 void StartedProgram::addFiles(const QStringList& paths) {
     dialogs_.answer(paths);
     QTest::mouseClick(find<QPushButton>("PushButton1"), Qt::LeftButton);

@@ -27,6 +27,9 @@ public:
     // The companion toolkit this build made.
     static QString realToolkit();
 
+    // Puts a shell script in the toolkit's place; "$REAL" in it names the real toolkit.
+    void useToolkitScript(const QString& body);
+
     // Adds files through "Add PDF File(s)", as the open-file dialog gives them.
     void addFiles(const QStringList& paths);
 
