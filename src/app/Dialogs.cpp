@@ -66,7 +66,9 @@ QString Dialogs::input(QWidget* parent, const QString& prompt, const QString& ti
                        const QString& defaultText) {
     const QString caption = orApplicationTitle(title);
     if (script().on) {
-        return scripted({Kind::Input, caption, prompt}).toString();
+        return scripted({Kind::Input, caption, prompt, QMessageBox::NoIcon, QMessageBox::NoButton,
+                         defaultText})
+            .toString();
     }
     bool ok = false;
     const QString text = QInputDialog::getText(parent, caption, displayed(prompt),

@@ -21,6 +21,7 @@ public:
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
+        QString defaultText = {};
     };
 
     // The title used when a box passes none of its own.
