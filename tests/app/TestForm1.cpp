@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "Settings.h"
 #include "StartedProgram.h"
 
 #include <QCheckBox>
@@ -150,6 +151,43 @@ private slots:
         QCOMPARE(other.windowTitle(), QStringLiteral("Quillset"));  // start-up went on
         QVERIFY(!other.handCursor());
         cursor.remove();
+    }
+
+    void choicesSurviveRestart() {
+        auto* check = form->findChild<QCheckBox*>("Check1");
+        check->click();
+        SaveSetting("ShowAgain", "1");
+        Form1 second;
+        second.Form_Load();
+        QVERIFY(second.passwordPrompted());
+        QCOMPARE(ShowAgainValue(), 1.0);
+        check->click();
+        Form1 third;
+        third.Form_Load();
+        QVERIFY(!third.passwordPrompted());
+        QVERIFY(dialogs->shown().isEmpty());
+    }
+
+    void storedPasswordOptionNotANumberIsReportedAtItsStep() {
+        SaveSetting("Check1", "yes");
+        Form1 other;
+        other.Form_Load();
+        other.show();
+        const auto shown = dialogs->shown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].text.contains("in Metaquill11/7/2013.Form1.Form_Load at line 138"));
+        QVERIFY(other.isVisible());
+        QVERIFY(!other.passwordPrompted());
+    }
+
+    void splashChoiceReadByItsLeadingNumber() {
+        const QList<std::pair<const char*, double>> cases = {
+            {"", 0},    {"abc", 0},   {"0", 0},    {"1", 1},   {" 2x", 2},
+            {"-1", -1}, {"0.5", 0.5}, {".5", 0.5}, {"+3.", 3}, {"x1", 0}};
+        for (const auto& [text, value] : cases) {
+            QCOMPARE(LeadingNumber(text), value);
+        }
+        QCOMPARE(ShowAgainValue(), 0.0);  // never stored
     }
 };
 
