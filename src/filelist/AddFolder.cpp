@@ -67,6 +67,9 @@ QRegularExpression wildcard(const QString& pattern) {
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 }
 
+// Rows a list lays out in a few milliseconds.
+constexpr int kShortList = 10000;
+
 QString withoutTrailingSeparator(const QString& folder) {
     return folder.endsWith(NativeSeparator()) ? folder.chopped(1) : folder;
 }
@@ -129,14 +132,16 @@ QStringList ListFolderFiles(const QString& folder, const QString& pattern) {
 
 void AppendFolderFiles(FileList& list, const QStringList& folders, const QString& pattern) {
     Serving serving;
-    // Rows go into the list in batches: the list lays out all its rows again after each
-    // insertion, so one batch per turn of the event loop keeps a long walk linear. Each
-    // batch is in before the window is served, so what a person does to the list then
-    // meets every row found so far.
+    // The list lays out all its rows again after each insertion. Rows found go in before the
+    // window is served, so what a person does to the list meets every row found so far; only
+    // in a long list do they wait until they are a quarter of it, which keeps a scan of a
+    // huge tree linear.
     QStringList rows;
     for (const QString& folder : folders) {
         if (serving.due()) {
-            list.append(std::exchange(rows, {}));
+            if (list.count() < kShortList || rows.size() * 4 >= list.count()) {
+                list.append(std::exchange(rows, {}));
+            }
             serving.serve();
         }
         const QString base = withoutTrailingSeparator(folder);
