@@ -70,7 +70,8 @@ QString askText(QWidget* parent, const QString& prompt, const QString& title,
                 const QString& defaultText, bool secret) {
     const QString caption = orApplicationTitle(title);
     if (script().on) {
-        Dialogs::Shown shown{Dialogs::Kind::Input, caption, prompt};
+        Dialogs::Shown shown{Dialogs::Kind::Input,  caption,    prompt, QMessageBox::NoIcon,
+                             QMessageBox::NoButton, defaultText};
         shown.secret = secret;
         return scripted(std::move(shown)).toString();
     }

@@ -22,6 +22,7 @@ public:
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
+        QString defaultText = {};
         bool secret = false;  // typing shows dots
     };
 

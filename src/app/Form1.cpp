@@ -1,12 +1,15 @@
 #include "Form1.h"
 
+#include "AddFolder.h"
 #include "Dialogs.h"
+#include "DragAndDrop.h"
 #include "FieldPreview.h"
 #include "Form2.h"
 #include "HandlerFailure.h"
 #include "HandlerGuard.h"
 #include "HomePage.h"
 #include "PathHelpers.h"
+#include "ProgramFolder.h"
 #include "Settings.h"
 #include "Skin.h"
 #include "SplashShow.h"
@@ -15,11 +18,14 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDropEvent>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QUrl>
 
 namespace {
 
@@ -95,10 +101,13 @@ void Form1::buildControls() {
     connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
     connect(PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
     connect(PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
+    connect(PushButton4, &QPushButton::clicked, this, &Form1::PushButton4_Click);
     connect(PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
+    connect(PushButton10, &QPushButton::clicked, this, &Form1::PushButton10_Click);
     connect(Check1, &QCheckBox::clicked, this, &Form1::Check1_Click);
     ListView1->installEventFilter(this);
     ListView1->viewport()->installEventFilter(this);
+    ListView1->viewport()->setAcceptDrops(true);
 }
 
 void Form1::Form_Load() {
@@ -208,9 +217,63 @@ void Form1::PushButton3_Click() {
     });
 }
 
+void Form1::PushButton4_Click() {
+    HandlerGuard g(kWindow, QStringLiteral("PushButton4_Click"));
+    QString extension;
+    g.step(100, [&] {
+        extension = Dialogs::input(
+            this,
+            QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all txt "
+                           "files, doc for all doc files, etc.)"),
+            {}, QStringLiteral("pdf"));
+    });
+    if (g.test(102, [&] { return extension.isEmpty(); })) {
+        return;
+    }
+    g.step(104, [&] { SaveSetting(QStringLiteral("Extension"), extension); });
+    QString folder;
+    g.step(106, [&] { folder = BrowseForFolder(this, QStringLiteral("Please select folder:")); });
+    if (g.test(108, [&] { return folder.isEmpty(); })) {
+        return;
+    }
+    g.step(110, [&] { setCursor(Qt::WaitCursor); });
+    QStringList folders;
+    g.step(112, [&] { folders = {WithTrailingSeparator(folder)}; });
+    g.step(114, [&] { CollectSubFolders(folders, true); });
+    g.step(120, [&] { AppendFolderFiles(fileList_, folders, QStringLiteral("*.") + extension); });
+    g.step(132, [&] { unsetCursor(); });
+}
+
 void Form1::PushButton9_Click() {
     HandlerGuard g(kWindow, QStringLiteral("PushButton9_Click"));
     g.step(100, [&] { fileList_.clear(); });
+}
+
+void Form1::PushButton10_Click() {
+    HandlerGuard g(kWindow, QStringLiteral("PushButton10_Click"));
+    const QString samples = ProgramFolder::file(QStringLiteral("Samples"));
+    QStringList names;
+    g.step(100, [&] { names = ListFolderFiles(samples, QStringLiteral("*.*")); });
+    g.step(104, [&] {
+        QStringList rows;
+        for (const QString& name : std::as_const(names)) {
+            rows << JoinPath(samples, name);
+        }
+        fileList_.append(rows);
+    });
+    auto answer = QMessageBox::No;
+    g.step(106, [&] {
+        answer = Dialogs::message(
+            this,
+            QStringLiteral("Would you like this software to open the folder where these sample "
+                           "files are stored (so that you can view them before working with "
+                           "them)?"),
+            {}, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No);
+    });
+    if (answer == QMessageBox::Yes) {
+        // Whatever the file browser makes of it is not examined.
+        g.step(108, [&] { QDesktopServices::openUrl(QUrl::fromLocalFile(samples)); });
+    }
 }
 
 void Form1::ListView1_Click() {
@@ -235,8 +298,42 @@ void Form1::Check1_Click() {
     });
 }
 
+Qt::DropAction Form1::ListView1_OLEDragOver(const QMimeData* data, Qt::DropActions possible) {
+    return DraggedPaths(data).isEmpty() ? Qt::IgnoreAction : FileDropAction(possible);
+}
+
+void Form1::ListView1_OLEDragDrop(const QStringList& paths) {
+    HandlerGuard g(kWindow, QStringLiteral("ListView1_OLEDragDrop"));
+    for (const QString& path : paths) {
+        g.step(100, [&] { AppendDropped(fileList_, path); });
+    }
+}
+
+bool Form1::filterDrag(QEvent* event) {
+    auto* drag = static_cast<QDropEvent*>(event);
+    const Qt::DropAction action = ListView1_OLEDragOver(drag->mimeData(), drag->possibleActions());
+    if (action == Qt::IgnoreAction) {
+        drag->ignore();
+        return true;
+    }
+    drag->setDropAction(action);
+    drag->accept();
+    if (event->type() == QEvent::Drop) {
+        // Taken after the drop has ended: a source waits for the drop's end, and a dropped
+        // folder may take long to walk.
+        QMetaObject::invokeMethod(
+            this, [this, paths = DraggedPaths(drag->mimeData())] { ListView1_OLEDragDrop(paths); },
+            Qt::QueuedConnection);
+    }
+    return true;
+}
+
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == ListView1->viewport()) {
+        if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+            event->type() == QEvent::Drop) {
+            return filterDrag(event);
+        }
         if (event->type() == QEvent::MouseButtonRelease) {
             // A double-click is one click, then the double-click: its second release is no click.
             if (!std::exchange(releaseEndsDoubleClick_, false)) {

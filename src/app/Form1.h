@@ -10,7 +10,9 @@
 
 class Form2;
 class QCheckBox;
+class QDropEvent;
 class QGroupBox;
+class QMimeData;
 class QPushButton;
 class QTreeWidget;
 
@@ -37,11 +39,16 @@ public:
     void PushButton1_Click();
     void PushButton2_Click();
     void PushButton3_Click();
+    void PushButton4_Click();
     void PushButton9_Click();
+    void PushButton10_Click();
     void ListView1_Click();
     void ListView1_DblClick();
     void ListView1_KeyDown(int key);
     void Check1_Click();
+    // The action a drag over the file list would drop with; Qt::IgnoreAction refuses it.
+    Qt::DropAction ListView1_OLEDragOver(const QMimeData* data, Qt::DropActions possible);
+    void ListView1_OLEDragDrop(const QStringList& paths);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +56,7 @@ protected:
 
 private:
     void buildControls();
+    bool filterDrag(QEvent* event);
 
     QPushButton* PushButton1 = nullptr;
     QPushButton* PushButton2 = nullptr;

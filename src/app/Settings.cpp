@@ -1,5 +1,8 @@
 #include "Settings.h"
 
+#include "HandlerFailure.h"
+
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace {
@@ -22,4 +25,19 @@ void SaveSetting(const QString& key, const QString& value) {
                     QStringLiteral("Ravelock"));
     store.setValue(kGroup + key, value);
     store.sync();
+    if (store.status() != QSettings::NoError) {
+        throw HandlerFailure(QStringLiteral("Cannot save the setting ") + key +
+                             QStringLiteral(": ") + store.fileName());
+    }
+}
+
+double LeadingNumber(const QString& text) {
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*([+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+))"));
+    const QRegularExpressionMatch found = number.match(text);
+    return found.hasMatch() ? found.captured(1).toDouble() : 0.0;
+}
+
+double ShowAgainValue() {
+    return LeadingNumber(GetSetting(QStringLiteral("ShowAgain"), QStringLiteral("0")));
 }

@@ -16,6 +16,18 @@ void FileList::append(const QString& path) {
     item->setText(0, path);
 }
 
+void FileList::append(const QStringList& paths) {
+    if (paths.isEmpty()) {
+        return;
+    }
+    QList<QTreeWidgetItem*> items;
+    items.reserve(paths.size());
+    for (const QString& path : paths) {
+        items << new QTreeWidgetItem(QStringList{path});
+    }
+    view_->addTopLevelItems(items);
+}
+
 bool FileList::removeSelected() {
     QTreeWidgetItem* item = selectedItem(view_);
     if (!item) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QTreeWidget;
 
@@ -11,6 +12,8 @@ public:
     explicit FileList(QTreeWidget* view) : view_(view) {}
 
     void append(const QString& path);
+    // Appends many rows at once, in order.
+    void append(const QStringList& paths);
     // Removes the selected row; false when no row is selected.
     bool removeSelected();
     void clear();

@@ -1,4 +1,5 @@
 #include "Form1.h"
+#include "Settings.h"
 #include "StartedProgram.h"
 
 #include <QCheckBox>
@@ -133,6 +134,31 @@ private slots:
         QVERIFY(rows().isEmpty());
         QCOMPARE(list("ListView2")->topLevelItemCount(), 1);
         QCOMPARE(dialogs->shown().size(), 1);
+    }
+
+    void choicesSurviveRestart() {
+        auto* check = form->findChild<QCheckBox*>("Check1");
+        check->click();
+        SaveSetting("ShowAgain", "1");
+        Form1 second;
+        second.Form_Load();
+        QVERIFY(second.passwordPrompted());
+        QCOMPARE(ShowAgainValue(), 1.0);
+        check->click();
+        Form1 third;
+        third.Form_Load();
+        QVERIFY(!third.passwordPrompted());
+        QVERIFY(dialogs->shown().isEmpty());
+    }
+
+    void splashChoiceReadByItsLeadingNumber() {
+        const QList<std::pair<const char*, double>> cases = {
+            {"", 0},    {"abc", 0},   {"0", 0},    {"1", 1},   {" 2x", 2},
+            {"-1", -1}, {"0.5", 0.5}, {".5", 0.5}, {"+3.", 3}, {"x1", 0}};
+        for (const auto& [text, value] : cases) {
+            QCOMPARE(LeadingNumber(text), value);
+        }
+        QCOMPARE(ShowAgainValue(), 0.0);  // never stored
     }
 };
 

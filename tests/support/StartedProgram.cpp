@@ -52,3 +52,11 @@ void StartedProgram::addFiles(const QStringList& paths) {
     dialogs_.answer(paths);
     QTest::mouseClick(find<QPushButton>("PushButton1"), Qt::LeftButton);
 }
+
+QStringList StartedProgram::rows() {
+    QStringList texts;
+    for (int i = 1; i <= form_->fileList().count(); ++i) {
+        texts << form_->fileList().rowText(i);
+    }
+    return texts;
+}

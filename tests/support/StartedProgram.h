@@ -33,6 +33,9 @@ public:
     // Adds files through "Add PDF File(s)", as the open-file dialog gives them.
     void addFiles(const QStringList& paths);
 
+    // The texts of the file list's rows, in order.
+    QStringList rows();
+
     template <typename T>
     T* find(const char* name) {
         return form_->findChild<T*>(QLatin1String(name));
