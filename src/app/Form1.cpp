@@ -1,11 +1,13 @@
 #include "Form1.h"
 
+#include "DesignFrame.h"
 #include "Dialogs.h"
 #include "FieldPreview.h"
 #include "Form2.h"
 #include "HandlerFailure.h"
 #include "HandlerGuard.h"
 #include "HomePage.h"
+#include "HoverPointer.h"
 #include "PathHelpers.h"
 #include "Settings.h"
 #include "Skin.h"
@@ -75,7 +77,7 @@ void Form1::buildControls() {
     PushButton10 = MakeButton(this, "PushButton10", QStringLiteral("Load Sample/Example Files"),
                               4080, 3060, 3840);
 
-    Frame1 = new QGroupBox(QStringLiteral("Option"), this);
+    Frame1 = new DesignFrame(QStringLiteral("Option"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     PlaceTwips(Frame1, 120, 3510, 7800, 735);
     Check1 = new QCheckBox(
@@ -99,6 +101,11 @@ void Form1::buildControls() {
     connect(Check1, &QCheckBox::clicked, this, &Form1::Check1_Click);
     ListView1->installEventFilter(this);
     ListView1->viewport()->installEventFilter(this);
+
+    auto* pointer = new HoverPointer(this, handCursor_);
+    pointer->onMove({this, Frame1, ListView1, ListView2}, MousePointer::Default);
+    pointer->onMove({PushButton1, PushButton2, PushButton3, PushButton4, PushButton9, PushButton10},
+                    MousePointer::Custom);
 }
 
 void Form1::Form_Load() {
