@@ -73,9 +73,9 @@ double toolkitAloneSeconds(const QString& toolkit, const QStringList& files) {
     for (const QString& file : files) {
         QProcess p;
         p.start(toolkit, {file, QStringLiteral("update_info"), info, QStringLiteral("output"),
-                          SidePath(file), QStringLiteral("dont_ask")});
+                          file + QStringLiteral(".bench-out"), QStringLiteral("dont_ask")});
         p.waitForFinished(-1);
-        QFile::remove(SidePath(file));
+        QFile::remove(file + QStringLiteral(".bench-out"));
     }
     return clock.nsecsElapsed() / 1e9;
 }

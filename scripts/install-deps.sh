@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev libgl-dev
     libqpdf-dev qpdf
     fonts-liberation fontconfig
+    acl
 )
 
 missing=()

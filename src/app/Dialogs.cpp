@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 
 #include <deque>
 
@@ -59,19 +60,40 @@ QMessageBox::StandardButton Dialogs::message(QWidget* parent, const QString& tex
         return buttons.testFlag(QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::NoButton;
     }
     QMessageBox box(icon, caption, displayed(text), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-QString Dialogs::input(QWidget* parent, const QString& prompt, const QString& title,
-                       const QString& defaultText) {
+namespace {
+
+QString askText(QWidget* parent, const QString& prompt, const QString& title,
+                const QString& defaultText, bool secret) {
     const QString caption = orApplicationTitle(title);
     if (script().on) {
-        return scripted({Kind::Input, caption, prompt}).toString();
+        Dialogs::Shown shown{Dialogs::Kind::Input, caption, prompt};
+        shown.secret = secret;
+        return scripted(std::move(shown)).toString();
     }
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, caption, displayed(prompt),
-                                               QLineEdit::Normal, defaultText, &ok);
-    return ok ? text : QString();
+    QInputDialog box(parent);
+    box.setWindowTitle(caption);
+    box.setLabelText(displayed(prompt));
+    box.setTextValue(defaultText);
+    box.setTextEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+    }
+    return box.exec() == QDialog::Accepted ? box.textValue() : QString();
+}
+
+}  // namespace
+
+QString Dialogs::input(QWidget* parent, const QString& prompt, const QString& title,
+                       const QString& defaultText) {
+    return askText(parent, prompt, title, defaultText, false);
+}
+
+QString Dialogs::password(QWidget* parent, const QString& prompt, const QString& title) {
+    return askText(parent, prompt, title, {}, true);
 }
 
 QStringList Dialogs::openFiles(QWidget* parent, const QString& title, const QString& filter) {

@@ -8,7 +8,8 @@
 
 class QWidget;
 
-// Every modal box of the program goes through here. In the program the real Qt dialog is
+// Every modal box of the program goes through here. Texts show as plain text, never as
+// formatting, since they carry file names. In the program the real Qt dialog is
 // shown; a test switches on scripting, queues the answers a person would give, and reads
 // back what each box said.
 class Dialogs {
@@ -21,6 +22,7 @@ public:
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
+        bool secret = false;  // typing shows dots
     };
 
     // The title used when a box passes none of its own.
@@ -35,6 +37,9 @@ public:
     // Returns the typed text; an empty string on Cancel.
     static QString input(QWidget* parent, const QString& prompt, const QString& title = {},
                          const QString& defaultText = {});
+
+    // As input, for a password: what is typed shows as dots.
+    static QString password(QWidget* parent, const QString& prompt, const QString& title = {});
 
     // Returns full paths of the chosen existing files; empty on Cancel.
     static QStringList openFiles(QWidget* parent, const QString& title, const QString& filter);

@@ -8,8 +8,9 @@
 #include "HoverPointer.h"
 #include "PathHelpers.h"
 #include "ProgramFolder.h"
-#include "ReplaceWithSideFile.h"
 #include "RunAndWait.h"
+#include "RunSummary.h"
+#include "SideFile.h"
 #include "ToolkitContract.h"
 #include "WindowLook.h"
 
@@ -64,6 +65,27 @@ int valueStep(int k, const FieldChoices& chosen) {
         return 134;  // the title from the file name
     }
     return steps.at(static_cast<std::size_t>(k));
+}
+
+// A guarded step whose failure also names the file in the run's closing summary: `why`
+// takes the failure's text.
+template <typename F>
+bool attempt(HandlerGuard& g, int number, QString& why, F&& body) {
+    bool done = false;
+    why.clear();
+    g.step(number, [&] {
+        try {
+            std::forward<F>(body)();
+            done = true;
+        } catch (const std::exception& failure) {
+            why = QString::fromUtf8(failure.what());
+            throw;
+        }
+    });
+    if (!done && why.isEmpty()) {
+        why = QStringLiteral("step %1 failed").arg(number);
+    }
+    return done;
 }
 
 }  // namespace
@@ -251,6 +273,7 @@ void Form2::PushButton4_Click() {
         return;  // a nested second run would process the same files twice
     }
     running_ = true;
+    notChanged_.clear();
     PushButton3->setEnabled(false);
     PushButton4->setEnabled(false);
 
@@ -262,8 +285,9 @@ void Form2::PushButton4_Click() {
         changeFile(g, i, n);
     }
     if (!closing_) {
-        g.step(264, [&] { Dialogs::message(this, QStringLiteral("Done.")); });
+        g.step(264, [&] { Dialogs::message(this, RunSummary(n, notChanged_)); });
     }
+    notChanged_.clear();
     g.step(266, [&] { unsetCursor(); });
     g.step(268, [&] { ProgressBar1->setValue(0); });
 
@@ -298,85 +322,75 @@ void Form2::changeFile(HandlerGuard& g, int i, int n) {
         });
     }
 
+    QString why;
     QString infoPath;
-    g.step(206, [&] { infoPath = InfoFilePath(); });
-    if (infoPath.isEmpty()) {
+    if (!attempt(g, 206, why, [&] { infoPath = InfoFilePath(); })) {
+        notChanged_.append({path, why});
         return;
     }
     // Without this file's info text the toolkit would apply the previous file's.
     QSaveFile info(infoPath);
-    bool opened = false;
-    bool wrote = false;
-    bool written = false;
-    g.step(208, [&] {
-        if (!info.open(QIODevice::WriteOnly)) {
-            throw HandlerFailure(info.errorString());
-        }
-        opened = true;
-    });
-    if (opened) {
-        g.step(210, [&] {
-            const QByteArray text = InfoText(fields);
-            if (info.write(text) != text.size()) {
-                throw HandlerFailure(info.errorString());
-            }
-            wrote = true;
-        });
-    }
-    if (wrote) {
-        g.step(212, [&] {
-            if (!info.commit()) {
-                throw HandlerFailure(info.errorString());
-            }
-            written = true;
-        });
-    }
+    const bool written = attempt(g, 208, why,
+                                 [&] {
+                                     if (!info.open(QIODevice::WriteOnly)) {
+                                         throw HandlerFailure(info.errorString());
+                                     }
+                                 }) &&
+                         attempt(g, 210, why,
+                                 [&] {
+                                     const QByteArray text = InfoText(fields);
+                                     if (info.write(text) != text.size()) {
+                                         throw HandlerFailure(info.errorString());
+                                     }
+                                 }) &&
+                         attempt(g, 212, why, [&] {
+                             if (!info.commit()) {
+                                 throw HandlerFailure(info.errorString());
+                             }
+                         });
     if (!written) {
+        notChanged_.append({path, QStringLiteral("the info file could not be written: ") + why});
         return;
     }
 
     QString password;
     if (g.test(220, [&] { return passwordPrompted_(); })) {
         g.step(222, [&] {
-            password = Dialogs::input(this, passwordPrompt(path), QStringLiteral("Input Password"));
+            password =
+                Dialogs::password(this, passwordPrompt(path), QStringLiteral("Input Password"));
         });
     }
     if (closing_) {
         return;
     }
 
+    // Reserved before the command names it: the toolkit never writes over a file of the user's.
+    std::optional<SideFile> side;
     ToolkitCall call;
-    g.step(224, [&] { call = UpdateCommand(ProgramFolder::path(), path, infoPath, password); });
-    if (call.commandLine.isEmpty()) {
-        return;
-    }
-
-    // An old side file must never be taken for this run's output.
-    const QString side = SidePath(path);
-    bool sideClear = false;
-    g.step(244, [&] {
-        const QFileInfo old(side);
-        if (old.exists() || old.isSymLink()) {
-            QFile stale(side);
-            if (!stale.remove()) {
-                throw HandlerFailure(stale.errorString() + QStringLiteral(": ") + side);
-            }
-        }
-        sideClear = true;
-    });
-    if (!sideClear) {
+    if (!attempt(g, 244, why, [&] { side.emplace(path); }) || !attempt(g, 224, why, [&] {
+            call = UpdateCommand(ProgramFolder::path(), path, infoPath, side->path(), password);
+        })) {
+        notChanged_.append({path, why});
         return;
     }
 
     int exitCode = -1;
-    g.step(246, [&] { exitCode = RunAndWait(call.commandLine, kStyleHidden, call.input); });
-    if (g.test(248, [&] { return FileExists(side); })) {
-        if (exitCode != 0) {
-            // The toolkit did not finish: what it left is no whole document.
-            DeleteFileQuietly(side);
-            return;
-        }
-        g.step(254, [&] { ReplaceWithSideFile(path, side); });
+    QByteArray errors;
+    g.step(246,
+           [&] { exitCode = RunAndWait(call.commandLine, kStyleHidden, call.input, &errors); });
+    if (exitCode != 0) {
+        // What a failed or killed run left is no whole document; the side file goes with `side`.
+        notChanged_.append({path, ToolkitFailure(exitCode, errors)});
+        return;
+    }
+    if (!g.test(248, [&] { return QFileInfo(side->path()).size() > 0; })) {
+        notChanged_.append({path, QStringLiteral("the toolkit wrote no document")});
+        return;
+    }
+    try {
+        side->replaceTarget();
+    } catch (const HandlerFailure& failure) {
+        notChanged_.append({path, failure.description()});
     }
 }
 

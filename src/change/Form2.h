@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldChoices.h"
+#include "RunSummary.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -104,6 +105,7 @@ private:
     std::function<bool()> passwordPrompted_;
     std::optional<QCursor> handCursor_;
     bool loaded_ = false;
+    QList<NotChanged> notChanged_;  // of the run under way
     bool running_ = false;
     bool closing_ = false;
 };

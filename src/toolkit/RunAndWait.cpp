@@ -8,6 +8,12 @@
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
+#ifdef Q_OS_LINUX
+#include <sys/prctl.h>
+
+#include <unistd.h>
+#include <csignal>
+#endif
 
 namespace {
 
@@ -72,7 +78,8 @@ QString QuoteArgument(const QString& text) {
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
-int RunAndWait(const QString& commandLine, int windowStyle, const QByteArray& input) {
+int RunAndWait(const QString& commandLine, int windowStyle, const QByteArray& input,
+               QByteArray* errorTail) {
     const int style = SettleWindowStyle(windowStyle);
     QStringList arguments = QProcess::splitCommand(commandLine);
     const QString program = arguments.isEmpty() ? QString() : arguments.takeFirst();
@@ -85,7 +92,19 @@ int RunAndWait(const QString& commandLine, int windowStyle, const QByteArray& in
     process.setArguments(arguments);
     // Nobody reads the child's output; a full pipe must never stall it.
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
+    // Read as it comes, so a chatty child never fills the pipe; only the end is kept.
+    const auto keepTail = [&] {
+        errorTail->append(process.readAllStandardError());
+        if (errorTail->size() > kErrorTailBytes) {
+            errorTail->remove(0, errorTail->size() - kErrorTailBytes);
+        }
+    };
+    if (errorTail) {
+        errorTail->clear();
+        QObject::connect(&process, &QProcess::readyReadStandardError, keepTail);
+    } else {
+        process.setStandardErrorFile(QProcess::nullDevice());
+    }
     if (input.isEmpty()) {
         process.setStandardInputFile(QProcess::nullDevice());
     }
@@ -96,6 +115,15 @@ int RunAndWait(const QString& commandLine, int windowStyle, const QByteArray& in
     });
 #else
     Q_UNUSED(style);
+#endif
+#ifdef Q_OS_LINUX
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) {
+            ::_exit(127);  // the program died before the line above took effect
+        }
+    });
 #endif
 
     process.start();
@@ -121,6 +149,9 @@ int RunAndWait(const QString& commandLine, int windowStyle, const QByteArray& in
         }
     }
 
+    if (errorTail) {
+        keepTail();
+    }
     if (process.exitStatus() == QProcess::CrashExit) {
         // As a shell reports a death by signal; never 0.
         return 128 + qMax(process.exitCode(), 0);

@@ -22,9 +22,13 @@ inline constexpr int kErrorPathFileAccess = 75;    // a folder, a bad format, ou
 // kStartFailureBase + an error number (53 for a missing program) at once.
 // A style that is missing, below 0 or above 6 counts as 6. `input` is written to the
 // child's standard input, which is then closed (with no input it reads an empty one).
-// The child's output is discarded. A child killed by a signal gives 128 + its number.
+// The child's output is discarded; with `errorTail`, the last kErrorTailBytes of its standard
+// error are kept there. A child killed by a signal gives 128 + its number. On Linux the child
+// is sent SIGTERM when this program dies, so no orphan finishes work nobody waits for.
 int RunAndWait(const QString& commandLine, int windowStyle = kStyleMinimizedNoFocus,
-               const QByteArray& input = {});
+               const QByteArray& input = {}, QByteArray* errorTail = nullptr);
+
+inline constexpr qsizetype kErrorTailBytes = 4096;
 
 // The style RunAndWait uses for a requested one: 6 when it is below 0 or above 6.
 int SettleWindowStyle(int windowStyle);

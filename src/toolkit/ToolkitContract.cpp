@@ -7,8 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -77,12 +80,35 @@ QString TempFolder() {
     return temp.isEmpty() ? PrivateTempFolder() : temp;
 }
 
+QString WorkFolder() {
+    // Destroyed at exit, which removes every folder made.
+    static std::vector<std::unique_ptr<QTemporaryDir>> made;
+    static QString madeIn;
+    const QString temp = TempFolder();
+    const auto stillOurs = [&] {
+        const QFileInfo folder(made.back()->path());
+        return folder.isDir() && !folder.isSymLink();
+    };
+    if (made.empty() || madeIn != temp || !stillOurs()) {
+        auto folder =
+            std::make_unique<QTemporaryDir>(JoinPath(temp, QStringLiteral("quillset-XXXXXX")));
+        if (!folder->isValid()) {
+            throw std::runtime_error(QStringLiteral("No working folder in \"%1\": %2")
+                                         .arg(QDir::toNativeSeparators(temp), folder->errorString())
+                                         .toStdString());
+        }
+        made.push_back(std::move(folder));
+        madeIn = temp;
+    }
+    return QDir::toNativeSeparators(made.back()->path());
+}
+
 QString DumpFilePath() {
-    return JoinPath(TempFolder(), QStringLiteral("result.txt"));
+    return JoinPath(WorkFolder(), QStringLiteral("result.txt"));
 }
 
 QString InfoFilePath() {
-    return JoinPath(TempFolder(), QStringLiteral("info.txt"));
+    return JoinPath(WorkFolder(), QStringLiteral("info.txt"));
 }
 
 QString ToolkitPath(const QString& programFolder) {
@@ -93,10 +119,6 @@ QString ToolkitPath(const QString& programFolder) {
 #endif
 }
 
-QString SidePath(const QString& file) {
-    return file + QLatin1Char('2');
-}
-
 QString DumpCommand(const QString& programFolder, const QString& file, const QString& dumpFile) {
     return QStringList{QuoteArgument(ToolkitPath(programFolder)), QuoteArgument(file),
                        QStringLiteral("dumpdata"), QStringLiteral("output"),
@@ -105,7 +127,7 @@ QString DumpCommand(const QString& programFolder, const QString& file, const QSt
 }
 
 ToolkitCall UpdateCommand(const QString& programFolder, const QString& file,
-                          const QString& infoFile, const QString& password) {
+                          const QString& infoFile, const QString& output, const QString& password) {
     QStringList tokens{QuoteArgument(ToolkitPath(programFolder))};
     ToolkitCall call;
     if (password.isEmpty()) {
@@ -118,7 +140,7 @@ ToolkitCall UpdateCommand(const QString& programFolder, const QString& file,
         call.input = password.toLocal8Bit() + '\n';
     }
     tokens << QStringLiteral("update_info") << QuoteArgument(infoFile) << QStringLiteral("output")
-           << QuoteArgument(SidePath(file)) << QStringLiteral("dont_ask");
+           << QuoteArgument(output) << QStringLiteral("dont_ask");
     call.commandLine = tokens.join(QLatin1Char(' '));
     return call;
 }
@@ -176,4 +198,19 @@ QStringList ParseDump(const QByteArray& dump) {
         }
     }
     return rows;
+}
+
+QString ToolkitFailure(int exitCode, const QByteArray& errorTail) {
+    const QList<QByteArray> lines = errorTail.split('\n');
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
+        QString text = QString::fromLocal8Bit(*line).simplified();
+        if (!text.isEmpty()) {
+            return text;
+        }
+    }
+    if (exitCode <= kStartFailureBase + 0xFFFF && exitCode >= kStartFailureBase) {
+        return QStringLiteral("the toolkit could not be started (error %1)")
+            .arg(exitCode - kStartFailureBase);
+    }
+    return QStringLiteral("the toolkit ended with status %1").arg(exitCode);
 }

@@ -15,15 +15,18 @@
 // folder when there is none. Read at each use. Throws std::runtime_error when it cannot be had.
 QString TempFolder();
 
-// "<temp>/result.txt" and "<temp>/info.txt".
+// A folder of this running program alone inside the temporary folder (made exclusively,
+// mode 0700, removed at exit; made anew when TEMP moves or the folder is gone), so that two
+// programs never share a working file and nobody else can plant one. Throws
+// std::runtime_error when it cannot be made.
+QString WorkFolder();
+
+// "<work folder>/result.txt" and "<work folder>/info.txt".
 QString DumpFilePath();
 QString InfoFilePath();
 
 // The toolkit in a program folder.
 QString ToolkitPath(const QString& programFolder);
-
-// The side file the update writes: the input path with "2" appended.
-QString SidePath(const QString& file);
 
 // "<toolkit>" "<file>" dumpdata output "<dumpFile>"
 QString DumpCommand(const QString& programFolder, const QString& file, const QString& dumpFile);
@@ -33,11 +36,15 @@ struct ToolkitCall {
     QByteArray input;  // for the child's standard input
 };
 
-// "<toolkit>" "<file>" update_info "<infoFile>" output "<file>2" dont_ask; with a password,
+// "<toolkit>" "<file>" update_info "<infoFile>" output "<output>" dont_ask; with a password,
 // the handle form with A=PROMPT, the password then going to standard input, never onto
 // the command line.
 ToolkitCall UpdateCommand(const QString& programFolder, const QString& file,
-                          const QString& infoFile, const QString& password);
+                          const QString& infoFile, const QString& output, const QString& password);
+
+// Why a toolkit run did not give a document, in one line: the last line it wrote to standard
+// error, or its status.
+QString ToolkitFailure(int exitCode, const QByteArray& errorTail);
 
 using InfoField = QPair<QString, QString>;  // key as written to the toolkit, value
 

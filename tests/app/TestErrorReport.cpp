@@ -3,6 +3,9 @@
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -37,18 +40,41 @@ private slots:
     void realBoxShowsTheReportOnSeparateLines() {
         QString text;
         QString title;
+        Qt::TextFormat format = Qt::AutoText;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
             text = box->text();
             title = box->windowTitle();
+            format = box->textFormat();
             box->accept();
         });
         ReportHandlerError(HandlerLocation("Form1", "PushButton9_Click"), 100, "Disk full");
         QCOMPARE(title, QStringLiteral("Application Error"));
+        QCOMPARE(format, Qt::PlainText);  // a file name "<b>x.pdf" is shown as typed
         QVERIFY(!text.contains(QLatin1Char('\r')));
         QVERIFY(text.startsWith(QStringLiteral(
             "Disk full\nin Metaquill11/7/2013.Form1.PushButton9_Click at line 100\n\nPlease")));
+    }
+
+    // A password prompt shows dots, and its file name as plain text.
+    void realPasswordBoxHidesWhatIsTyped() {
+        QLineEdit::EchoMode echo = QLineEdit::Normal;
+        QList<Qt::TextFormat> formats;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            echo = box->textEchoMode();
+            for (const QLabel* label : box->findChildren<QLabel*>()) {
+                formats << label->textFormat();
+            }
+            box->findChild<QLineEdit*>()->setText(QStringLiteral("secret"));
+            box->accept();
+        });
+        QCOMPARE(Dialogs::password(nullptr, QStringLiteral("<b>x.pdf</b>"), QStringLiteral("P")),
+                 QStringLiteral("secret"));
+        QCOMPARE(echo, QLineEdit::Password);
+        QCOMPARE(formats, QList<Qt::TextFormat>{Qt::PlainText});
     }
 
     void emptyDescriptionStartsWithLineBreak() {

@@ -14,7 +14,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <QTreeWidget>
+
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <memory>
 
@@ -38,6 +47,27 @@ TestPdf::Recipe original() {
     TestPdf::Recipe recipe;
     recipe.info = kOriginal;
     return recipe;
+}
+
+// A running toolkit started by the program `parent`, or 0 when none shows up in time.
+pid_t waitForToolkitChild(qint64 parent) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
+        if (children.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& pid : children.readAll().split(' ')) {
+                const QString exe = QFile::symLinkTarget(
+                    QStringLiteral("/proc/%1/exe").arg(QString::fromLatin1(pid.trimmed())));
+                if (!pid.trimmed().isEmpty() &&
+                    QFileInfo(exe).fileName() == QLatin1String("pdftk")) {
+                    return pid.trimmed().toInt();
+                }
+            }
+        }
+        QThread::usleep(200);
+    }
+    return 0;
 }
 
 struct stat statOf(const QString& path) {
@@ -93,15 +123,33 @@ class TestBatchChange : public QObject {
         QTest::mouseClick(f2()->findChild<QPushButton*>("PushButton4"), Qt::LeftButton);
     }
 
-    // Every box shown since the last call, which must end with the one "Done.".
+    // Every box shown since the last call, which must end with the closing box of a run
+    // where every file was changed: "Done." alone.
     QList<Dialogs::Shown> shownEndingWithDone() {
-        QList<Dialogs::Shown> shown = dialogs->shown();
-        if (shown.isEmpty() || shown.last().text != QStringLiteral("Done.")) {
-            qWarning() << "no Done. at the end";
-            return {};
+        QList<Dialogs::Shown> shown = shownBeforeClosing();
+        if (closing != QStringLiteral("Done.")) {
+            return {{Dialogs::Kind::Message, QStringLiteral("closing"), closing}};
         }
-        shown.removeLast();
         return shown;
+    }
+
+    // Every box shown before the closing box, whose text goes to `closing`.
+    QList<Dialogs::Shown> shownBeforeClosing() {
+        QList<Dialogs::Shown> shown = dialogs->shown();
+        closing = shown.isEmpty() ? QString() : shown.takeLast().text;
+        return shown;
+    }
+    QString closing;
+
+    // The closing box's list of files not changed: path, then the reason.
+    QMap<QString, QString> notChanged() {
+        QMap<QString, QString> reasons;
+        const QStringList lines = closing.split(QStringLiteral("\r\n"));
+        for (qsizetype i = 3; i < lines.size(); ++i) {
+            const qsizetype colon = lines[i].indexOf(QStringLiteral(".pdf: "));
+            reasons[lines[i].left(colon + 4)] = lines[i].mid(colon + 6);
+        }
+        return reasons;
     }
 
     // Replaces the toolkit with a shell script that ends by running the real one.
@@ -111,9 +159,9 @@ class TestBatchChange : public QObject {
         QFile script(path);
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write(QStringLiteral("#!/bin/sh\n"
-                                    "out=; prev=\n"
+                                    "out=; info=; prev=\n"
                                     "for a in \"$@\"; do [ \"$prev\" = output ] && out=$a; "
-                                    "prev=$a; done\n"
+                                    "[ \"$prev\" = update_info ] && info=$a; prev=$a; done\n"
                                     "%1\n\"%2\" \"$@\"\nstatus=$?\n%3\nexit $status\n")
                          .arg(before, toolkit, after)
                          .toUtf8());
@@ -147,7 +195,7 @@ private slots:
         QCOMPARE(TestPdf::readInfo(dotted).value("Title"), QStringLiteral("Annual.Report"));
         QCOMPARE(TestPdf::readInfo(plain).value("Title"), QStringLiteral("README"));
         QCOMPARE(TestPdf::readInfo(plain).value("Author"), QStringLiteral("Old author"));
-        QVERIFY(!QFile::exists(dotted + '2'));
+        QCOMPARE(QDir(work->filePath("my.folder")).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
     void eachFieldAloneChangesOnlyItself_data() {
@@ -214,12 +262,13 @@ private slots:
         // nothing queued for the fourth: Cancel
         start();
 
-        const auto asked = shownEndingWithDone();
+        const auto asked = shownBeforeClosing();
         QCOMPARE(asked.size(), 4);
         const QStringList files = {right, wrong, blank, open};
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(asked[i].kind, Dialogs::Kind::Input);
             QCOMPARE(asked[i].title, QStringLiteral("Input Password"));
+            QVERIFY(asked[i].secret);
             QCOMPARE(asked[i].text,
                      QStringLiteral("Enter password for file (") + files[i] +
                          QStringLiteral("): \r\nNote: Leave this box blank if file is not "
@@ -229,6 +278,9 @@ private slots:
         QVERIFY(TestPdf::isEncrypted(right, "secret"));
         QCOMPARE(TestPdf::readBytes(wrong), wrongBytes);
         QCOMPARE(TestPdf::readBytes(blank), blankBytes);
+        QCOMPARE(notChanged().keys(), QStringList({blank, wrong}));
+        QVERIFY2(notChanged()[wrong].contains(QLatin1String("password")), qPrintable(closing));
+        QVERIFY(closing.startsWith(QStringLiteral("Done.\r\n\r\n2 of 4 files were not changed:")));
         QCOMPARE(TestPdf::readInfo(open).value("Title"), QStringLiteral("Locked title"));
     }
 
@@ -240,12 +292,14 @@ private slots:
         listAndNext({a, b});
         QTest::keyClicks(text(0), "never");
         start();
-        QVERIFY(shownEndingWithDone().isEmpty());  // "Done." and nothing else
+        QVERIFY(shownBeforeClosing().isEmpty());
+        QCOMPARE(notChanged().value(a),
+                 QStringLiteral("the toolkit could not be started (error 53)"));
         QCOMPARE(TestPdf::readBytes(a), before);
         QCOMPARE(TestPdf::readInfo(b), kOriginal);
     }
 
-    void permissionsKeptAndStaleSideFileNeverUsed() {
+    void permissionsKeptAndAUserFileNamedLikeASideFileLeftAlone() {
         const QString readOnly = makePdf("read-only.pdf");
         const QString priv = makePdf("private.pdf");
         const QString broken = work->filePath("broken.pdf");
@@ -260,17 +314,21 @@ private slots:
         ::chmod(QFile::encodeName(readOnly).constData(), 0444);
         ::chmod(QFile::encodeName(priv).constData(), 0600);
 
+        const QByteArray staleBytes = TestPdf::readBytes(staleSide);
         listAndNext({readOnly, priv, broken});
         QTest::keyClicks(text(1), "Sub");
         start();
-        QVERIFY(shownEndingWithDone().isEmpty());
+        QVERIFY(shownBeforeClosing().isEmpty());
+        QCOMPARE(notChanged().keys(), QStringList{broken});
+        QVERIFY(!notChanged()[broken].isEmpty());
 
         QCOMPARE(TestPdf::readInfo(readOnly).value("Subject"), QStringLiteral("Sub"));
         QCOMPARE(statOf(readOnly).st_mode & 07777, mode_t(0444));
         QCOMPARE(TestPdf::readInfo(priv).value("Subject"), QStringLiteral("Sub"));
         QCOMPARE(statOf(priv).st_mode & 07777, mode_t(0600));
         QCOMPARE(TestPdf::readBytes(broken), QByteArray("this is no PDF"));
-        QVERIFY(!QFile::exists(staleSide));
+        QCOMPARE(TestPdf::readBytes(staleSide), staleBytes);
+        QCOMPARE(QDir(work->path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
     }
 
     void progressPointerAndInfoFileOfARun() {
@@ -309,9 +367,10 @@ private slots:
         watch.stop();
         QVERIFY(values.contains(50));
         QCOMPARE(values.last(), 100);
-        QFile info(QDir(program->tempFolder()).filePath("info.txt"));
+        QFile info(InfoFilePath());
         QVERIFY(info.open(QIODevice::ReadOnly));
-        QCOMPARE(info.readAll(), InfoText({{"Title", "second"}}));
+        QCOMPARE(info.readAll(),
+                 QByteArray("InfoBegin\r\nInfoKey: Title\r\nInfoValue: second\r\n\r\n"));
     }
 
     void pressesDuringARunDoNothing() {
@@ -344,12 +403,13 @@ private slots:
         const QString c = makePdf("c.pdf");
         const QByteArray victimBytes = TestPdf::readBytes(victim);
         wrapToolkit(
-            QStringLiteral("case \"$out\" in *victim.pdf2) "
+            QStringLiteral("case \"$1\" in *victim.pdf) "
                            "printf '%%PDF-1.4 half' > \"$out\"; kill -9 $$;; esac"));
         listAndNext({a, victim, c});
         QTest::keyClicks(text(0), "Survived");
         start();
-        QVERIFY(shownEndingWithDone().isEmpty());
+        QVERIFY(shownBeforeClosing().isEmpty());
+        QCOMPARE(notChanged().value(victim), QStringLiteral("the toolkit ended with status 137"));
         QCOMPARE(TestPdf::readBytes(victim), victimBytes);
         QCOMPARE(TestPdf::readInfo(a).value("Title"), QStringLiteral("Survived"));
         QCOMPARE(TestPdf::readInfo(c).value("Title"), QStringLiteral("Survived"));
@@ -361,11 +421,11 @@ private slots:
     void unwrittenInfoFileSkipsTheFile() {
         const QString a = makePdf("a.pdf");
         const QString b = makePdf("b.pdf");
-        wrapToolkit({}, QStringLiteral("rm -f \"$TEMP/info.txt\"; mkdir \"$TEMP/info.txt\""));
+        wrapToolkit({}, QStringLiteral("rm -f \"$info\"; mkdir \"$info\""));
         listAndNext({a, b});
         option(1)->click();
         start();
-        const auto reports = shownEndingWithDone();
+        const auto reports = shownBeforeClosing();
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports[0].title, QStringLiteral("Application Error"));
         QVERIFY2(QRegularExpression("in Metaquill11/7/2013\\.Form2\\.PushButton4_Click at line "
@@ -375,7 +435,185 @@ private slots:
                  qPrintable(reports[0].text));
         QCOMPARE(TestPdf::readInfo(a).value("Title"), QStringLiteral("a"));
         QCOMPARE(TestPdf::readInfo(b), kOriginal);
-        QVERIFY(!QFile::exists(b + '2'));
+        QVERIFY(
+            notChanged().value(b).startsWith(QLatin1String("the info file could not be written")));
+    }
+
+    // Files beside the listed ones, whatever their names, are never touched.
+    void neighboursAreNeverTouched() {
+        const QString scan1 = makePdf("scan1");
+        const QString report = makePdf("report.pdf");
+        QVERIFY(QDir(work->path()).mkdir("folder"));
+        QStringList neighbours;
+        for (const char* name : {"scan12", "report.pdf2", "folder2", ".scan1.swp"}) {
+            neighbours << makePdf(name);
+        }
+        QList<QByteArray> before;
+        for (const QString& n : neighbours) {
+            before << TestPdf::readBytes(n);
+        }
+        listAndNext({scan1, report, work->filePath("folder")});
+        QTest::keyClicks(text(0), "Mine");
+        start();
+        QVERIFY(shownBeforeClosing().isEmpty());
+        QVERIFY2(closing.contains(QStringLiteral("1 of 3 files was not changed:\r\n") +
+                                  work->filePath("folder") + ": "),
+                 qPrintable(closing));
+        for (int i = 0; i < neighbours.size(); ++i) {
+            QCOMPARE(TestPdf::readBytes(neighbours[i]), before[i]);
+        }
+        QCOMPARE(TestPdf::readInfo(scan1).value("Title"), QStringLiteral("Mine"));
+        QCOMPARE(TestPdf::readInfo(report).value("Title"), QStringLiteral("Mine"));
+        QCOMPARE(QDir(work->path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                     .size(),
+                 7);
+    }
+
+    // Two programs with the same HOME and TEMP, each changing its own folder at once.
+    void twoProgramsAtOnceKeepTheirOwnFields() {
+        QStringList folders;
+        for (const char* name : {"one", "two"}) {
+            QVERIFY(QDir(work->path()).mkdir(name));
+            for (int i = 0; i < 40; ++i) {
+                makePdf(QStringLiteral("%1/%2.pdf").arg(name).arg(i));
+            }
+            folders << work->filePath(name);
+        }
+        QProcess one;
+        QProcess two;
+        one.start(QStringLiteral(BATCH_DRIVER), {folders[0], "Title one"});
+        two.start(QStringLiteral(BATCH_DRIVER), {folders[1], "Title two"});
+        QVERIFY(one.waitForFinished(120000) && two.waitForFinished(120000));
+        QCOMPARE(one.readAllStandardOutput(), QByteArray("Done."));
+        QCOMPARE(two.readAllStandardOutput(), QByteArray("Done."));
+        for (int i = 0; i < 40; ++i) {
+            QCOMPARE(
+                TestPdf::readInfo(folders[0] + QStringLiteral("/%1.pdf").arg(i)).value("Title"),
+                QStringLiteral("Title one"));
+            QCOMPARE(
+                TestPdf::readInfo(folders[1] + QStringLiteral("/%1.pdf").arg(i)).value("Title"),
+                QStringLiteral("Title two"));
+        }
+        const QStringList left =
+            QDir(program->tempFolder())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(left.size() <= 1, qPrintable(left.join(' ')));  // this program's own folder
+    }
+
+    // Another user plants links under the working files' names in a shared TEMP.
+    void plantedLinksInTempAreNeverWrittenThrough() {
+        const QString victim = work->filePath("victim.txt");
+        QFile v(victim);
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write("precious");
+        v.close();
+        for (const char* name : {"info.txt", "result.txt"}) {
+            QVERIFY(QFile::link(victim, QDir(program->tempFolder()).filePath(name)));
+        }
+        const QString doc = makePdf("doc.pdf");
+        program->addFiles({doc});
+        form->findChild<QTreeWidget*>("ListView1")->topLevelItem(0)->setSelected(true);
+        form->ListView1_Click();
+        listAndNext({});
+        QTest::keyClicks(text(0), "Safe");
+        start();
+        QCOMPARE(TestPdf::readBytes(victim), QByteArray("precious"));
+        QCOMPARE(TestPdf::readInfo(doc).value("Title"), QStringLiteral("Safe"));
+    }
+
+    // A file changed by someone else while the toolkit ran is not replaced by the older edit.
+    void fileChangedDuringTheRunIsLeftAsItIsNow() {
+        const QString a = makePdf("a.pdf");
+        const QString b = makePdf("b.pdf");
+        wrapToolkit({}, QStringLiteral("case \"$1\" in *b.pdf) echo '% edited' >> \"$1\";; esac"));
+        listAndNext({a, b});
+        QTest::keyClicks(text(0), "Ours");
+        start();
+        QVERIFY(shownBeforeClosing().isEmpty());
+        QCOMPARE(notChanged().keys(), QStringList{b});
+        QVERIFY(TestPdf::readBytes(b).endsWith("% edited\n"));
+        QCOMPARE(TestPdf::readInfo(b), kOriginal);
+        QCOMPARE(TestPdf::readInfo(a).value("Title"), QStringLiteral("Ours"));
+        QCOMPARE(QDir(work->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // The file keeps what is not in its bytes: owner, ACL, extended attributes, hard links.
+    void fileKeepsItsOwnerAclAttributesAndLinks() {
+        const QString owned = makePdf("owned.pdf");
+        const QString tagged = makePdf("tagged.pdf");
+        const QString linked = makePdf("linked.pdf");
+        const QString otherName = work->filePath("other name.pdf");
+        QVERIFY(::link(QFile::encodeName(linked).constData(),
+                       QFile::encodeName(otherName).constData()) == 0);
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            QVERIFY(::chown(QFile::encodeName(owned).constData(), 65534, 65534) == 0);
+            ::chmod(QFile::encodeName(owned).constData(), 0600);
+        }
+        const QByteArray t = QFile::encodeName(tagged);
+        const bool xattrs = ::setxattr(t.constData(), "user.origin", "scanner", 7, 0) == 0;
+        const bool acl = QProcess::execute("setfacl", {"-m", "u:65534:rw", tagged}) == 0;
+        ::chmod(t.constData(), 0640);  // the ACL mask follows the group bits
+        const mode_t taggedMode = statOf(tagged).st_mode;
+
+        listAndNext({owned, tagged, linked});
+        QTest::keyClicks(text(0), "Kept");
+        start();
+        QVERIFY(shownEndingWithDone().isEmpty());
+        for (const QString& f : {owned, tagged, linked, otherName}) {
+            QCOMPARE(TestPdf::readInfo(f).value("Title"), QStringLiteral("Kept"));
+        }
+        QCOMPARE(statOf(linked).st_ino, statOf(otherName).st_ino);
+        QCOMPARE(statOf(tagged).st_mode, taggedMode);
+        if (xattrs) {
+            char value[16] = {};
+            QCOMPARE(::getxattr(t.constData(), "user.origin", value, sizeof value), ssize_t(7));
+            QCOMPARE(QByteArray(value), QByteArray("scanner"));
+        }
+        if (acl) {
+            QProcess get;
+            get.start("getfacl", {"-c", tagged});
+            QVERIFY(get.waitForFinished());
+            QVERIFY(get.readAllStandardOutput().contains("user:nobody:rw-"));
+        }
+        if (!root) {
+            QSKIP("not root: another user's file cannot be made here");
+        }
+        QCOMPARE(statOf(owned).st_uid, uid_t(65534));
+        QCOMPARE(statOf(owned).st_gid, gid_t(65534));
+        QCOMPARE(statOf(owned).st_mode & 07777, mode_t(0600));
+    }
+
+    // The program killed during a run: once its toolkit has ended, no side file and no
+    // temporary file is left, and every document is whole.
+    void killedProgramLeavesNothingBehind() {
+        QVERIFY(QDir(work->path()).mkdir("docs"));
+        const QString docs = work->filePath("docs");
+        TestPdf::Recipe big = original();
+        big.pages = 400;
+        for (int i = 0; i < 30; ++i) {
+            QVERIFY(TestPdf::write(QStringLiteral("%1/%2.pdf").arg(docs).arg(i), big));
+        }
+        QProcess driver;
+        driver.start(QStringLiteral(BATCH_DRIVER), {docs, "Killed"});
+        QVERIFY(driver.waitForStarted());
+        const pid_t toolkitPid = waitForToolkitChild(driver.processId());
+        QVERIFY2(toolkitPid > 0, "no toolkit run was caught");
+        ::kill(toolkitPid, SIGSTOP);  // holds it mid-run while the program dies
+        ::kill(driver.processId(), SIGKILL);
+        QVERIFY(driver.waitForFinished());
+        ::kill(toolkitPid, SIGCONT);
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(toolkitPid)),
+                                 20000);
+        const QStringList left =
+            QDir(docs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        QVERIFY2(left.size() == 30, qPrintable(left.filter(QRegularExpression("^[.]")).join(" ")));
+        for (const QString& name : left) {
+            QVERIFY2(name.endsWith(QLatin1String(".pdf")) && !name.startsWith('.'),
+                     qPrintable(name));
+            QCOMPARE(TestPdf::pageCount(QDir(docs).filePath(name)), 400);
+        }
     }
 };
 

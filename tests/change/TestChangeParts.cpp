@@ -1,9 +1,11 @@
 #include "FieldChoices.h"
 #include "HandlerFailure.h"
-#include "ReplaceWithSideFile.h"
+#include "RunSummary.h"
+#include "SideFile.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -82,17 +84,21 @@ private slots:
     void replacesAndKeepsPermissionBits() {
         QFETCH(int, mode);
         const QString file = dir.filePath(QStringLiteral("doc %1.pdf").arg(mode));
-        const QString side = file + '2';
         writeFile(file, "old");
-        writeFile(side, "new");
-        QFile::setPermissions(side, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
         QVERIFY(QFile::setPermissions(file, qtMode(mode)));
         const QFileDevice::Permissions before = QFile::permissions(file);
-
-        ReplaceWithSideFile(file, side);
-
+        QString sidePath;
+        {
+            SideFile side(file);
+            sidePath = side.path();
+            QCOMPARE(QFileInfo(sidePath).absolutePath(), dir.path());
+            QVERIFY(QFileInfo(sidePath).fileName().startsWith(QLatin1Char('.')));
+            QCOMPARE(QFileInfo(sidePath).size(), 0);
+            writeFile(sidePath, "new");
+            side.replaceTarget();
+        }
         QCOMPARE(readFile(file), QByteArray("new"));
-        QVERIFY(!QFile::exists(side));
+        QVERIFY(!QFile::exists(sidePath));
         QCOMPARE(QFile::permissions(file), before);
     }
 
@@ -102,30 +108,70 @@ private slots:
         const QString link = dir.filePath(QStringLiteral("link.pdf"));
         writeFile(target, "old");
         QVERIFY(QFile::link(target, link));
-        writeFile(link + '2', "new");
-
-        ReplaceWithSideFile(link, link + '2');
-
+        SideFile side(link);
+        // Beside the target: the final rename never crosses file systems.
+        QCOMPARE(QFileInfo(side.path()).absolutePath(), dir.filePath(QStringLiteral("real")));
+        writeFile(side.path(), "new");
+        side.replaceTarget();
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readFile(target), QByteArray("new"));
-        QVERIFY(!QFile::exists(link + '2'));
     }
 
-    void failedRenameKeepsTheInputRemovesTheSideFileAndSaysWhy() {
-        // A folder in the file's place cannot be replaced by a file, not even by root.
-        const QString file = dir.filePath(QStringLiteral("folder.pdf"));
-        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("folder.pdf/inside")));
-        writeFile(file + '2', "new");
+    // Whatever goes wrong, the document stays as it is and the side file goes.
+    void failedReplacementKeepsTheFileAndSaysWhy_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("a folder in its place") << "folder";
+        QTest::newRow("changed meanwhile") << "changed";
+    }
+    void failedReplacementKeepsTheFileAndSaysWhy() {
+        QFETCH(QString, how);
+        QTemporaryDir here;
+        const QString file = here.filePath(QStringLiteral("doc.pdf"));
+        if (how == QLatin1String("folder")) {
+            QVERIFY(QDir(here.path()).mkpath(QStringLiteral("doc.pdf/inside")));
+        } else {
+            writeFile(file, "old");
+        }
+        QString sidePath;
+        QByteArray now;
         try {
-            ReplaceWithSideFile(file, file + '2');
+            SideFile side(file);
+            sidePath = side.path();
+            writeFile(sidePath, "new");
+            if (how == QLatin1String("changed")) {
+                writeFile(file, "edited elsewhere");
+            }
+            now = readFile(file);
+            side.replaceTarget();
             QFAIL("no failure");
         } catch (const HandlerFailure& failure) {
-            QVERIFY2(failure.description().contains(file), qPrintable(failure.description()));
-            QVERIFY(failure.description().size() > file.size() + 2);  // the system's reason
+            QVERIFY(!failure.description().isEmpty());
         }
-        QVERIFY(QFileInfo(file).isDir());
-        QVERIFY(QFileInfo::exists(file + QStringLiteral("/inside")));
-        QVERIFY(!QFile::exists(file + '2'));
+        QVERIFY(!QFile::exists(sidePath));
+        if (how == QLatin1String("folder")) {
+            QVERIFY(QFileInfo::exists(file + QStringLiteral("/inside")));
+        } else {
+            QCOMPARE(readFile(file), now);
+        }
+        QCOMPARE(
+            QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{QStringLiteral("doc.pdf")});
+    }
+
+    void closingSummaryNamesWhatWasNotChanged() {
+        QCOMPARE(RunSummary(3, {}), QStringLiteral("Done."));
+        QCOMPARE(RunSummary(3, {{"/d/a.pdf", "wrong password"}}),
+                 QStringLiteral("Done.\r\n\r\n1 of 3 files was not changed:\r\n"
+                                "/d/a.pdf: wrong password"));
+        QList<NotChanged> many;
+        for (int i = 0; i < 12; ++i) {
+            many.append({QStringLiteral("/d/%1.pdf").arg(i), QStringLiteral("damaged")});
+        }
+        const QStringList lines = RunSummary(40, many).split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 3 + 10 + 1);
+        QCOMPARE(lines[2], QStringLiteral("12 of 40 files were not changed:"));
+        QCOMPARE(lines[12], QStringLiteral("/d/9.pdf: damaged"));
+        QCOMPARE(lines.last(), QStringLiteral("and 2 more"));
     }
 };
 

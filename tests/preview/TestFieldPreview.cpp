@@ -23,9 +23,7 @@ class TestFieldPreview : public QObject {
     std::unique_ptr<QTemporaryDir> docs;
 
     QTreeWidget* list(const char* name) { return form->findChild<QTreeWidget*>(name); }
-    QString dumpFile() const {
-        return QDir(program->tempFolder()).filePath(QStringLiteral("result.txt"));
-    }
+    QString dumpFile() const { return DumpFilePath(); }
     QString runsFile() const {
         return QDir(program->programFolder()).filePath(QStringLiteral("runs.txt"));
     }

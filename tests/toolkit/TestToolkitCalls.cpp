@@ -56,14 +56,29 @@ class TestToolkitCalls : public QObject {
     Q_OBJECT
 
 private slots:
-    void tempFolderIsTempWhenSet() {
+    // Nobody else can plant a working file: they lie in a fresh private folder of the
+    // program's own (two programs at once: the batch tests).
+    void workingFilesLieInAPrivateFolderOfTheProgram() {
         TempEnvironment env;
-        qputenv("TEMP", "/some/where");
-        QCOMPARE(TempFolder(), QStringLiteral("/some/where"));
-        QCOMPARE(DumpFilePath(), QStringLiteral("/some/where/result.txt"));
-        QCOMPARE(InfoFilePath(), QStringLiteral("/some/where/info.txt"));
-        qputenv("TEMP", "/");
-        QCOMPARE(InfoFilePath(), QStringLiteral("/info.txt"));
+        QTemporaryDir temp;
+        qputenv("TEMP", QFile::encodeName(temp.path()));
+        QCOMPARE(TempFolder(), temp.path());
+        const QString work = WorkFolder();
+        QCOMPARE(QFileInfo(work).absolutePath(), temp.path());
+        QVERIFY(QFileInfo(work).fileName().startsWith(QLatin1String("quillset-")));
+        RequirePrivateFolder(work);
+        QCOMPARE(InfoFilePath(), work + QStringLiteral("/info.txt"));
+        QCOMPARE(DumpFilePath(), work + QStringLiteral("/result.txt"));
+
+        // A planted link where the folder was is never used.
+        QVERIFY(QDir(work).removeRecursively());
+        QTemporaryDir victim;
+        QVERIFY(QFile::link(victim.path(), work));
+        QVERIFY(WorkFolder() != work);
+        RequirePrivateFolder(WorkFolder());
+
+        qputenv("TEMP", "/nonexistent/folder");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, WorkFolder());
     }
 
     void tempFolderIsPrivateOtherwise() {
@@ -73,7 +88,6 @@ private slots:
         RequirePrivateFolder(expected);
         qputenv("TEMP", "");  // set but empty counts as unset
         QCOMPARE(TempFolder(), expected);
-        QCOMPARE(DumpFilePath(), expected + QStringLiteral("/result.txt"));
     }
 
     void tempFolderPrefersTheSessionRuntimeFolder() {
@@ -123,11 +137,10 @@ private slots:
         }
     }
 
-    void toolkitAndSidePaths() {
+    void toolkitPath() {
         QCOMPARE(ToolkitPath(QStringLiteral("/opt/quillset")),
                  QStringLiteral("/opt/quillset/pdftk"));
         QCOMPARE(ToolkitPath(QStringLiteral("/")), QStringLiteral("/pdftk"));
-        QCOMPARE(SidePath(QStringLiteral("/d/Report.pdf")), QStringLiteral("/d/Report.pdf2"));
     }
 
     void commandLines() {
@@ -135,18 +148,19 @@ private slots:
         QCOMPARE(DumpCommand(folder, QStringLiteral("/d/a b.pdf"), QStringLiteral("/t/result.txt")),
                  QStringLiteral(R"("/opt/q/pdftk" "/d/a b.pdf" dumpdata output "/t/result.txt")"));
 
-        const ToolkitCall plain = UpdateCommand(folder, QStringLiteral("/d/a.pdf"),
-                                                QStringLiteral("/t/info.txt"), QString());
+        const ToolkitCall plain =
+            UpdateCommand(folder, QStringLiteral("/d/a.pdf"), QStringLiteral("/t/info.txt"),
+                          QStringLiteral("/d/.side"), QString());
         QCOMPARE(plain.commandLine, QStringLiteral(R"("/opt/q/pdftk" "/d/a.pdf" update_info )"
-                                                   R"("/t/info.txt" output "/d/a.pdf2" dont_ask)"));
+                                                   R"("/t/info.txt" output "/d/.side" dont_ask)"));
         QVERIFY(plain.input.isEmpty());
 
         const ToolkitCall locked =
             UpdateCommand(folder, QStringLiteral("/d/a.pdf"), QStringLiteral("/t/info.txt"),
-                          QStringLiteral("pä ss"));
+                          QStringLiteral("/d/.side"), QStringLiteral("pä ss"));
         QCOMPARE(locked.commandLine,
                  QStringLiteral(R"("/opt/q/pdftk" A="/d/a.pdf" input_pw A=PROMPT update_info )"
-                                R"("/t/info.txt" output "/d/a.pdf2" dont_ask)"));
+                                R"("/t/info.txt" output "/d/.side" dont_ask)"));
         QCOMPARE(locked.input, QByteArray("p\xc3\xa4 ss\n"));
         QVERIFY(!locked.commandLine.contains(QLatin1String("ss")));
 
@@ -184,14 +198,15 @@ private slots:
         QCOMPARE(child.arguments(),
                  (QStringList{file, "dumpdata", "output", temp + "/result.txt"}));
 
-        const ToolkitCall plain = UpdateCommand(programFolder, file, temp + "/info.txt", {});
+        const ToolkitCall plain =
+            UpdateCommand(programFolder, file, temp + "/info.txt", file + "2", {});
         QCOMPARE(RunAndWait(plain.commandLine, kStyleHidden, plain.input), 0);
         QCOMPARE(child.arguments(), (QStringList{file, "update_info", temp + "/info.txt", "output",
                                                  file + "2", "dont_ask"}));
         QCOMPARE(child.input(), QByteArray());
 
-        const ToolkitCall locked =
-            UpdateCommand(programFolder, file, temp + "/info.txt", QStringLiteral("\"pw\" x"));
+        const ToolkitCall locked = UpdateCommand(programFolder, file, temp + "/info.txt",
+                                                 file + "2", QStringLiteral("\"pw\" x"));
         QCOMPARE(RunAndWait(locked.commandLine, kStyleHidden, locked.input), 0);
         QCOMPARE(child.arguments(),
                  (QStringList{"A=" + file, "input_pw", "A=PROMPT", "update_info",

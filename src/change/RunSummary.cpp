@@ -1,0 +1,21 @@
+#include "RunSummary.h"
+
+QString RunSummary(int fileCount, const QList<NotChanged>& notChanged, int shown) {
+    QString text = QStringLiteral("Done.");
+    if (notChanged.isEmpty()) {
+        return text;
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    text += crlf + crlf;
+    text += notChanged.size() == 1 ? QStringLiteral("1 of %1 files was not changed:").arg(fileCount)
+                                   : QStringLiteral("%1 of %2 files were not changed:")
+                                         .arg(notChanged.size())
+                                         .arg(fileCount);
+    for (qsizetype i = 0; i < notChanged.size() && i < shown; ++i) {
+        text += crlf + notChanged[i].path + QStringLiteral(": ") + notChanged[i].reason;
+    }
+    if (notChanged.size() > shown) {
+        text += crlf + QStringLiteral("and %1 more").arg(notChanged.size() - shown);
+    }
+    return text;
+}

@@ -1,0 +1,38 @@
+// A second running program for the batch tests: lists every *.pdf of a folder, sets the
+// title, presses "Start Changing" and prints what the closing box said.
+//   BatchDriver FOLDER TITLE
+// The toolkit is the one named by QUILLSET_PDFTK; TEMP and HOME come from the environment.
+#include "Dialogs.h"
+#include "Form1.h"
+#include "Form2.h"
+#include "ProgramFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 3) {
+        return 2;
+    }
+    Dialogs::setScripted(true);
+    ProgramFolder::setPath(QFileInfo(qEnvironmentVariable("QUILLSET_PDFTK")).absolutePath());
+    Form1 form;
+    form.Form_Load();
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    for (const QString& name : folder.entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
+        form.fileList().append(folder.filePath(name));
+    }
+    form.PushButton2_Click();
+    Form2* fields = form.fieldsWindow();
+    fields->findChild<QLineEdit*>(QStringLiteral("Text1"))
+        ->setText(QString::fromLocal8Bit(argv[2]));
+    fields->PushButton4_Click();
+    const QList<Dialogs::Shown> shown = Dialogs::takeShown();
+    std::fputs(shown.isEmpty() ? "" : qPrintable(shown.last().text), stdout);
+    return 0;
+}
