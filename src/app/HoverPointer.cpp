@@ -38,15 +38,10 @@ void HoverPointer::hook(QWidget* control, MousePointer shape) {
 
 bool HoverPointer::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseMove) {
-        // A move that a hooked control ignores travels on to its parents; only the hooked
-        // control nearest the pointer has its say.
+        // A move over a child travels on to its parents: a control has its say only when
+        // the pointer is on the control itself, not on a control inside it.
         auto* control = static_cast<QWidget*>(watched);
-        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-        const QWidget* under = control->childAt(at);
-        while (under && under != control && !shapes_.contains(under)) {
-            under = under->parentWidget();
-        }
-        if (!under || under == control) {
+        if (!control->childAt(static_cast<QMouseEvent*>(event)->position().toPoint())) {
             set(shapes_.value(control));
         }
     }
