@@ -98,9 +98,8 @@ private slots:
         QCOMPARE(moveOver(fields, in(fields, "Option3")), MousePointer::Custom);
         QCOMPARE(moveOver(fields, in(fields, "Frame5"), {2, 40}), MousePointer::Default);
         QCOMPARE(moveOver(fields, in(fields, "PushButton3")), MousePointer::Custom);
-        QCOMPARE(moveOver(fields, in(fields, "Frame9"), {2, 100}), MousePointer::Default);
-        QCOMPARE(moveOver(fields, in(fields, "PushButton3")), MousePointer::Custom);
         QCOMPARE(moveOver(fields, in(fields, "ProgressBar1")), MousePointer::Custom);
+        QCOMPARE(moveOver(fields, in(fields, "Frame9"), {2, 100}), MousePointer::Default);
         QCOMPARE(moveOver(fields, fields, {2, 2}), MousePointer::Default);
     }
 };

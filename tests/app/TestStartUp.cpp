@@ -154,21 +154,17 @@ private slots:
         QVERIFY(!start());  // switched off for the next start
     }
 
-    void notAPictureIsReportedAndStartUpGoesOn() {
+    void emptyFolderShowsNothingAndNoPictureIsReported() {
+        writeFile("Splash/.hidden.png", "");
+        QVERIFY(!start());
+        QVERIFY(program->dialogs().shown().isEmpty());
+
         writeFile("Splash/notes.txt", "no picture here");
-        program->dialogs().shown();
         QVERIFY(!start());
         const auto shown = program->dialogs().shown();
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].text.contains("in Metaquill11/7/2013.Form1.Form_Load at line 110"),
                  qPrintable(shown[0].text));
-    }
-
-    void emptySplashFolderShowsNothing() {
-        folder().mkpath("Splash");
-        writeFile("Splash/.hidden.png", "");
-        QVERIFY(!start());
-        QVERIFY(program->dialogs().shown().isEmpty());
     }
 
     void skinGivesTheMainWindowButtonFace() {
