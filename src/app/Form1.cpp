@@ -1,6 +1,7 @@
 #include "Form1.h"
 
 #include "AddFolder.h"
+#include "DesignFrame.h"
 #include "Dialogs.h"
 #include "DragAndDrop.h"
 #include "FieldPreview.h"
@@ -8,6 +9,7 @@
 #include "HandlerFailure.h"
 #include "HandlerGuard.h"
 #include "HomePage.h"
+#include "HoverPointer.h"
 #include "PathHelpers.h"
 #include "ProgramFolder.h"
 #include "Settings.h"
@@ -81,7 +83,7 @@ void Form1::buildControls() {
     PushButton10 = MakeButton(this, "PushButton10", QStringLiteral("Load Sample/Example Files"),
                               4080, 3060, 3840);
 
-    Frame1 = new QGroupBox(QStringLiteral("Option"), this);
+    Frame1 = new DesignFrame(QStringLiteral("Option"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     PlaceTwips(Frame1, 120, 3510, 7800, 735);
     Check1 = new QCheckBox(
@@ -108,6 +110,11 @@ void Form1::buildControls() {
     ListView1->installEventFilter(this);
     ListView1->viewport()->installEventFilter(this);
     ListView1->viewport()->setAcceptDrops(true);
+
+    auto* pointer = new HoverPointer(this, handCursor_);
+    pointer->onMove({this, Frame1, ListView1, ListView2}, MousePointer::Default);
+    pointer->onMove({PushButton1, PushButton2, PushButton3, PushButton4, PushButton9, PushButton10},
+                    MousePointer::Custom);
 }
 
 void Form1::Form_Load() {

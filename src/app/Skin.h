@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
-// Applies the optional skin installed beside the program to the main window.
+// Where the optional skin lies: "x/o.cjs" in the program folder.
+QString SkinPath();
+
+// When the skin is installed, gives the main window the system colours and applies the skin,
+// a Qt style sheet, to it. Throws HandlerFailure when the file cannot be read or parsed.
 void ApplySkin(QWidget* mainWindow);

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -57,18 +59,51 @@ void MakeFixedWindow(QWidget* window, int clientWidthTwips, int clientHeightTwip
     window->setFixedSize(Twips(clientWidthTwips), Twips(clientHeightTwips));
 }
 
-void CenterOnScreen(QWidget* window) {
+namespace {
+
+void centre(QWidget* window) {
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) {
         return;
     }
-    const QRect area = screen->geometry();
-    QSize outer = window->frameGeometry().size();
-    if (!window->isVisible()) {
-        outer = window->size();  // no frame is known before the first show
-    }
+    // move() places a window's frame, so the frame's size is what is centred.
+    const QRect area = screen->availableGeometry();
+    const QSize outer = window->frameGeometry().size();
     window->move(area.x() + (area.width() - outer.width()) / 2,
                  area.y() + (area.height() - outer.height()) / 2);
+}
+
+// The window manager frames a window only once it is shown: on its first paint the frame is
+// known, and the window is centred again with it.
+class CentreWhenFramed : public QObject {
+public:
+    explicit CentreWhenFramed(QWidget* window) : QObject(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* window = static_cast<QWidget*>(watched);
+            window->removeEventFilter(this);
+            deleteLater();
+            if (window->frameGeometry().size() != window->size()) {
+                centre(window);
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void CenterOnScreen(QWidget* window) {
+    centre(window);
+    constexpr char kWaiting[] = "quillsetCentreWhenFramed";
+    if (!window->isVisible() && !window->property(kWaiting).toBool()) {
+        window->setProperty(kWaiting, true);
+        new CentreWhenFramed(window);
+    }
 }
 
 namespace {
@@ -78,6 +113,7 @@ void paintPlainControls(QWidget* window, const QColor& color) {
         QPalette palette = w->palette();
         palette.setColor(QPalette::Window, color);
         w->setPalette(palette);
+        w->setBackgroundRole(QPalette::Window);  // buttons would fill with the button colour
         w->setAutoFillBackground(true);
     };
     paint(window);
@@ -104,9 +140,25 @@ QString HandCursorPath() {
 }
 
 std::optional<QCursor> LoadCursorFile(const QString& path) {
-    const QPixmap image(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray data = file.readAll();
+    const QImage image = QImage::fromData(data);
     if (image.isNull()) {
         return std::nullopt;
     }
-    return QCursor(image, 0, 0);
+    // A .cur file's first directory entry keeps the hotspot where an icon keeps its planes
+    // and bit count; Qt reads the image but not the hotspot.
+    const auto word = [&data](int at) {
+        return static_cast<int>(static_cast<quint8>(data[at])) |
+               static_cast<int>(static_cast<quint8>(data[at + 1])) << 8;
+    };
+    QPoint hotspot(0, 0);
+    constexpr int kCursorType = 2;
+    if (data.size() >= 14 && word(2) == kCursorType) {
+        hotspot = {std::min(word(10), image.width() - 1), std::min(word(12), image.height() - 1)};
+    }
+    return QCursor(QPixmap::fromImage(image), hotspot.x(), hotspot.y());
 }

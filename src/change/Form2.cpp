@@ -1,9 +1,11 @@
 #include "Form2.h"
 
+#include "DesignFrame.h"
 #include "Dialogs.h"
 #include "FileList.h"
 #include "HandlerFailure.h"
 #include "HandlerGuard.h"
+#include "HoverPointer.h"
 #include "PathHelpers.h"
 #include "ProgramFolder.h"
 #include "RunAndWait.h"
@@ -29,7 +31,7 @@ const QString kWindow = QStringLiteral("Form2");
 
 QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, int left, int top,
                      int width, int height) {
-    auto* frame = new QGroupBox(caption, parent);
+    auto* frame = new DesignFrame(caption, parent);
     frame->setObjectName(QLatin1String(name));
     PlaceTwips(frame, left, top, width, height);
     return frame;
@@ -182,6 +184,11 @@ void Form2::buildControls() {
     connect(Text8, &QLineEdit::textChanged, this, &Form2::Text8_Change);
     connect(PushButton3, &QPushButton::clicked, this, &Form2::PushButton3_Click);
     connect(PushButton4, &QPushButton::clicked, this, &Form2::PushButton4_Click);
+
+    auto* pointer = new HoverPointer(this, handCursor_);
+    pointer->onMove({this, Frame1, Frame2, Frame3, Frame4, Frame5, Frame6, Frame7, Frame8, Frame9},
+                    MousePointer::Default);
+    pointer->onMove({PushButton3, PushButton4}, MousePointer::Custom);
 }
 
 void Form2::Form_Load() {

@@ -6,6 +6,7 @@
 #include "Form1.h"
 #include "Form2.h"
 #include "ProgramFolder.h"
+#include "Settings.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     }
     Dialogs::setScripted(true);
     ProgramFolder::setPath(QFileInfo(qEnvironmentVariable("QUILLSET_PDFTK")).absolutePath());
+    SaveSetting(QStringLiteral("ShowAgain"), QStringLiteral("1"));  // no start-up picture
     Form1 form;
     form.Form_Load();
     const QDir folder(QString::fromLocal8Bit(argv[1]));

@@ -339,8 +339,13 @@ private slots:
         QList<int> values;
         QList<Qt::CursorShape> shapes;
         QTimer watch;
+        bool onButton = false;
         connect(&watch, &QTimer::timeout, this, [&] {
             values << bar()->value();
+            // The pointer wanders over a button and the window: the hourglass stays.
+            onButton = !onButton;
+            QTest::mouseMove(
+                f2(), onButton ? f2()->findChild<QWidget*>("PushButton4")->pos() : QPoint(2, 2));
             shapes << f2()->cursor().shape();
         });
         watch.start(5);

@@ -1,0 +1,27 @@
+#include "DesignFrame.h"
+
+#include <QPainter>
+#include <QStyle>
+
+DesignFrame::DesignFrame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+
+void DesignFrame::paintEvent(QPaintEvent* event) {
+    if (style()->inherits("QStyleSheetStyle")) {
+        QGroupBox::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    const QFontMetrics metrics(font());
+    const int lineY = metrics.height() / 2;
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(rect().adjusted(0, lineY, -1, -1));
+
+    constexpr int kCaptionLeft = 6;
+    constexpr int kCaptionPadding = 2;
+    const QRect caption(kCaptionLeft, 0, metrics.horizontalAdvance(title()) + 2 * kCaptionPadding,
+                        metrics.height());
+    painter.fillRect(caption, palette().color(backgroundRole()));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(caption, Qt::AlignCenter | Qt::TextSingleLine, title());
+}

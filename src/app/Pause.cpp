@@ -1,0 +1,20 @@
+#include "Pause.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <cmath>
+
+void Pause(double seconds) {
+    const auto total = static_cast<qint64>(std::ceil(seconds * 1000.0));
+    QElapsedTimer clock;
+    clock.start();
+    // Sleeps in the event loop rather than spinning; a loop woken early waits for the rest.
+    for (qint64 left = total - clock.elapsed(); left > 0; left = total - clock.elapsed()) {
+        QEventLoop loop;
+        QTimer::singleShot(std::chrono::milliseconds(left), Qt::PreciseTimer, &loop,
+                           &QEventLoop::quit);
+        loop.exec();
+    }
+}
