@@ -1,7 +1,7 @@
 BUILD ?= build
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps configure build run test bench screenshots clean
+.PHONY: deps configure build run test bench screenshots package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -23,6 +23,9 @@ bench: build
 
 screenshots: build
 	cmake --build $(BUILD) --target screenshots
+
+package: build
+	cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD)

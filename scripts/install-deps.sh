@@ -9,6 +9,7 @@ packages=(
     libqpdf-dev qpdf
     fonts-liberation fontconfig
     acl
+    appstream desktop-file-utils dpkg-dev file
 )
 
 missing=()

@@ -1,0 +1,73 @@
+// The installed program as a person's machine sees it. check-install.sh runs this after it
+// installed the build into a temporary prefix, named by QUILLSET_INSTALLED_PREFIX.
+#include "ProgramFolder.h"
+#include "StartedProgram.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+template <typename Window>
+constexpr bool hasSampleButton = requires(Window& window) {
+    window.PushButton10_Click();
+};
+}  // namespace
+
+class TestInstalledProgram : public QObject {
+    Q_OBJECT
+
+    QString prefix;
+
+private slots:
+    void initTestCase() {
+        prefix = qEnvironmentVariable("QUILLSET_INSTALLED_PREFIX");
+        if (prefix.isEmpty()) {
+            QSKIP("needs an installed program: run through check-install.sh");
+        }
+    }
+
+    void menuIconsHaveTheSizesOfTheirFolders() {
+        for (int size : {32, 48, 128, 256}) {
+            const QImage icon(
+                QStringLiteral("%1/share/icons/hicolor/%2x%2/apps/org.ravelock.Quillset.png")
+                    .arg(prefix)
+                    .arg(size));
+            QCOMPARE(icon.size(), QSize(size, size));
+        }
+    }
+
+    void sampleButtonListsTheInstalledSamples() {
+        const QString folder = prefix + QStringLiteral("/lib/quillset");
+        const QDir samples(folder + QStringLiteral("/Samples"));
+        if (!samples.exists()) {
+            QSKIP("this build installs no Samples/ folder");
+        }
+        if constexpr (!hasSampleButton<Form1>) {
+            QSKIP("Form1 has no PushButton10_Click (\"Load Sample/Example Files\") yet");
+        }
+        QStringList expected;
+        for (const QString& name :
+             samples.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase)) {
+            expected << samples.filePath(name);
+        }
+        QVERIFY(!expected.isEmpty());
+
+        StartedProgram program;
+        ProgramFolder::setPath(folder);
+        program.dialogs().answer(QMessageBox::No);  // do not open the folder
+        QTest::mouseClick(program.find<QPushButton>("PushButton10"), Qt::LeftButton);
+
+        QStringList rows;
+        const auto* list = program.find<QTreeWidget>("ListView1");
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            rows << list->topLevelItem(i)->text(0);
+        }
+        QCOMPARE(rows, expected);
+    }
+};
+
+QTEST_MAIN(TestInstalledProgram)
+#include "TestInstalledProgram.moc"

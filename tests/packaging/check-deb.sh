@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the .deb with CPack into a temporary folder and checks its control data and files.
+#
+#   check-deb.sh BUILD_DIR
+set -euo pipefail
+
+build=$1
+id=org.ravelock.Quillset
+work=$(mktemp -d "${TMPDIR:-/tmp}/quillset-deb.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+start=$SECONDS
+cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
+    fail "cpack: $(cat "$work/cpack.log")"
+debs=("$work"/*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "cpack made no single .deb"
+deb=${debs[0]}
+
+# Depends comes from dpkg-shlibdeps: the libraries both executables link.
+depends=$(dpkg-deb --field "$deb" Depends)
+for library in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqpdf; do
+    [[ $depends == *"$library"* ]] || fail "Depends lacks $library: $depends"
+done
+
+contents=$(dpkg-deb --contents "$deb")
+paths=$(awk '{ print $6 }' <<<"$contents")
+for path in usr/lib/quillset/quillset usr/lib/quillset/pdftk usr/bin/quillset \
+    usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+    usr/share/icons/hicolor/{32x32,48x48,128x128,256x256}/apps/$id.png; do
+    grep -qx "\./$path" <<<"$paths" || fail "the package lacks /$path"
+done
+grep -q ' \./usr/bin/quillset -> \.\./lib/quillset/quillset$' <<<"$contents" ||
+    fail "/usr/bin/quillset is not a link to ../lib/quillset/quillset"
+outside=$(grep -v '^\./$' <<<"$paths" | grep -v '^\./usr/' || true)
+[[ -z $outside ]] || fail "files outside /usr: $outside"
+wrong=$(awk '$2 != "root/root" || ($1 ~ /^d/ && $1 != "drwxr-xr-x")' <<<"$contents")
+[[ -z $wrong ]] || fail "entries not owned by root or folders not 0755: $wrong"
+
+echo "$(basename "$deb"): built and checked in $((SECONDS - start)) s; Depends: $depends"
