@@ -7,6 +7,7 @@ packages=(
     cmake ninja-build g++ make pkgconf
     qt6-base-dev libgl-dev
     libqpdf-dev qpdf
+    libexempi-dev libimage-exiftool-perl
     fonts-liberation fontconfig
 )
 

@@ -3,6 +3,7 @@
 #include "PdfInput.h"
 #include "SafeOutput.h"
 #include "ToolkitError.h"
+#include "XmpUpdate.h"
 
 #include <qpdf/QPDFWriter.hh>
 
@@ -20,6 +21,7 @@ void InfoUpdate::apply(QPDF& pdf, const std::vector<InfoFile::Field>& fields) {
     for (const auto& [key, value] : fields) {
         info.replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
     }
+    XmpUpdate::apply(pdf, fields);
 }
 
 void InfoUpdate::write(QPDF& pdf, SafeOutput& output) {
