@@ -26,9 +26,11 @@ bench: build
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_TARGETS = fuzz_info_file fuzz_dump_round_trip fuzz_xmp_update
+# clang with its libFuzzer and sanitizer runtimes; llvm for readable crash reports.
+FUZZ_PACKAGES = clang libclang-rt-dev llvm
 
-fuzz: deps
-	@scripts/install-fuzz-deps.sh
+fuzz:
+	@scripts/install-deps.sh $(FUZZ_PACKAGES)
 	@test -f $(FUZZ_BUILD)/build.ninja || \
 		CXX=clang++ cmake -S tools/pdftk/fuzz -B $(FUZZ_BUILD) -G Ninja
 	@cmake --build $(FUZZ_BUILD)

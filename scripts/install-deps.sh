@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
-# Quiet and quick when everything is already there.
+# Installs the Debian packages that building, running and testing need, and any packages
+# named as arguments (make fuzz adds its own). Quiet and quick when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -10,6 +10,7 @@ packages=(
     libexempi-dev libimage-exiftool-perl
     fonts-liberation fontconfig
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do
