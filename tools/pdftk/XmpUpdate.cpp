@@ -126,8 +126,7 @@ std::vector<std::string> keywordList(const std::string& keywords) {
     return words;
 }
 
-// Returns false for keys without an XMP counterpart.
-bool applyField(XmpPtr xmp, const std::string& key, const std::string& rawValue) {
+void applyField(XmpPtr xmp, const std::string& key, const std::string& rawValue) {
     const std::string value = xmlText(rawValue);
     if (key == "Title") {
         setLangAlt(xmp, "title", value);
@@ -147,10 +146,7 @@ bool applyField(XmpPtr xmp, const std::string& key, const std::string& rawValue)
     } else if (key == "CreationDate" || key == "ModDate") {
         setSimple(xmp, NS_XAP, key == "ModDate" ? "ModifyDate" : "CreateDate",
                   XmpUpdate::isoDate(rawValue).value_or(std::string()));
-    } else {
-        return false;
     }
-    return true;
 }
 
 struct Wrapper {
@@ -215,9 +211,7 @@ int daysIn(int year, int month) {
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
-}  // namespace
-
-bool XmpUpdate::hasCounterpart(const std::string& infoKey) {
+bool hasCounterpart(const std::string& infoKey) {
     for (const char* key : {"Title", "Subject", "Author", "Keywords", "Creator", "Producer",
                             "CreationDate", "ModDate"}) {
         if (infoKey == key) {
@@ -226,6 +220,8 @@ bool XmpUpdate::hasCounterpart(const std::string& infoKey) {
     }
     return false;
 }
+
+}  // namespace
 
 std::optional<std::string> XmpUpdate::isoDate(const std::string& pdfDate) {
     std::string s = trimmed(pdfDate);

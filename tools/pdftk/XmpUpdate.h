@@ -28,6 +28,4 @@ public:
     // "D:YYYYMMDDHHmmSSOHH'mm'" (any tail may be left off) in ISO 8601 as XMP writes dates;
     // nullopt for anything else.
     static std::optional<std::string> isoDate(const std::string& pdfDate);
-
-    static bool hasCounterpart(const std::string& infoKey);
 };
