@@ -217,31 +217,23 @@ private slots:
         }
     }
 
-    void untouchedFieldsStay() {
-        const QString out = update(withPacket(kOldPacket), {{"Title", "Only the title"}});
-        QVERIFY(!out.isEmpty());
-        Values expected = kOldValues;
-        expected["XMP-dc:Title"] = "Only the title";
-        const Values xmp = xmpValues(TestPdf::metadata(out));
-        for (auto it = expected.begin(); it != expected.end(); ++it) {
-            QCOMPARE(xmp.value(it.key()), it.value());
-        }
-    }
-
-    // An empty value, or a date XMP cannot hold, leaves no old value behind in XMP.
-    void emptyValueAndNonDate() {
+    // Untouched fields stay; an empty value, or a date XMP cannot hold, leaves no old value
+    // behind in XMP while /Info keeps what was typed.
+    void changeSomeFields() {
         const QString out = update(withPacket(kOldPacket),
                                    {{"Title", ""}, {"Keywords", ""}, {"ModDate", "last Tuesday"}});
         QVERIFY(!out.isEmpty());
         const Values xmp = xmpValues(TestPdf::metadata(out));
-        for (const char* gone :
-             {"XMP-dc:Title", "XMP-pdf:Keywords", "XMP-dc:Subject", "XMP-xmp:ModifyDate"}) {
-            QVERIFY2(!xmp.contains(gone), gone);
+        const QStringList gone = {"XMP-dc:Title", "XMP-pdf:Keywords", "XMP-dc:Subject",
+                                  "XMP-xmp:ModifyDate"};
+        for (auto it = kOldValues.begin(); it != kOldValues.end(); ++it) {
+            QCOMPARE(xmp.value(it.key(), "absent"),
+                     gone.contains(it.key()) ? "absent" : it.value());
         }
-        QCOMPARE(xmp.value("XMP-pdf:Producer"), QStringLiteral("Old Producer"));
         const auto info = TestPdf::readInfo(out);
         QCOMPARE(info.value("Title"), QString(""));
         QCOMPARE(info.value("ModDate"), QStringLiteral("last Tuesday"));
+        QCOMPARE(info.value("Author"), QStringLiteral("Old Author"));
     }
 
     void unreadablePacketLeftByteForByte_data() {
