@@ -1,16 +1,21 @@
 // The XMP update on any packet and fields: no crash, and an updated packet parses again and
-// holds the values given. The input is the packet, a NUL byte, then an info file's text.
+// holds the values given. The input is the packet, a NUL byte, then an info file's text. The
+// packet is also given to the update as a catalog's /Metadata stream, raw or as data for a
+// decoding filter.
 #include "InfoFile.h"
 #include "XmpUpdate.h"
 
 #include <exempi/xmp.h>
 #include <exempi/xmpconsts.h>
 
+#include <qpdf/QPDF.hh>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 
 namespace {
@@ -18,6 +23,27 @@ namespace {
 [[noreturn]] void fault(const std::string& what, const std::string& packet) {
     std::fprintf(stderr, "%s\n--- packet ---\n%s\n", what.c_str(), packet.c_str());
     std::abort();
+}
+
+// The document's stream after the update, read back.
+void updateAsStream(const std::string& packet, const std::vector<InfoFile::Field>& fields,
+                    const std::optional<std::string>& updated) {
+    static const char* const filters[] = {nullptr, "/FlateDecode", "/LZWDecode", "/ASCII85Decode",
+                                          "/ASCIIHexDecode"};
+    const char* filter = filters[packet.size() % std::size(filters)];
+    QPDF pdf;
+    pdf.emptyPDF();
+    pdf.setSuppressWarnings(true);
+    QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf);
+    stream.replaceStreamData(
+        packet, filter ? QPDFObjectHandle::newName(filter) : QPDFObjectHandle::newNull(),
+        QPDFObjectHandle::newNull());
+    pdf.getRoot().replaceKey("/Metadata", stream);
+    const XmpUpdate::Result result = XmpUpdate::apply(pdf, fields);
+    if (!filter && result == XmpUpdate::Result::Updated &&
+        (!updated || stream.getRawStreamData()->getSize() != updated->size())) {
+        fault("the stream does not hold the updated packet", packet);
+    }
 }
 
 }  // namespace
@@ -30,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         InfoFile::parse(nul == std::string::npos ? std::string() : bytes.substr(nul + 1));
 
     const auto updated = XmpUpdate::updatedPacket(packet, fields);
+    updateAsStream(packet, fields, updated);
     for (const auto& [key, value] : fields) {
         if ((key == "CreationDate" || key == "ModDate") && XmpUpdate::isoDate(value)) {
             XmpDateTime date;
