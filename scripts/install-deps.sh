@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need.
-# Quiet and quick when everything is already there.
+# Installs the Debian packages that building, running and testing need, and any packages
+# named as arguments (make fuzz adds its own). Quiet and quick when everything is already there.
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ make pkgconf
     qt6-base-dev libgl-dev
     libqpdf-dev qpdf
+    libexempi-dev libimage-exiftool-perl
     fonts-liberation fontconfig
     acl
     appstream desktop-file-utils dpkg-dev file
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -53,6 +53,12 @@ bool write(const QString& path, const Recipe& recipe, QString* error) {
             }
             pdf.getTrailer().replaceKey("/Info", info);
         }
+        if (!recipe.xmp.isEmpty()) {
+            QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, recipe.xmp.toStdString());
+            stream.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
+            stream.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
+            pdf.getRoot().replaceKey("/Metadata", stream);
+        }
         QPDFWriter writer(pdf, utf8(path).c_str());
         writer.setStaticID(false);
         if (recipe.objectStreams) {
@@ -114,6 +120,18 @@ int pageCount(const QString& path, const QString& password) {
     QPDF pdf;
     open(pdf, path, password);
     return static_cast<int>(QPDFPageDocumentHelper(pdf).getAllPages().size());
+}
+
+QByteArray metadata(const QString& path, const QString& password) {
+    QPDF pdf;
+    open(pdf, path, password);
+    QPDFObjectHandle stream = pdf.getRoot().getKey("/Metadata");
+    if (!stream.isStream()) {
+        return {};
+    }
+    const std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
+    return QByteArray(reinterpret_cast<const char*>(data->getBuffer()),
+                      static_cast<qsizetype>(data->getSize()));
 }
 
 bool isEncrypted(const QString& path, const QString& password) {

@@ -20,6 +20,8 @@ struct Recipe {
     bool objectStreams = false;
     bool linearize = false;
     bool compressStreams = true;
+    // The catalog's /Metadata packet, when not empty.
+    QByteArray xmp = {};
 };
 
 // Writes a PDF; returns false (with a message in *error) on failure.
@@ -30,6 +32,8 @@ bool write(const QString& path, const Recipe& recipe, QString* error = nullptr);
 QMap<QString, QString> readInfo(const QString& path, const QString& password = {});
 
 int pageCount(const QString& path, const QString& password = {});
+// The catalog's /Metadata stream, decoded; null when there is none.
+QByteArray metadata(const QString& path, const QString& password = {});
 bool isEncrypted(const QString& path, const QString& password = {});
 
 QByteArray readBytes(const QString& path);

@@ -1,16 +1,27 @@
 #include "InfoDump.h"
 
+#include "InfoFile.h"
 #include "LocaleText.h"
 
 #include <qpdf/QUtil.hh>
 
 namespace {
 
-// A value stays on its line: line breaks become the entities update_info reads back.
+// update_info decodes entities, so an "&" that starts one is written as "&amp;".
+bool startsEntity(const std::string& value, size_t at) {
+    const std::string tail = value.substr(at, 12);
+    return InfoFile::decodeEntities(tail) != "&" + InfoFile::decodeEntities(tail.substr(1));
+}
+
+// A value stays on its line, and reads back as it was: line breaks become the entities
+// update_info decodes.
 std::string oneLineValue(const std::string& value) {
     std::string out;
-    for (char c : value) {
-        if (c == '\n') {
+    for (size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == '&' && startsEntity(value, i)) {
+            out += "&amp;";
+        } else if (c == '\n') {
             out += "&#10;";
         } else if (c == '\r') {
             out += "&#13;";

@@ -3,6 +3,7 @@
 #include "PdfInput.h"
 #include "SafeOutput.h"
 #include "ToolkitError.h"
+#include "XmpUpdate.h"
 
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -21,6 +22,7 @@ void InfoUpdate::apply(QPDF& pdf, const std::vector<InfoFile::Field>& fields) {
     for (const auto& [key, value] : fields) {
         info.replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
     }
+    XmpUpdate::apply(pdf, fields);
 }
 
 void InfoUpdate::write(QPDF& pdf, SafeOutput& output) {

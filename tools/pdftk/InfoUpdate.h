@@ -13,7 +13,8 @@ class SafeOutput;
 // encryption, object streams, linearization and stream data as they are.
 class InfoUpdate {
 public:
-    // Makes /Info a proper indirect dictionary and sets the fields (a later duplicate wins).
+    // Makes /Info a proper indirect dictionary and sets the fields (a later duplicate wins),
+    // and their XMP counterparts where the document has XMP metadata.
     static void apply(QPDF& pdf, const std::vector<InfoFile::Field>& fields);
     // A full rewrite: objects no longer referenced (earlier revisions, an old /Info) are gone.
     static void write(QPDF& pdf, SafeOutput& output);

@@ -1,0 +1,263 @@
+// Changing a file's fields also changes what XMP-reading viewers show: the toolkit's update keeps
+// the XMP packet in step with /Info. The packet is read back with ExifTool when installed, else
+// with a plain XML parse.
+#include "TestPdf.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QXmlStreamReader>
+
+namespace {
+
+using Values = QMap<QString, QString>;  // "XMP-dc:Title" and so on; list items joined by "|"
+
+const QByteArray kOldPacket = R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?>
+<x:xmpmeta xmlns:x="adobe:ns:meta/">
+ <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
+  <rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/"
+    xmlns:pdf="http://ns.adobe.com/pdf/1.3/" xmlns:xmp="http://ns.adobe.com/xap/1.0/"
+    xmlns:foo="http://example.com/foo/">
+   <dc:title><rdf:Alt><rdf:li xml:lang="x-default">Old Title</rdf:li>
+    <rdf:li xml:lang="de">Alter Titel</rdf:li></rdf:Alt></dc:title>
+   <dc:description><rdf:Alt><rdf:li xml:lang="x-default">Old Subject</rdf:li></rdf:Alt>
+   </dc:description>
+   <dc:creator><rdf:Seq><rdf:li>Old Author</rdf:li></rdf:Seq></dc:creator>
+   <dc:subject><rdf:Bag><rdf:li>oldkw</rdf:li></rdf:Bag></dc:subject>
+   <pdf:Keywords>oldkw</pdf:Keywords>
+   <pdf:Producer>Old Producer</pdf:Producer>
+   <xmp:CreatorTool>Old Creator</xmp:CreatorTool>
+   <xmp:CreateDate>2001-02-03T04:05:06Z</xmp:CreateDate>
+   <xmp:ModifyDate>2002-02-03T04:05:06Z</xmp:ModifyDate>
+   <foo:Thing>kept</foo:Thing>
+  </rdf:Description>
+ </rdf:RDF>
+</x:xmpmeta>
+)" + QByteArray(2000, ' ') + "\n<?xpacket end=\"w\"?>";
+
+const Values kOldValues = {{"XMP-dc:Title", "Old Title"},
+                           {"XMP-dc:Description", "Old Subject"},
+                           {"XMP-dc:Creator", "Old Author"},
+                           {"XMP-dc:Subject", "oldkw"},
+                           {"XMP-pdf:Keywords", "oldkw"},
+                           {"XMP-pdf:Producer", "Old Producer"},
+                           {"XMP-xmp:CreatorTool", "Old Creator"},
+                           {"XMP-xmp:CreateDate", "2001-02-03T04:05:06Z"},
+                           {"XMP-xmp:ModifyDate", "2002-02-03T04:05:06Z"},
+                           {"XMP-foo:Thing", "kept"}};
+
+QString joined(const QJsonValue& v) {
+    if (v.isArray()) {
+        QStringList items;
+        for (const QJsonValue& item : v.toArray()) {
+            items << joined(item);
+        }
+        return items.join('|');
+    }
+    return v.isDouble() ? QString::number(v.toInteger()) : v.toString();
+}
+
+Values readWithExifTool(const QString& exiftool, const QByteArray& packet) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath("packet.xmp"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(packet) != packet.size()) {
+        return {};
+    }
+    file.close();
+    QProcess p;
+    p.start(exiftool, {"-j", "-struct", "-G1", "-XMP:all", file.fileName()});
+    p.waitForFinished(60000);
+    const QJsonObject tags = QJsonDocument::fromJson(p.readAllStandardOutput())[0].toObject();
+    Values values;
+    for (auto it = tags.begin(); it != tags.end(); ++it) {
+        QString value = joined(*it);
+        if (it.key().endsWith("Date")) {  // "2024:01:05 10:30:00+01:00" back to ISO 8601
+            value.replace(4, 1, '-').replace(7, 1, '-');
+            if (value.size() > 10) {
+                value[10] = 'T';
+            }
+        }
+        values.insert(it.key(), value);
+    }
+    return values;
+}
+
+// Enough RDF for the packets the toolkit writes: a property per element, items in rdf:li.
+Values readWithXmlParse(const QByteArray& packet) {
+    Values values;
+    QXmlStreamReader xml(packet);
+    QString property;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        const QString prefix = xml.prefix().toString();
+        if (xml.isStartElement() && prefix != "rdf" && prefix != "x") {
+            property = "XMP-" + prefix + ":" + xml.name().left(1).toString().toUpper() +
+                       xml.name().mid(1).toString();
+        } else if (xml.isCharacters() && !xml.isWhitespace() && !property.isEmpty()) {
+            const QString old = values.value(property);
+            values.insert(property, old.isEmpty() ? xml.text().toString()
+                                                  : old + "|" + xml.text().toString());
+        } else if (xml.isEndElement() && prefix != "rdf") {
+            property.clear();
+        }
+    }
+    return xml.hasError() ? Values{{"error", xml.errorString()}} : values;
+}
+
+Values xmpValues(const QByteArray& packet) {
+    const QString exiftool = QStandardPaths::findExecutable("exiftool");
+    return exiftool.isEmpty() ? readWithXmlParse(packet) : readWithExifTool(exiftool, packet);
+}
+
+}  // namespace
+
+class TestXmpInStep : public QObject {
+    Q_OBJECT
+
+    QScopedPointer<QTemporaryDir> dir_;
+
+    QString path(const QString& name) const { return dir_->filePath(name); }
+
+    // Runs our toolkit's update on `recipe`'s file; returns the output path.
+    QString update(const TestPdf::Recipe& recipe, const QList<QPair<QString, QString>>& fields) {
+        const QString in = path("in.pdf"), out = path("out.pdf"), info = path("info.txt");
+        if (!TestPdf::write(in, recipe)) {
+            return {};
+        }
+        QByteArray text;
+        for (const auto& [key, value] : fields) {
+            text += "InfoKey: " + key.toUtf8() + "\r\nInfoValue: " + value.toUtf8() + "\r\n";
+        }
+        QFile file(info);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text + "\r\n") < 0) {
+            return {};
+        }
+        file.close();
+        QStringList args = {in};
+        if (!recipe.userPassword.isEmpty()) {
+            args = QStringList{"A=" + in, "input_pw", "A=" + recipe.userPassword};
+        }
+        QProcess p;
+        p.start(qEnvironmentVariable("QUILLSET_PDFTK"),
+                args + QStringList{"update_info", info, "output", out, "dont_ask"});
+        const bool ran = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit;
+        return ran && p.exitCode() == 0 && p.readAllStandardError().isEmpty() ? out : QString();
+    }
+
+    static TestPdf::Recipe withPacket(const QByteArray& packet) {
+        TestPdf::Recipe recipe;
+        recipe.info = {{"Title", "Old Title"}, {"Author", "Old Author"}};
+        recipe.xmp = packet;
+        return recipe;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QFile::exists(qEnvironmentVariable("QUILLSET_PDFTK")), "QUILLSET_PDFTK not set");
+    }
+
+    void init() {
+        dir_.reset(new QTemporaryDir);
+        QVERIFY(dir_->isValid());
+    }
+
+    void changeAllFields_data() {
+        QTest::addColumn<int>("encryption");
+        QTest::addColumn<bool>("objectStreams");
+        QTest::newRow("plain") << int(TestPdf::Encryption::None) << false;
+        QTest::newRow("object streams") << int(TestPdf::Encryption::None) << true;
+        QTest::newRow("AES-256, password") << int(TestPdf::Encryption::Aes256) << false;
+    }
+    void changeAllFields() {
+        QFETCH(int, encryption);
+        QFETCH(bool, objectStreams);
+        TestPdf::Recipe recipe = withPacket(kOldPacket);
+        recipe.objectStreams = objectStreams;
+        recipe.encryption = TestPdf::Encryption(encryption);
+        recipe.userPassword = recipe.encryption == TestPdf::Encryption::None ? "" : "pw";
+        const QString out = update(recipe, {{"Title", "Neuer Titel <&>"},
+                                            {"Subject", "New subject"},
+                                            {"Author", "Doe, Jane"},
+                                            {"Keywords", "alpha, beta;gamma ;"},
+                                            {"Creator", "New Creator"},
+                                            {"Producer", "New Producer"},
+                                            {"CreationDate", "D:20240105103000+01'00'"},
+                                            {"ModDate", "D:20240229"}});
+        QVERIFY(!out.isEmpty());
+
+        const QByteArray packet = TestPdf::metadata(out, recipe.userPassword);
+        const Values xmp = xmpValues(packet);
+        const auto info = TestPdf::readInfo(out, recipe.userPassword);
+        QCOMPARE(xmp.value("XMP-dc:Title"), info.value("Title"));
+        QCOMPARE(xmp.value("XMP-dc:Description"), info.value("Subject"));
+        QCOMPARE(xmp.value("XMP-dc:Creator"), info.value("Author"));
+        QCOMPARE(xmp.value("XMP-pdf:Keywords"), info.value("Keywords"));
+        QCOMPARE(xmp.value("XMP-dc:Subject"), QStringLiteral("alpha|beta|gamma"));
+        QCOMPARE(xmp.value("XMP-xmp:CreatorTool"), info.value("Creator"));
+        QCOMPARE(xmp.value("XMP-pdf:Producer"), info.value("Producer"));
+        QCOMPARE(xmp.value("XMP-xmp:CreateDate"), QStringLiteral("2024-01-05T10:30:00+01:00"));
+        QCOMPARE(xmp.value("XMP-xmp:ModifyDate"), QStringLiteral("2024-02-29"));
+        QCOMPARE(xmp.value("XMP-foo:Thing"), QStringLiteral("kept"));
+        // The padding is kept: the packet is as long as before and still writable in place.
+        QCOMPARE(packet.size(), kOldPacket.size());
+        QVERIFY(packet.endsWith("<?xpacket end=\"w\"?>"));
+
+        if (recipe.encryption == TestPdf::Encryption::None) {
+            const QByteArray bytes = TestPdf::readBytes(out);
+            QVERIFY(bytes.contains("Neuer Titel &lt;&amp;&gt;"));  // stored uncompressed
+            for (const char* old : {"Old Title", "Alter Titel", "Old Author", "Old Subject",
+                                    "oldkw", "Old Producer", "Old Creator", "2001-02-03"}) {
+                QVERIFY2(!bytes.contains(old), old);
+            }
+        }
+    }
+
+    // Untouched fields stay; an empty value, or a date XMP cannot hold, leaves no old value
+    // behind in XMP while /Info keeps what was typed.
+    void changeSomeFields() {
+        const QString out = update(withPacket(kOldPacket),
+                                   {{"Title", ""}, {"Keywords", ""}, {"ModDate", "last Tuesday"}});
+        QVERIFY(!out.isEmpty());
+        const Values xmp = xmpValues(TestPdf::metadata(out));
+        const QStringList gone = {"XMP-dc:Title", "XMP-pdf:Keywords", "XMP-dc:Subject",
+                                  "XMP-xmp:ModifyDate"};
+        for (auto it = kOldValues.begin(); it != kOldValues.end(); ++it) {
+            QCOMPARE(xmp.value(it.key(), "absent"),
+                     gone.contains(it.key()) ? "absent" : it.value());
+        }
+        const auto info = TestPdf::readInfo(out);
+        QCOMPARE(info.value("Title"), QString(""));
+        QCOMPARE(info.value("ModDate"), QStringLiteral("last Tuesday"));
+        QCOMPARE(info.value("Author"), QStringLiteral("Old Author"));
+    }
+
+    void unreadablePacketLeftByteForByte_data() {
+        QTest::addColumn<QByteArray>("packet");
+        QTest::newRow("cut short") << kOldPacket.left(400);
+        QTest::newRow("DOCTYPE") << "<!DOCTYPE x [<!ENTITY e \"Old\">]>" +
+                                        kOldPacket.mid(kOldPacket.indexOf("<x:xmpmeta"));
+        QTest::newRow("not RDF") << QByteArray("<doc><title>Old Title</title></doc>");
+    }
+    void unreadablePacketLeftByteForByte() {
+        QFETCH(QByteArray, packet);
+        const QString out = update(withPacket(packet), {{"Title", "New"}});
+        QVERIFY(!out.isEmpty());
+        QCOMPARE(TestPdf::metadata(out), packet);
+        QCOMPARE(TestPdf::readInfo(out).value("Title"), QStringLiteral("New"));
+    }
+
+    void noXmpAddedWhenNone() {
+        const QString out = update(withPacket({}), {{"Title", "New"}, {"Author", "A"}});
+        QVERIFY(!out.isEmpty());
+        QVERIFY(TestPdf::metadata(out).isNull());
+        QVERIFY(!TestPdf::readBytes(out).contains("xpacket"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestXmpInStep)
+#include "TestXmpInStep.moc"

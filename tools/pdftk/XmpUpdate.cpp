@@ -1,0 +1,354 @@
+#include "XmpUpdate.h"
+
+#include <exempi/xmp.h>
+#include <exempi/xmpconsts.h>
+
+#include <qpdf/Pipeline.hh>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+// Far beyond any real packet; a compressed stream that inflates past it is not metadata.
+constexpr size_t kMaxPacket = 64 << 20;
+
+const char kRdfNamespace[] = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
+
+struct XmpFree {
+    void operator()(XmpPtr p) const { xmp_free(p); }
+    void operator()(XmpStringPtr s) const { xmp_string_free(s); }
+};
+using Xmp = std::unique_ptr<_Xmp, XmpFree>;
+using XmpText = std::unique_ptr<_XmpString, XmpFree>;
+
+// Collects decoded stream data and gives up past kMaxPacket.
+class BoundedSink : public Pipeline {
+public:
+    BoundedSink() : Pipeline("xmp", nullptr) {}
+    void write(unsigned char const* data, size_t len) override {
+        if (len > kMaxPacket - text.size()) {
+            throw std::length_error("XMP stream too large");
+        }
+        text.append(reinterpret_cast<const char*>(data), len);
+    }
+    void finish() override {}
+    std::string text;
+};
+
+// Exempi prints the message of every error it catches to std::cerr; ours is one line at most.
+class QuietExempi {
+public:
+    QuietExempi() : saved_(std::cerr.rdbuf(nullptr)) {}
+    ~QuietExempi() {
+        std::cerr.rdbuf(saved_);
+        std::cerr.clear();
+    }
+    QuietExempi(const QuietExempi&) = delete;
+    QuietExempi& operator=(const QuietExempi&) = delete;
+
+private:
+    std::streambuf* saved_;
+};
+
+bool initialised() {
+    static const bool ok = xmp_init();
+    return ok;
+}
+
+// Exempi takes C strings; XML 1.0 cannot carry C0 controls (other than tab and line ends),
+// U+FFFE or U+FFFF, and Exempi reads DEL back as a blank, so these are left out of the XMP copy
+// of a value.
+std::string xmlText(const std::string& value) {
+    const std::string utf8 = InfoFile::toUtf8(value);
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F) {
+            continue;
+        }
+        if (c == 0xEF && utf8.compare(i + 1, 1, "\xBF") == 0 && i + 2 < utf8.size() &&
+            (utf8[i + 2] == '\xBE' || utf8[i + 2] == '\xBF')) {
+            i += 2;
+            continue;
+        }
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
+std::string trimmed(const std::string& s) {
+    const char* blanks = " \t\r\n";
+    const size_t b = s.find_first_not_of(blanks);
+    return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(blanks) - b + 1);
+}
+
+void setLangAlt(XmpPtr xmp, const char* name, const std::string& value) {
+    // The whole alternative goes: a translation of the old text would outlive the change.
+    xmp_delete_property(xmp, NS_DC, name);
+    if (!value.empty()) {
+        xmp_set_localized_text(xmp, NS_DC, name, "", "x-default", value.c_str(), 0);
+    }
+}
+
+void setSimple(XmpPtr xmp, const char* ns, const char* name, const std::string& value) {
+    xmp_delete_property(xmp, ns, name);
+    if (!value.empty()) {
+        xmp_set_property(xmp, ns, name, value.c_str(), 0);
+    }
+}
+
+void setArray(XmpPtr xmp, const char* name, uint32_t form, const std::vector<std::string>& items) {
+    xmp_delete_property(xmp, NS_DC, name);
+    for (const std::string& item : items) {
+        xmp_append_array_item(xmp, NS_DC, name, form, item.c_str(), 0);
+    }
+}
+
+std::vector<std::string> keywordList(const std::string& keywords) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start <= keywords.size()) {
+        size_t end = keywords.find_first_of(",;", start);
+        if (end == std::string::npos) {
+            end = keywords.size();
+        }
+        if (std::string word = trimmed(keywords.substr(start, end - start)); !word.empty()) {
+            words.push_back(word);
+        }
+        start = end + 1;
+    }
+    return words;
+}
+
+void applyField(XmpPtr xmp, const std::string& key, const std::string& rawValue) {
+    const std::string value = xmlText(rawValue);
+    if (key == "Title") {
+        setLangAlt(xmp, "title", value);
+    } else if (key == "Subject") {
+        setLangAlt(xmp, "description", value);
+    } else if (key == "Author") {
+        // One entry: the field cannot tell a list of names from one name holding a comma.
+        setArray(xmp, "creator", XMP_PROP_ARRAY_IS_ORDERED,
+                 value.empty() ? std::vector<std::string>{} : std::vector{value});
+    } else if (key == "Keywords") {
+        setSimple(xmp, NS_PDF, "Keywords", value);
+        setArray(xmp, "subject", XMP_PROP_VALUE_IS_ARRAY, keywordList(value));
+    } else if (key == "Creator") {
+        setSimple(xmp, NS_XAP, "CreatorTool", value);
+    } else if (key == "Producer") {
+        setSimple(xmp, NS_PDF, "Producer", value);
+    } else if (key == "CreationDate" || key == "ModDate") {
+        setSimple(xmp, NS_XAP, key == "ModDate" ? "ModifyDate" : "CreateDate",
+                  XmpUpdate::isoDate(rawValue).value_or(std::string()));
+    }
+}
+
+struct Wrapper {
+    bool present = false;
+    bool writable = true;
+    size_t length = 0;  // from "<?xpacket begin" to the end of the closing "?>"
+};
+
+Wrapper wrapperOf(const std::string& packet) {
+    Wrapper w;
+    const size_t begin = packet.find("<?xpacket begin=");
+    if (begin == std::string::npos) {
+        return w;
+    }
+    w.present = true;
+    const size_t end = packet.find("<?xpacket end=", begin);
+    if (end == std::string::npos) {
+        return w;
+    }
+    const size_t close = packet.find("?>", end);
+    const size_t quote = end + std::strlen("<?xpacket end=") + 1;
+    if (close == std::string::npos || quote >= close) {
+        return w;
+    }
+    w.writable = packet[quote] != 'r';
+    w.length = w.writable ? close + 2 - begin : 0;
+    return w;
+}
+
+std::optional<std::string> serialized(XmpPtr xmp, const Wrapper& wrapper) {
+    XmpText out(xmp_string_new());
+    bool ok;
+    if (!wrapper.present) {
+        ok = xmp_serialize(xmp, out.get(), XMP_SERIAL_OMITPACKETWRAPPER, 0);
+    } else if (!wrapper.writable) {
+        ok = xmp_serialize(xmp, out.get(), XMP_SERIAL_READONLYPACKET, 0);
+    } else {
+        // The same length as before keeps in-place editing possible; a packet that has outgrown
+        // it gets the default padding.
+        ok = wrapper.length > 0 && xmp_serialize(xmp, out.get(), XMP_SERIAL_EXACTPACKETLENGTH,
+                                                 static_cast<uint32_t>(wrapper.length));
+        ok = ok || xmp_serialize(xmp, out.get(), 0, 0);
+    }
+    if (!ok) {
+        return std::nullopt;
+    }
+    return std::string(xmp_string_cstr(out.get()), xmp_string_len(out.get()));
+}
+
+bool twoDigits(const std::string& s, size_t at, int low, int high, int& value) {
+    if (at + 2 > s.size() || !std::isdigit(static_cast<unsigned char>(s[at])) ||
+        !std::isdigit(static_cast<unsigned char>(s[at + 1]))) {
+        return false;
+    }
+    value = (s[at] - '0') * 10 + (s[at + 1] - '0');
+    return value >= low && value <= high;
+}
+
+int daysIn(int year, int month) {
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+bool hasCounterpart(const std::string& infoKey) {
+    for (const char* key : {"Title", "Subject", "Author", "Keywords", "Creator", "Producer",
+                            "CreationDate", "ModDate"}) {
+        if (infoKey == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<std::string> XmpUpdate::isoDate(const std::string& pdfDate) {
+    std::string s = trimmed(pdfDate);
+    if (s.compare(0, 2, "D:") == 0) {
+        s.erase(0, 2);
+    }
+    size_t i = 0;
+    int century, yy, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!twoDigits(s, 0, 0, 99, century) || !twoDigits(s, 2, 0, 99, yy)) {
+        return std::nullopt;
+    }
+    const int year = century * 100 + yy;
+    std::string iso = s.substr(0, 4);
+    i = 4;
+    char part[8];
+    // Each part is optional, but only after the one before it.
+    if (twoDigits(s, i, 1, 12, month)) {
+        std::snprintf(part, sizeof part, "-%02d", month);
+        iso += part;
+        i += 2;
+        if (twoDigits(s, i, 1, daysIn(year, month), day)) {
+            std::snprintf(part, sizeof part, "-%02d", day);
+            iso += part;
+            i += 2;
+            if (twoDigits(s, i, 0, 23, hour)) {
+                i += 2;
+                if (twoDigits(s, i, 0, 59, minute)) {
+                    i += 2;
+                }
+                std::snprintf(part, sizeof part, "T%02d:%02d", hour, minute);
+                iso += part;
+                if (twoDigits(s, i, 0, 59, second)) {
+                    std::snprintf(part, sizeof part, ":%02d", second);
+                    iso += part;
+                    i += 2;
+                }
+            }
+        }
+    }
+    const bool hasTime = iso.size() > 10;
+    if (i < s.size() && (s[i] == 'Z' || s[i] == '+' || s[i] == '-')) {
+        const char sign = s[i++];
+        int tzHour = 0, tzMinute = 0;
+        const bool digits = twoDigits(s, i, 0, 23, tzHour);
+        if (digits) {
+            i += 2;
+            if (i < s.size() && s[i] == '\'') {
+                ++i;
+            }
+            if (twoDigits(s, i, 0, 59, tzMinute)) {
+                i += 2;
+                if (i < s.size() && s[i] == '\'') {
+                    ++i;
+                }
+            }
+        } else if (sign != 'Z') {
+            return std::nullopt;
+        }
+        // XMP gives a zone only with a time of day.
+        if (hasTime) {
+            if (sign == 'Z' || (tzHour == 0 && tzMinute == 0 && sign == '+')) {
+                iso += 'Z';
+            } else {
+                std::snprintf(part, sizeof part, "%c%02d:%02d", sign, tzHour, tzMinute);
+                iso += part;
+            }
+        }
+    }
+    if (i != s.size()) {
+        return std::nullopt;
+    }
+    return iso;
+}
+
+std::optional<std::string> XmpUpdate::updatedPacket(const std::string& packet,
+                                                    const std::vector<InfoFile::Field>& fields) {
+    const QuietExempi quiet;
+    // Exempi accepts any XML, giving an empty tree for what is not RDF; that is not our XMP.
+    if (!initialised() || packet.find(kRdfNamespace) == std::string::npos) {
+        return std::nullopt;
+    }
+    Xmp xmp(xmp_new_empty());
+    if (!xmp || !xmp_parse(xmp.get(), packet.data(), packet.size())) {
+        return std::nullopt;
+    }
+    for (const auto& [key, value] : fields) {
+        applyField(xmp.get(), key, value);
+    }
+    std::optional<std::string> out = serialized(xmp.get(), wrapperOf(packet));
+    // Exempi writes some odd input back unescaped (an "&" in a namespace name); what it
+    // cannot read back is not written.
+    Xmp check(xmp_new_empty());
+    if (!out || !check || !xmp_parse(check.get(), out->data(), out->size())) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+XmpUpdate::Result XmpUpdate::apply(QPDF& pdf, const std::vector<InfoFile::Field>& fields) {
+    QPDFObjectHandle metadata = pdf.getRoot().getKey("/Metadata");
+    if (!metadata.isStream()) {
+        return Result::NoMetadata;
+    }
+    bool relevant = false;
+    for (const auto& field : fields) {
+        relevant = relevant || hasCounterpart(field.first);
+    }
+    if (!relevant) {
+        return Result::NothingToChange;
+    }
+    BoundedSink sink;
+    bool decoded = false;
+    try {
+        const bool ok = metadata.pipeStreamData(&sink, &decoded, 0, qpdf_dl_generalized, true);
+        decoded = ok && decoded;
+    } catch (const std::exception&) {
+        decoded = false;
+    }
+    std::optional<std::string> updated;
+    if (decoded) {
+        updated = updatedPacket(sink.text, fields);
+    }
+    if (!updated) {
+        return Result::LeftAsItWas;
+    }
+    // Uncompressed, so the packet stays findable by tools that scan files for it.
+    metadata.replaceStreamData(*updated, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+    metadata.getDict().removeKey("/DL");
+    return Result::Updated;
+}

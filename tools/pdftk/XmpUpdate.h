@@ -1,0 +1,31 @@
+#pragma once
+
+#include "InfoFile.h"
+
+#include <qpdf/QPDF.hh>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Keeps the catalog's XMP metadata in step with the /Info fields update_info sets, so viewers that
+// prefer XMP show the new values. Title, Subject, Author, Keywords, Creator, Producer,
+// CreationDate and ModDate have XMP counterparts; other keys touch no XMP. An empty value, or a
+// date that is not a PDF date, removes the counterpart, so no stale value stays on screen.
+class XmpUpdate {
+public:
+    enum class Result { NoMetadata, NothingToChange, Updated, LeftAsItWas };
+
+    // `fields` hold the final /Info values of the keys given. A document without XMP gets none;
+    // XMP that cannot be decoded or parsed is left byte for byte.
+    static Result apply(QPDF& pdf, const std::vector<InfoFile::Field>& fields);
+
+    // The packet with the fields applied, keeping every other property, its packet wrapper and
+    // its writable padding; nullopt when the packet is not XMP that can be parsed.
+    static std::optional<std::string> updatedPacket(const std::string& packet,
+                                                    const std::vector<InfoFile::Field>& fields);
+
+    // "D:YYYYMMDDHHmmSSOHH'mm'" (any tail may be left off) in ISO 8601 as XMP writes dates;
+    // nullopt for anything else.
+    static std::optional<std::string> isoDate(const std::string& pdfDate);
+};
