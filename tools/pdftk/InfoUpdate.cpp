@@ -40,7 +40,7 @@ void InfoUpdate::verify(const std::string& path, const std::string& password,
     // libqpdf reports success on a truncated file (a full disk), so trust only what reads back.
     const std::string what = "the file written for " + target;
     QPDF pdf;
-    PdfInput::open(pdf, path, password, what);
+    PdfInput::open(pdf, path, password, what, true);
     const long long written = PdfInput::claimedPageCount(pdf);
     if (written != claimedPages) {
         throw ToolkitError("cannot write " + target + ": the written file has " +

@@ -19,6 +19,8 @@ public:
     SafeOutput& operator=(const SafeOutput&) = delete;
 
     FILE* file() const { return file_; }
+    // For writing at offsets; nothing may be left buffered in file() meanwhile.
+    int fd() const { return fd_; }
     const std::string& tempPath() const { return tempPath_; }
 
     // Flushes, syncs and closes the temporary file; throws ToolkitError on any failure.

@@ -1,6 +1,7 @@
 // pdftk: the companion PDF toolkit. Speaks the pdftk command-line dialect for reading and
 // updating document information, on libqpdf.
 
+#include "AppendUpdate.h"
 #include "CommandLine.h"
 #include "InfoDump.h"
 #include "InfoFile.h"
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,10 +74,25 @@ void update(const CommandLine& cl, QPDF& pdf, const std::string& password) {
     const bool encrypted = pdf.isEncrypted();
     const long long claimedPages = PdfInput::claimedPageCount(pdf);
 
-    InfoUpdate::apply(pdf, fields);
+    std::unique_ptr<AppendUpdate> append;
+    try {
+        if (!AppendUpdate::disabled()) {
+            append = std::make_unique<AppendUpdate>(pdf, cl.input);
+        }
+    } catch (const XrefChain::Unsure&) {
+        // Not a file the append path is sure of: the full rewrite handles it.
+    }
+    if (!append) {
+        PdfInput::pageCount(pdf, cl.input);
+        InfoUpdate::apply(pdf, fields);
+    }
     SafeOutput out(cl.output, mode);
     try {
-        InfoUpdate::write(pdf, out);
+        if (append) {
+            append->write(out, fields, cl.output);
+        } else {
+            InfoUpdate::write(pdf, out);
+        }
     } catch (const ToolkitError&) {
         throw;
     } catch (const std::exception& e) {
@@ -109,9 +126,8 @@ int main(int argc, char** argv) {
         // run on a big file, and the process ends right after.
         QPDF& pdf = *new QPDF;
         PdfInput::open(pdf, cl.input, password, cl.input, true);
-        const int pages = PdfInput::pageCount(pdf, cl.input);
         if (cl.operation == CommandLine::Operation::Dump) {
-            dump(cl, pdf, pages);
+            dump(cl, pdf, PdfInput::pageCount(pdf, cl.input));
         } else {
             update(cl, pdf, password);
         }

@@ -1,0 +1,413 @@
+#include "AppendUpdate.h"
+
+#include "SafeOutput.h"
+#include "ToolkitError.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_String.hh>
+#include <qpdf/QPDFTokenizer.hh>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace {
+
+using Unsure = XrefChain::Unsure;
+
+constexpr int kMaxTokens = 1000000;
+
+bool contains(const std::vector<int>& list, int value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+std::string deflated(const std::string& data) {
+    std::string out;
+    Pl_String sink("object stream", nullptr, out);
+    Pl_Flate flate("object stream", &sink, Pl_Flate::a_deflate);
+    flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    flate.finish();
+    return out;
+}
+
+[[noreturn]] void writeFailed(const std::string& target, int error) {
+    throw ToolkitError("cannot write " + target + ": " + std::strerror(error));
+}
+
+void writeAt(int fd, const char* data, size_t size, long long at, const std::string& target) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, at);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            writeFailed(target, n < 0 ? errno : ENOSPC);
+        }
+        data += n;
+        size -= size_t(n);
+        at += n;
+    }
+}
+
+}  // namespace
+
+bool AppendUpdate::disabled() {
+    const char* value = std::getenv("QUILLSET_PDFTK_FULL_REWRITE");
+    return value && *value && std::strcmp(value, "0") != 0;
+}
+
+AppendUpdate::AppendUpdate(QPDF& pdf, const std::string& path) : pdf_(pdf) {
+    if (pdf.anyWarnings()) {
+        throw Unsure("the file needed repairs to be read");
+    }
+    if (pdf.isEncrypted()) {
+        throw Unsure("an encrypted file");
+    }
+    if (pdf.getRoot().hasKey("/Metadata")) {
+        throw Unsure("XMP metadata, which must change with the fields");
+    }
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+        throw Unsure("not a regular file");
+    }
+    size_ = st.st_size;
+    void* map = ::mmap(nullptr, size_t(size_), PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (map == MAP_FAILED) {
+        throw Unsure("cannot be mapped");
+    }
+    data_ = static_cast<const char*>(map);
+    chain_ = std::make_unique<XrefChain>(pdf, data_, size_);
+
+    QPDFObjectHandle trailer = chain_->sections().front().trailer;
+    if (!trailer.getKey("/Size").isInteger()) {
+        throw Unsure("a trailer without /Size");
+    }
+    trailerSize_ = trailer.getKey("/Size").getIntValue();
+    QPDFObjectHandle info = trailer.getKey("/Info");
+    if (info.isNull()) {
+        info_ = QPDFObjGen(int(trailerSize_), 0);
+    } else if (info.isIndirect() && info.isDictionary()) {
+        info_ = info.getObjGen();
+        for (auto& [key, value] : info.ditems()) {
+            if (value.isIndirect()) {
+                throw Unsure("an /Info value kept in an object of its own");
+            }
+        }
+    } else {
+        throw Unsure("an /Info that is not an indirect dictionary");
+    }
+    if (pdf.getTrailer().getKey("/Info").getObjGen() != info.getObjGen()) {
+        throw Unsure("libqpdf reads another /Info");
+    }
+
+    // Every object any revision named /Info.
+    std::vector<int> infoObjects;
+    for (const XrefChain::Section& section : chain_->sections()) {
+        QPDFObjectHandle old = QPDFObjectHandle(section.trailer).getKey("/Info");
+        if (old.isIndirect()) {
+            if (!contains(infoObjects, old.getObjectID())) {
+                infoObjects.push_back(old.getObjectID());
+            }
+        } else if (!old.isNull()) {
+            throw Unsure("an earlier /Info that is not an indirect object");
+        }
+    }
+    std::set<int> objectStreams;
+    for (int object : infoObjects) {
+        for (const XrefChain::Entry& e : chain_->history(object)) {
+            if (e.type == 2) {
+                objectStreams.insert(int(e.field1));
+            }
+        }
+        blankEarlierInfo(object);
+    }
+    for (int stream : objectStreams) {
+        rewriteObjectStream(stream, infoObjects);
+    }
+
+    // What this plan reads must be what libqpdf reads.
+    const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
+    std::vector<int> touched(infoObjects);
+    touched.insert(touched.end(), objectStreams.begin(), objectStreams.end());
+    for (int object : touched) {
+        const XrefChain::Entry e = chain_->current(object);
+        const int gen = e.type == 1 ? int(e.field2) : 0;
+        auto it = xref.find(QPDFObjGen(object, gen));
+        const bool same = e.type == 0
+                              ? it == xref.end()
+                              : it != xref.end() && it->second.getType() == e.type &&
+                                    (e.type == 1 ? it->second.getOffset() == e.field1
+                                                 : it->second.getObjStreamNumber() == e.field1 &&
+                                                       it->second.getObjStreamIndex() == e.field2);
+        if (!same) {
+            throw Unsure("the cross-reference data reads differently in libqpdf");
+        }
+    }
+    if (pdf.anyWarnings()) {
+        throw Unsure("the file needed repairs to be read");
+    }
+}
+
+AppendUpdate::~AppendUpdate() {
+    if (data_) {
+        ::munmap(const_cast<char*>(data_), size_t(size_));
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::vector<AppendUpdate::Range> AppendUpdate::stringsIn(const std::shared_ptr<InputSource>& input,
+                                                         long long from, long long to, int object) {
+    const bool header = object >= 0;
+    std::vector<Range> strings;
+    input->seek(from, SEEK_SET);
+    QPDFTokenizer tokenizer;
+    tokenizer.allowEOF();
+    for (int i = 0; i < kMaxTokens; ++i) {
+        if (!header && input->tell() >= to) {
+            return strings;
+        }
+        const QPDFTokenizer::Token token = tokenizer.readToken(input, "info", true);
+        if (header && i == 0 &&
+            (token.getType() != QPDFTokenizer::tt_integer ||
+             token.getValue() != std::to_string(object))) {
+            throw Unsure("an object is not where the cross-reference data says");
+        }
+        switch (token.getType()) {
+            case QPDFTokenizer::tt_string:
+                strings.emplace_back(input->getLastOffset() + 1, input->tell() - 1);
+                break;
+            case QPDFTokenizer::tt_word:
+                if (header && token.getValue() == "endobj") {
+                    return strings;
+                }
+                if (token.getValue() == "R" || token.getValue() == "stream") {
+                    throw Unsure("an /Info with references or data of its own");
+                }
+                if (header && i == 2 && token.getValue() == "obj") {
+                    break;
+                }
+                throw Unsure("an /Info with an unexpected keyword");
+            case QPDFTokenizer::tt_eof:
+                if (!header) {
+                    return strings;
+                }
+                [[fallthrough]];
+            case QPDFTokenizer::tt_bad:
+                throw Unsure("an /Info that cannot be read");
+            default:
+                break;
+        }
+    }
+    throw Unsure("an /Info too long to be sure of");
+}
+
+void AppendUpdate::blankEarlierInfo(int object) {
+    auto file = std::make_shared<BufferInputSource>(
+        "input",
+        new Buffer(reinterpret_cast<unsigned char*>(const_cast<char*>(data_)), size_t(size_)),
+        true);
+    std::set<long long> done;
+    for (const XrefChain::Entry& e : chain_->history(object)) {
+        if (e.type != 1 || !done.insert(e.field1).second) {
+            continue;
+        }
+        // An old /Info still in the table but no longer named by a trailer is blanked too:
+        // nothing but a trailer refers to a document-information dictionary.
+        for (const Range& r : stringsIn(file, e.field1, size_, object)) {
+            blanks_.push_back(r);
+        }
+    }
+}
+
+void AppendUpdate::rewriteObjectStream(int stream, const std::vector<int>& infoObjects) {
+    const XrefChain::Entry now = chain_->current(stream);
+    std::set<long long> done;
+    for (const XrefChain::Entry& e : chain_->history(stream)) {
+        if (e.type != 1 || !done.insert(e.field1).second) {
+            continue;
+        }
+        XrefChain::RawStream raw = chain_->streamAt(e.field1, stream);
+        // Every older revision of the stream is dead data: blank it whole.
+        blanks_.emplace_back(raw.dataOffset, raw.dataOffset + raw.length);
+        if (now.type != 1 || now.field1 != e.field1) {
+            continue;
+        }
+        QPDFObjectHandle n = raw.dict.getKey("/N");
+        QPDFObjectHandle first = raw.dict.getKey("/First");
+        if (!raw.dict.getKey("/Type").isNameAndEquals("/ObjStm") || !n.isInteger() ||
+            !first.isInteger()) {
+            throw Unsure("an object stream without /N or /First");
+        }
+        std::string data = chain_->decoded(raw);
+        if (first.getIntValue() < 0 || first.getIntValue() > static_cast<long long>(data.size())) {
+            throw Unsure("an object stream with a bad /First");
+        }
+        auto input = std::make_shared<BufferInputSource>("object stream", data);
+        // The header: pairs of object number and offset after /First.
+        std::vector<std::pair<long long, long long>> objects;
+        QPDFTokenizer tokenizer;
+        for (long long i = 0; i < 2 * n.getIntValue(); ++i) {
+            const QPDFTokenizer::Token token = tokenizer.readToken(input, "object stream", true);
+            if (token.getType() != QPDFTokenizer::tt_integer ||
+                input->tell() > first.getIntValue()) {
+                throw Unsure("an object stream with a bad header");
+            }
+            const long long value = std::strtoll(token.getValue().c_str(), nullptr, 10);
+            if (i % 2 == 0) {
+                objects.emplace_back(value, 0);
+            } else {
+                objects.back().second = first.getIntValue() + value;
+            }
+        }
+        for (size_t i = 0; i < objects.size(); ++i) {
+            if (!contains(infoObjects, int(objects[i].first))) {
+                continue;
+            }
+            const long long to = i + 1 < objects.size() ? objects[i + 1].second
+                                                        : static_cast<long long>(data.size());
+            if (objects[i].second > to || to > static_cast<long long>(data.size())) {
+                throw Unsure("an object stream with a bad header");
+            }
+            for (const auto& [b, end] : stringsIn(input, objects[i].second, to, -1)) {
+                std::fill(data.begin() + b, data.begin() + end, ' ');
+            }
+        }
+        QPDFObjectHandle dict = raw.dict.shallowCopy();
+        for (const char* key : {"/DecodeParms", "/DL"}) {
+            dict.removeKey(key);
+        }
+        const std::string packed = deflated(data);
+        dict.replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
+        dict.replaceKey("/Length",
+                        QPDFObjectHandle::newInteger(static_cast<long long>(packed.size())));
+        streams_.emplace_back(stream, std::to_string(stream) + " " + std::to_string(now.field2) +
+                                          " obj\n" + dict.unparse() + "\nstream\n" + packed +
+                                          "\nendstream\nendobj\n");
+    }
+}
+
+std::string AppendUpdate::tail(const std::string& infoDictionary, long long at) const {
+    std::string out = data_[size_ - 1] == '\n' || data_[size_ - 1] == '\r' ? "" : "\n";
+    std::map<int, std::pair<long long, int>> written;  // object -> offset, generation
+    for (const auto& [object, body] : streams_) {
+        written[object] = {at + static_cast<long long>(out.size()),
+                           int(chain_->current(object).field2)};
+        out += body;
+    }
+    written[info_.getObj()] = {at + static_cast<long long>(out.size()), info_.getGen()};
+    out += std::to_string(info_.getObj()) + " " + std::to_string(info_.getGen()) + " obj\n" +
+           infoDictionary + "\nendobj\n";
+
+    XrefChain::Section newest = chain_->sections().front();
+    long long size = std::max(trailerSize_, static_cast<long long>(written.rbegin()->first) + 1);
+    const long long xref = at + static_cast<long long>(out.size());
+    std::string entries = " /Info " + std::to_string(info_.getObj()) + " " +
+                          std::to_string(info_.getGen()) + " R /Prev " +
+                          std::to_string(newest.offset);
+    static const std::set<std::string> structural = {"/Size",   "/Prev",  "/Info",   "/Type",
+                                                     "/W",      "/Index", "/Filter", "/DecodeParms",
+                                                     "/Length", "/DL",    "/XRefStm"};
+    for (const std::string& key : newest.trailer.getKeys()) {
+        if (!structural.count(key)) {
+            entries += " " + key + " " + newest.trailer.getKey(key).unparse();
+        }
+    }
+
+    if (!newest.stream) {
+        out += "xref\n";
+        for (auto it = written.begin(); it != written.end();) {
+            auto run = it;
+            int count = 0;
+            while (run != written.end() && run->first == it->first + count) {
+                ++run;
+                ++count;
+            }
+            out += std::to_string(it->first) + " " + std::to_string(count) + "\n";
+            for (; it != run; ++it) {
+                char line[32];
+                std::snprintf(line, sizeof line, "%010lld %05d n \n", it->second.first,
+                              it->second.second);
+                out += line;
+            }
+        }
+        return out + "trailer\n<< /Size " + std::to_string(size) + entries + " >>\nstartxref\n" +
+               std::to_string(xref) + "\n%%EOF\n";
+    }
+
+    // A cross-reference stream, itself the last object: rows of type, offset, generation.
+    const int self = int(size++);
+    written[self] = {xref, 0};
+    int width = 1;
+    while (width < 8 && (xref >> (8 * width)) != 0) {
+        ++width;
+    }
+    std::string rows;
+    std::string index;
+    for (const auto& [object, where] : written) {
+        index += " " + std::to_string(object) + " 1";
+        rows += '\1';
+        for (int b = width - 1; b >= 0; --b) {
+            rows += char((where.first >> (8 * b)) & 0xff);
+        }
+        rows += char((where.second >> 8) & 0xff);
+        rows += char(where.second & 0xff);
+    }
+    return out + std::to_string(self) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(size) +
+           " /W [1 " + std::to_string(width) + " 2] /Index [" + index.substr(1) + "] /Length " +
+           std::to_string(rows.size()) + entries + " >>\nstream\n" + rows +
+           "\nendstream\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+}
+
+void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>& fields,
+                         const std::string& target) const {
+    QPDFObjectHandle old = pdf_.getTrailer().getKey("/Info");
+    QPDFObjectHandle info =
+        old.isDictionary() ? old.shallowCopy() : QPDFObjectHandle::newDictionary();
+    for (const auto& [key, value] : fields) {
+        info.replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
+    }
+    const std::string appended = tail(info.unparse(), size_);
+
+    // The copy stays in the kernel (and shares blocks where the file system can).
+    const int out = output.fd();
+    loff_t in = 0;
+    loff_t at = 0;
+    while (in < size_) {
+        const ssize_t n = ::copy_file_range(fd_, &in, out, &at, size_t(size_ - in), 0);
+        if (n > 0 || (n < 0 && errno == EINTR)) {
+            continue;
+        }
+        if (n == 0) {
+            throw ToolkitError("cannot write " + target + ": the input file shrank while read");
+        }
+        if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL) {
+            writeFailed(target, errno);
+        }
+        // Not between these two files, or the input shrank: write from the mapping.
+        writeAt(out, data_ + in, size_t(size_ - in), at, target);
+        break;
+    }
+    const std::string spaces(4096, ' ');
+    for (auto [begin, end] : blanks_) {
+        while (begin < end) {
+            const size_t n =
+                size_t(std::min<long long>(end - begin, static_cast<long long>(spaces.size())));
+            writeAt(out, spaces.data(), n, begin, target);
+            begin += static_cast<long long>(n);
+        }
+    }
+    writeAt(out, appended.data(), appended.size(), size_, target);
+}

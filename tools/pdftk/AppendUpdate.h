@@ -1,0 +1,55 @@
+#pragma once
+
+#include "InfoFile.h"
+#include "XrefChain.h"
+
+#include <qpdf/QPDF.hh>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class SafeOutput;
+
+// update_info at the speed of a copy: the input is copied as it is, every string of every
+// earlier /Info is overwritten in place with spaces (no offset moves), and a new revision holding
+// the new /Info is appended. Its cost follows the bytes, not the number of objects.
+class AppendUpdate {
+public:
+    // Plans the update of the opened `pdf` read from `path`. Throws XrefChain::Unsure for a file
+    // it is not sure of (repaired on reading, encrypted, hybrid, with XMP metadata, ...).
+    AppendUpdate(QPDF& pdf, const std::string& path);
+    ~AppendUpdate();
+    AppendUpdate(const AppendUpdate&) = delete;
+    AppendUpdate& operator=(const AppendUpdate&) = delete;
+
+    // Writes the updated file into `output`'s temporary file; throws ToolkitError on failure.
+    void write(SafeOutput& output, const std::vector<InfoFile::Field>& fields,
+               const std::string& target) const;
+
+    // QUILLSET_PDFTK_FULL_REWRITE=1 turns this path off, to compare it with the full rewrite.
+    static bool disabled();
+
+private:
+    using Range = std::pair<long long, long long>;  // [begin, end)
+
+    void blankEarlierInfo(int object);
+    void rewriteObjectStream(int stream, const std::vector<int>& infoObjects);
+    std::string tail(const std::string& infoDictionary, long long at) const;
+    // The contents of every string of the object at `from`: "`object` G obj ... endobj" in the
+    // file, or, for `object` -1, the bare object ending at `to` inside an object stream.
+    static std::vector<Range> stringsIn(const std::shared_ptr<InputSource>& input, long long from,
+                                        long long to, int object);
+
+    QPDF& pdf_;
+    int fd_ = -1;
+    const char* data_ = nullptr;
+    long long size_ = 0;
+    std::unique_ptr<XrefChain> chain_;
+    QPDFObjGen info_;
+    long long trailerSize_ = 0;
+    std::vector<Range> blanks_;
+    // New revisions of object streams that held an /Info: number and the whole object.
+    std::vector<std::pair<int, std::string>> streams_;
+};

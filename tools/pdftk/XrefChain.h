@@ -1,0 +1,69 @@
+#pragma once
+
+#include <qpdf/InputSource.hh>
+#include <qpdf/QPDF.hh>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Every cross-reference section of a file, newest first, read along the /Prev chain as written:
+// libqpdf only tells the merged view, and an earlier revision's objects are still in the bytes.
+class XrefChain {
+public:
+    // Something the append-only update is not sure of; the caller takes the full rewrite.
+    class Unsure : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    struct Entry {
+        int object = 0;
+        int type = 0;          // 0 free, 1 at an offset, 2 inside an object stream
+        long long field1 = 0;  // offset, or the object stream's number
+        long long field2 = 0;  // generation, or the index in the object stream
+    };
+
+    struct Section {
+        long long offset = 0;
+        bool stream = false;
+        QPDFObjectHandle trailer;  // the trailer, or the cross-reference stream's dictionary
+        std::vector<Entry> entries;
+    };
+
+    // `data` is the whole input; references in trailers resolve through `pdf`. Throws Unsure.
+    XrefChain(QPDF& pdf, const char* data, long long size);
+
+    const std::vector<Section>& sections() const { return sections_; }
+    // The entry the newest revision uses for `object`, or a free one.
+    Entry current(int object) const;
+    // Every entry any revision has for `object`, newest first.
+    std::vector<Entry> history(int object) const;
+
+    // The stream object at `offset`: its dictionary and where its raw data lies.
+    struct RawStream {
+        QPDFObjectHandle dict;
+        long long dataOffset = 0;
+        long long length = 0;
+    };
+    RawStream streamAt(long long offset, int object) const;
+    // The stream's data with its filters undone.
+    std::string decoded(RawStream stream) const;
+
+private:
+    Section readTable(long long offset) const;
+    Section readStream(long long offset) const;
+    QPDFObjectHandle parseAt(long long offset, long long* end) const;
+    // Reads "N G obj" at `offset` and returns where the object's body begins.
+    long long objectHeader(long long offset, int object) const;
+    void skipSpace(long long& at) const;
+    bool startsWith(long long at, const char* word) const;
+    long long number(long long& at) const;
+
+    QPDF& pdf_;
+    const char* data_;
+    long long size_;
+    std::shared_ptr<InputSource> file_;
+    std::vector<Section> sections_;
+};
