@@ -441,7 +441,9 @@ private slots:
         QCOMPARE(update(ourToolkit(), path("in.pdf"), {{"Title", "New"}}, path("out.pdf")).status,
                  0);
         const TestPdf::Structure s = TestPdf::structure(path("out.pdf"));
-        QCOMPARE(s.linearized, linearize);
+        // The append-only update keeps a linearized file valid, no longer linearized.
+        const bool rewritten = qEnvironmentVariableIntValue("QUILLSET_PDFTK_FULL_REWRITE") == 1;
+        QCOMPARE(s.linearized, linearize && rewritten);
         QCOMPARE(s.objectStreams, objectStreams);
         QVERIFY(s.infoIndirect);
         QVERIFY(!s.warnings);

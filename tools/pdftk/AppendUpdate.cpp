@@ -73,6 +73,11 @@ AppendUpdate::AppendUpdate(QPDF& pdf, const std::string& path) : pdf_(pdf) {
     if (pdf.isEncrypted()) {
         throw Unsure("an encrypted file");
     }
+    // The full rewrite walks the page tree to refuse a document without one; so does this path,
+    // as far as it can without loading the pages.
+    if (!pdf.getRoot().isDictionary() || !pdf.getRoot().getKey("/Pages").isDictionary()) {
+        throw Unsure("no usable page tree");
+    }
     if (pdf.getRoot().hasKey("/Metadata")) {
         throw Unsure("XMP metadata, which must change with the fields");
     }
