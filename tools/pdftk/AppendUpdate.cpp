@@ -141,24 +141,6 @@ AppendUpdate::AppendUpdate(QPDF& pdf, const std::string& path) : pdf_(pdf) {
         rewriteObjectStream(stream, infoObjects);
     }
 
-    // What this plan reads must be what libqpdf reads.
-    const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf.getXRefTable();
-    std::vector<int> touched(infoObjects);
-    touched.insert(touched.end(), objectStreams.begin(), objectStreams.end());
-    for (int object : touched) {
-        const XrefChain::Entry e = chain_->current(object);
-        const int gen = e.type == 1 ? int(e.field2) : 0;
-        auto it = xref.find(QPDFObjGen(object, gen));
-        const bool same = e.type == 0
-                              ? it == xref.end()
-                              : it != xref.end() && it->second.getType() == e.type &&
-                                    (e.type == 1 ? it->second.getOffset() == e.field1
-                                                 : it->second.getObjStreamNumber() == e.field1 &&
-                                                       it->second.getObjStreamIndex() == e.field2);
-        if (!same) {
-            throw Unsure("the cross-reference data reads differently in libqpdf");
-        }
-    }
     if (pdf.anyWarnings()) {
         throw Unsure("the file needed repairs to be read");
     }
