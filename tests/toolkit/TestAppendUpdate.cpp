@@ -199,6 +199,8 @@ private slots:
         QTest::newRow("XMP metadata") << "xmp";
         QTest::newRow("direct /Info") << "direct";
         QTest::newRow("/Info value in an object of its own") << "indirect value";
+        // Only the read-back of the appended file shows that libqpdf had to mend something.
+        QTest::newRow("catalog mended on reading") << "mended";
     }
     void unsureFilesRewritten() {
         QFETCH(QString, shape);
@@ -222,6 +224,12 @@ private slots:
                  "<< /Type /Metadata /Subtype /XML /Length 5 >>\nstream\n<x/>\n\nendstream",
                  "<< " + info + " >>"},
                 "/Root 1 0 R /Info 5 0 R"));
+        } else if (shape == "mended") {
+            QVERIFY(TestPdf::writeRaw(
+                in,
+                {"<< /Type /Catalog /Pages 2 0 R /Odd >>",
+                 "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", page[0], "<< " + info + " >>"},
+                "/Root 1 0 R /Info 4 0 R"));
         } else if (shape == "direct") {
             QVERIFY(TestPdf::writeRaw(in,
                                       {"<< /Type /Catalog /Pages 2 0 R >>",

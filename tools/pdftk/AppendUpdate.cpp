@@ -1,5 +1,6 @@
 #include "AppendUpdate.h"
 
+#include "InfoUpdate.h"
 #include "SafeOutput.h"
 #include "ToolkitError.h"
 
@@ -61,26 +62,24 @@ void writeAt(int fd, const char* data, size_t size, long long at, const std::str
 
 }  // namespace
 
+bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile::Field>& fields,
+                            const std::string& target) const {
+    try {
+        InfoUpdate::verify(path, std::string(), fields, claimedPages_, false, target);
+        return true;
+    } catch (const ToolkitError&) {
+        return false;
+    }
+}
+
 bool AppendUpdate::disabled() {
     const char* value = std::getenv("QUILLSET_PDFTK_FULL_REWRITE");
     return value && *value && std::strcmp(value, "0") != 0;
 }
 
-AppendUpdate::AppendUpdate(QPDF& pdf, const std::string& path) : pdf_(pdf) {
-    if (pdf.anyWarnings()) {
-        throw Unsure("the file needed repairs to be read");
-    }
-    if (pdf.isEncrypted()) {
-        throw Unsure("an encrypted file");
-    }
-    // The full rewrite walks the page tree to refuse a document without one; so does this path,
-    // as far as it can without loading the pages.
-    if (!pdf.getRoot().isDictionary() || !pdf.getRoot().getKey("/Pages").isDictionary()) {
-        throw Unsure("no usable page tree");
-    }
-    if (pdf.getRoot().hasKey("/Metadata")) {
-        throw Unsure("XMP metadata, which must change with the fields");
-    }
+AppendUpdate::AppendUpdate(const std::string& path) {
+    refs_.setSuppressWarnings(true);
+    refs_.emptyPDF();
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st;
     if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
@@ -92,28 +91,43 @@ AppendUpdate::AppendUpdate(QPDF& pdf, const std::string& path) : pdf_(pdf) {
         throw Unsure("cannot be mapped");
     }
     data_ = static_cast<const char*>(map);
-    chain_ = std::make_unique<XrefChain>(pdf, data_, size_);
+    chain_ = std::make_unique<XrefChain>(refs_, data_, size_);
 
     QPDFObjectHandle trailer = chain_->sections().front().trailer;
-    if (!trailer.getKey("/Size").isInteger()) {
-        throw Unsure("a trailer without /Size");
+    QPDFObjectHandle size = trailer.getKey("/Size");
+    QPDFObjectHandle rootRef = trailer.getKey("/Root");
+    if (!size.isInteger() || !rootRef.isIndirect()) {
+        throw Unsure("a trailer without /Size or /Root");
     }
-    trailerSize_ = trailer.getKey("/Size").getIntValue();
-    QPDFObjectHandle info = trailer.getKey("/Info");
-    if (info.isNull()) {
-        info_ = QPDFObjGen(int(trailerSize_), 0);
-    } else if (info.isIndirect() && info.isDictionary()) {
-        info_ = info.getObjGen();
-        for (auto& [key, value] : info.ditems()) {
+    trailerSize_ = size.getIntValue();
+    // The full rewrite refuses a document without a page tree; so does this path, as far as it
+    // can tell without loading the pages. /Count is what the written file is checked against.
+    QPDFObjectHandle root = chain_->object(rootRef.getObjGen());
+    QPDFObjectHandle pagesRef = root.isDictionary() ? root.getKey("/Pages") : root;
+    QPDFObjectHandle pages = pagesRef.isIndirect() ? chain_->object(pagesRef.getObjGen()) : root;
+    if (!pages.isDictionary() || !pages.getKey("/Count").isInteger()) {
+        throw Unsure("no usable page tree");
+    }
+    claimedPages_ = pages.getKey("/Count").getIntValue();
+    if (XrefChain::has(root, "/Metadata")) {
+        throw Unsure("XMP metadata, which must change with the fields");
+    }
+    QPDFObjectHandle infoRef = trailer.getKey("/Info");
+    if (infoRef.isIndirect()) {
+        infoAt_ = infoRef.getObjGen();
+        info_ = chain_->object(infoAt_);
+        if (!info_.isDictionary()) {
+            throw Unsure("an /Info that is not a dictionary");
+        }
+        for (auto& [key, value] : info_.getDictAsMap()) {
             if (value.isIndirect()) {
                 throw Unsure("an /Info value kept in an object of its own");
             }
         }
+    } else if (infoRef.isNull()) {
+        infoAt_ = QPDFObjGen(int(trailerSize_), 0);
     } else {
-        throw Unsure("an /Info that is not an indirect dictionary");
-    }
-    if (pdf.getTrailer().getKey("/Info").getObjGen() != info.getObjGen()) {
-        throw Unsure("libqpdf reads another /Info");
+        throw Unsure("a direct /Info");
     }
 
     // Every object any revision named /Info.
@@ -139,10 +153,6 @@ AppendUpdate::AppendUpdate(QPDF& pdf, const std::string& path) : pdf_(pdf) {
     }
     for (int stream : objectStreams) {
         rewriteObjectStream(stream, infoObjects);
-    }
-
-    if (pdf.anyWarnings()) {
-        throw Unsure("the file needed repairs to be read");
     }
 }
 
@@ -232,43 +242,17 @@ void AppendUpdate::rewriteObjectStream(int stream, const std::vector<int>& infoO
         if (now.type != 1 || now.field1 != e.field1) {
             continue;
         }
-        QPDFObjectHandle n = raw.dict.getKey("/N");
-        QPDFObjectHandle first = raw.dict.getKey("/First");
-        if (!raw.dict.getKey("/Type").isNameAndEquals("/ObjStm") || !n.isInteger() ||
-            !first.isInteger()) {
-            throw Unsure("an object stream without /N or /First");
-        }
-        std::string data = chain_->decoded(raw);
-        if (first.getIntValue() < 0 || first.getIntValue() > static_cast<long long>(data.size())) {
-            throw Unsure("an object stream with a bad /First");
-        }
+        XrefChain::ObjectStream objects = chain_->objectStream(raw);
+        std::string& data = objects.data;
         auto input = std::make_shared<BufferInputSource>("object stream", data);
-        // The header: pairs of object number and offset after /First.
-        std::vector<std::pair<long long, long long>> objects;
-        QPDFTokenizer tokenizer;
-        for (long long i = 0; i < 2 * n.getIntValue(); ++i) {
-            const QPDFTokenizer::Token token = tokenizer.readToken(input, "object stream", true);
-            if (token.getType() != QPDFTokenizer::tt_integer ||
-                input->tell() > first.getIntValue()) {
-                throw Unsure("an object stream with a bad header");
-            }
-            const long long value = std::strtoll(token.getValue().c_str(), nullptr, 10);
-            if (i % 2 == 0) {
-                objects.emplace_back(value, 0);
-            } else {
-                objects.back().second = first.getIntValue() + value;
-            }
-        }
-        for (size_t i = 0; i < objects.size(); ++i) {
-            if (!contains(infoObjects, int(objects[i].first))) {
+        const auto& list = objects.objects;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!contains(infoObjects, list[i].first)) {
                 continue;
             }
-            const long long to = i + 1 < objects.size() ? objects[i + 1].second
-                                                        : static_cast<long long>(data.size());
-            if (objects[i].second > to || to > static_cast<long long>(data.size())) {
-                throw Unsure("an object stream with a bad header");
-            }
-            for (const auto& [b, end] : stringsIn(input, objects[i].second, to, -1)) {
+            const long long to =
+                i + 1 < list.size() ? list[i + 1].second : static_cast<long long>(data.size());
+            for (const auto& [b, end] : stringsIn(input, list[i].second, to, -1)) {
                 std::fill(data.begin() + b, data.begin() + end, ' ');
             }
         }
@@ -281,8 +265,8 @@ void AppendUpdate::rewriteObjectStream(int stream, const std::vector<int>& infoO
         dict.replaceKey("/Length",
                         QPDFObjectHandle::newInteger(static_cast<long long>(packed.size())));
         streams_.emplace_back(stream, std::to_string(stream) + " " + std::to_string(now.field2) +
-                                          " obj\n" + dict.unparse() + "\nstream\n" + packed +
-                                          "\nendstream\nendobj\n");
+                                          " obj\n" + XrefChain::serialized(dict) + "\nstream\n" +
+                                          packed + "\nendstream\nendobj\n");
     }
 }
 
@@ -294,22 +278,23 @@ std::string AppendUpdate::tail(const std::string& infoDictionary, long long at) 
                            int(chain_->current(object).field2)};
         out += body;
     }
-    written[info_.getObj()] = {at + static_cast<long long>(out.size()), info_.getGen()};
-    out += std::to_string(info_.getObj()) + " " + std::to_string(info_.getGen()) + " obj\n" +
+    written[infoAt_.getObj()] = {at + static_cast<long long>(out.size()), infoAt_.getGen()};
+    out += std::to_string(infoAt_.getObj()) + " " + std::to_string(infoAt_.getGen()) + " obj\n" +
            infoDictionary + "\nendobj\n";
 
     XrefChain::Section newest = chain_->sections().front();
     long long size = std::max(trailerSize_, static_cast<long long>(written.rbegin()->first) + 1);
     const long long xref = at + static_cast<long long>(out.size());
-    std::string entries = " /Info " + std::to_string(info_.getObj()) + " " +
-                          std::to_string(info_.getGen()) + " R /Prev " +
+    std::string entries = " /Info " + std::to_string(infoAt_.getObj()) + " " +
+                          std::to_string(infoAt_.getGen()) + " R /Prev " +
                           std::to_string(newest.offset);
     static const std::set<std::string> structural = {"/Size",   "/Prev",  "/Info",   "/Type",
                                                      "/W",      "/Index", "/Filter", "/DecodeParms",
                                                      "/Length", "/DL",    "/XRefStm"};
-    for (const std::string& key : newest.trailer.getKeys()) {
-        if (!structural.count(key)) {
-            entries += " " + key + " " + newest.trailer.getKey(key).unparse();
+    for (auto& [key, value] : newest.trailer.getDictAsMap()) {
+        if (!structural.count(key) && XrefChain::has(newest.trailer, key)) {
+            entries +=
+                " " + QPDFObjectHandle::newName(key).unparse() + " " + XrefChain::serialized(value);
         }
     }
 
@@ -360,13 +345,13 @@ std::string AppendUpdate::tail(const std::string& infoDictionary, long long at) 
 
 void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>& fields,
                          const std::string& target) const {
-    QPDFObjectHandle old = pdf_.getTrailer().getKey("/Info");
+    QPDFObjectHandle old = info_;
     QPDFObjectHandle info =
-        old.isDictionary() ? old.shallowCopy() : QPDFObjectHandle::newDictionary();
+        old.isInitialized() ? old.shallowCopy() : QPDFObjectHandle::newDictionary();
     for (const auto& [key, value] : fields) {
         info.replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
     }
-    const std::string appended = tail(info.unparse(), size_);
+    const std::string appended = tail(XrefChain::serialized(info), size_);
 
     // The copy stays in the kernel (and shares blocks where the file system can).
     const int out = output.fd();

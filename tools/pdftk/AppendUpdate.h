@@ -17,9 +17,10 @@ class SafeOutput;
 // the new /Info is appended. Its cost follows the bytes, not the number of objects.
 class AppendUpdate {
 public:
-    // Plans the update of the opened `pdf` read from `path`. Throws XrefChain::Unsure for a file
-    // it is not sure of (repaired on reading, encrypted, hybrid, with XMP metadata, ...).
-    AppendUpdate(QPDF& pdf, const std::string& path);
+    // Plans the update of the file at `path` from its own cross-reference data, without loading
+    // the document. Throws XrefChain::Unsure for a file it is not sure of (encrypted, hybrid,
+    // with XMP metadata, ...).
+    explicit AppendUpdate(const std::string& path);
     ~AppendUpdate();
     AppendUpdate(const AppendUpdate&) = delete;
     AppendUpdate& operator=(const AppendUpdate&) = delete;
@@ -27,6 +28,10 @@ public:
     // Writes the updated file into `output`'s temporary file; throws ToolkitError on failure.
     void write(SafeOutput& output, const std::vector<InfoFile::Field>& fields,
                const std::string& target) const;
+    // Whether libqpdf reads the written file back whole, without repairs, with the fields;
+    // a file that needed repairs all along fails here and is rewritten whole instead.
+    bool verified(const std::string& path, const std::vector<InfoFile::Field>& fields,
+                  const std::string& target) const;
 
     // QUILLSET_PDFTK_FULL_REWRITE=1 turns this path off, to compare it with the full rewrite.
     static bool disabled();
@@ -42,12 +47,15 @@ private:
     static std::vector<Range> stringsIn(const std::shared_ptr<InputSource>& input, long long from,
                                         long long to, int object);
 
-    QPDF& pdf_;
+    // Holds the references parsed from the file; no object of the document is loaded into it.
+    QPDF refs_;
     int fd_ = -1;
     const char* data_ = nullptr;
     long long size_ = 0;
     std::unique_ptr<XrefChain> chain_;
-    QPDFObjGen info_;
+    QPDFObjectHandle info_;  // the newest /Info dictionary, empty when there is none
+    QPDFObjGen infoAt_;
+    long long claimedPages_ = -1;
     long long trailerSize_ = 0;
     std::vector<Range> blanks_;
     // New revisions of object streams that held an /Info: number and the whole object.

@@ -4,6 +4,7 @@
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDFTokenizer.hh>
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -47,10 +48,10 @@ XrefChain::XrefChain(QPDF& pdf, const char* data, long long size)
         sections_.push_back(startsWith(p, "xref") ? readTable(p) : readStream(next));
         sections_.back().offset = next;
         QPDFObjectHandle trailer = sections_.back().trailer;
-        if (trailer.hasKey("/XRefStm")) {
+        if (has(trailer, "/XRefStm")) {
             throw Unsure("a hybrid-reference file");
         }
-        if (trailer.hasKey("/Encrypt")) {
+        if (has(trailer, "/Encrypt")) {
             throw Unsure("an encrypted file");
         }
         QPDFObjectHandle prev = trailer.getKey("/Prev");
@@ -226,6 +227,9 @@ XrefChain::RawStream XrefChain::streamAt(long long offset, int object) const {
         at += 1;
     }
     QPDFObjectHandle length = raw.dict.getKey("/Length");
+    if (length.isIndirect()) {
+        length = this->object(length.getObjGen());
+    }
     if (!length.isInteger() || length.getIntValue() < 0 || length.getIntValue() > size_ - at) {
         throw Unsure("a stream with a bad /Length");
     }
@@ -241,15 +245,15 @@ XrefChain::RawStream XrefChain::streamAt(long long offset, int object) const {
 
 std::string XrefChain::decoded(RawStream raw) const {
     try {
-        // A document of its own: a new object in pdf_ would make libqpdf load every object's
-        // placeholder to find a free number.
         QPDF scratch;
+        scratch.setSuppressWarnings(true);
         scratch.emptyPDF();
         QPDFObjectHandle stream = QPDFObjectHandle::newStream(&scratch);
-        // Copied as text, since objects cannot move between documents; a reference in them
-        // (unusual) fails to parse and so is declined.
-        QPDFObjectHandle filter = QPDFObjectHandle::parse(raw.dict.getKey("/Filter").unparse());
-        QPDFObjectHandle parms = QPDFObjectHandle::parse(raw.dict.getKey("/DecodeParms").unparse());
+        // Filters copied as text into a document of their own: a reference in them (unusual)
+        // does not parse there, so it is declined rather than read as null.
+        QPDFObjectHandle filter = QPDFObjectHandle::parse(serialized(raw.dict.getKey("/Filter")));
+        QPDFObjectHandle parms =
+            QPDFObjectHandle::parse(serialized(raw.dict.getKey("/DecodeParms")));
         stream.replaceStreamData(std::string(data_ + raw.dataOffset, size_t(raw.length)),
                                  filter.isNull() ? QPDFObjectHandle::newNull() : filter,
                                  parms.isNull() ? QPDFObjectHandle::newNull() : parms);
@@ -258,6 +262,67 @@ std::string XrefChain::decoded(RawStream raw) const {
     } catch (const std::exception& e) {
         throw Unsure(std::string("a stream that cannot be decoded: ") + e.what());
     }
+}
+
+XrefChain::ObjectStream XrefChain::objectStream(const RawStream& raw) const {
+    QPDFObjectHandle dict = raw.dict;
+    QPDFObjectHandle n = dict.getKey("/N");
+    QPDFObjectHandle first = dict.getKey("/First");
+    if (!dict.getKey("/Type").isNameAndEquals("/ObjStm") || !n.isInteger() || !first.isInteger()) {
+        throw Unsure("an object stream without /N or /First");
+    }
+    ObjectStream stream;
+    stream.data = decoded(raw);
+    const long long start = first.getIntValue();
+    if (start < 0 || start > static_cast<long long>(stream.data.size())) {
+        throw Unsure("an object stream with a bad /First");
+    }
+    auto input = std::make_shared<BufferInputSource>("object stream", stream.data);
+    QPDFTokenizer tokenizer;
+    long long previous = start;
+    for (long long i = 0; i < 2 * n.getIntValue(); ++i) {
+        const QPDFTokenizer::Token token = tokenizer.readToken(input, "object stream", true);
+        const long long value = std::strtoll(token.getValue().c_str(), nullptr, 10);
+        if (token.getType() != QPDFTokenizer::tt_integer || input->tell() > start ||
+            (i % 2 == 1 && (start + value < previous ||
+                            start + value > static_cast<long long>(stream.data.size())))) {
+            throw Unsure("an object stream with a bad header");
+        }
+        if (i % 2 == 0) {
+            stream.objects.emplace_back(int(value), 0);
+        } else {
+            stream.objects.back().second = previous = start + value;
+        }
+    }
+    return stream;
+}
+
+QPDFObjectHandle XrefChain::object(QPDFObjGen og) const {
+    const Entry e = current(og.getObj());
+    long long end = 0;
+    if (e.type == 1 && e.field2 == og.getGen()) {
+        return parseAt(objectHeader(e.field1, og.getObj()), &end);
+    }
+    const Entry container = e.type == 2 ? current(int(e.field1)) : Entry{};
+    if (container.type != 1 || og.getGen() != 0) {
+        throw Unsure("an object missing from the cross-reference data");
+    }
+    const ObjectStream stream = objectStream(streamAt(container.field1, int(e.field1)));
+    for (const auto& [number, at] : stream.objects) {
+        if (number == og.getObj()) {
+            auto input = std::make_shared<BufferInputSource>("object stream", stream.data);
+            input->seek(at, SEEK_SET);
+            QPDFTokenizer tokenizer;
+            bool empty = false;
+            try {
+                return QPDFObjectHandle::parse(input, "object stream", tokenizer, empty, nullptr,
+                                               &pdf_);
+            } catch (const std::exception& error) {
+                throw Unsure(std::string("an unreadable object: ") + error.what());
+            }
+        }
+    }
+    throw Unsure("an object missing from its object stream");
 }
 
 XrefChain::Entry XrefChain::current(int object) const {
@@ -281,4 +346,33 @@ std::vector<XrefChain::Entry> XrefChain::history(int object) const {
         }
     }
     return all;
+}
+
+bool XrefChain::has(QPDFObjectHandle dict, const std::string& key) {
+    auto items = dict.getDictAsMap();
+    auto it = items.find(key);
+    return it != items.end() && (it->second.isIndirect() || !it->second.isNull());
+}
+
+std::string XrefChain::serialized(QPDFObjectHandle object) {
+    if (object.isIndirect()) {
+        return std::to_string(object.getObjectID()) + " " + std::to_string(object.getGeneration()) +
+               " R";
+    }
+    std::string text;
+    if (object.isArray()) {
+        for (QPDFObjectHandle& item : object.getArrayAsVector()) {
+            text += " " + serialized(item);
+        }
+        return "[" + text + " ]";
+    }
+    if (object.isDictionary()) {
+        for (auto& [key, value] : object.getDictAsMap()) {
+            if (value.isIndirect() || !value.isNull()) {
+                text += " " + QPDFObjectHandle::newName(key).unparse() + " " + serialized(value);
+            }
+        }
+        return "<<" + text + " >>";
+    }
+    return object.unparse();
 }

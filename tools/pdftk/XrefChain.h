@@ -32,7 +32,8 @@ public:
         std::vector<Entry> entries;
     };
 
-    // `data` is the whole input; references in trailers resolve through `pdf`. Throws Unsure.
+    // `data` is the whole input; references parsed become references into `pdf`, never
+    // resolved here. Throws Unsure.
     XrefChain(QPDF& pdf, const char* data, long long size);
 
     const std::vector<Section>& sections() const { return sections_; }
@@ -50,6 +51,22 @@ public:
     RawStream streamAt(long long offset, int object) const;
     // The stream's data with its filters undone.
     std::string decoded(RawStream stream) const;
+
+    // An object stream's data and, for each object in it, its number and where it begins.
+    struct ObjectStream {
+        std::string data;
+        std::vector<std::pair<int, long long>> objects;
+    };
+    ObjectStream objectStream(const RawStream& stream) const;
+
+    // The newest revision of `object`, parsed without resolving the references in it. Throws
+    // Unsure when it is missing.
+    QPDFObjectHandle object(QPDFObjGen object) const;
+
+    // References parsed here point at objects the QPDF given does not hold, which libqpdf's own
+    // hasKey and unparse take for null and leave out: these two keep them.
+    static bool has(QPDFObjectHandle dict, const std::string& key);
+    static std::string serialized(QPDFObjectHandle object);
 
 private:
     Section readTable(long long offset) const;

@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,35 +63,40 @@ void dump(const CommandLine& cl, QPDF& pdf, int pages) {
     out.commit();
 }
 
-void update(const CommandLine& cl, QPDF& pdf, const std::string& password) {
+void update(const CommandLine& cl, const std::string& password) {
     const std::vector<InfoFile::Field> fields = InfoFile::read(cl.infoPath);
     if (cl.ask == CommandLine::Ask::DoAsk && exists(cl.output)) {
         throw ToolkitError("not replacing " + cl.output + ": it exists, and do_ask was given");
     }
     struct stat st;
     const mode_t mode = ::stat(cl.input.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+
+    if (!AppendUpdate::disabled()) {
+        try {
+            const AppendUpdate append(cl.input);
+            SafeOutput out(cl.output, mode);
+            append.write(out, fields, cl.output);
+            out.close();
+            if (append.verified(out.tempPath(), fields, cl.output)) {
+                out.commit();
+                return;
+            }
+        } catch (const XrefChain::Unsure&) {
+            // Not a file the append path is sure of: the full rewrite handles it.
+        }
+    }
+
+    // Never freed: tearing down tens of thousands of objects costs more than the rest of a run
+    // on a big file, and the process ends right after.
+    QPDF& pdf = *new QPDF;
+    PdfInput::open(pdf, cl.input, password, cl.input, true);
+    PdfInput::pageCount(pdf, cl.input);
     const bool encrypted = pdf.isEncrypted();
     const long long claimedPages = PdfInput::claimedPageCount(pdf);
-
-    std::unique_ptr<AppendUpdate> append;
-    try {
-        if (!AppendUpdate::disabled()) {
-            append = std::make_unique<AppendUpdate>(pdf, cl.input);
-        }
-    } catch (const XrefChain::Unsure&) {
-        // Not a file the append path is sure of: the full rewrite handles it.
-    }
-    if (!append) {
-        PdfInput::pageCount(pdf, cl.input);
-        InfoUpdate::apply(pdf, fields);
-    }
+    InfoUpdate::apply(pdf, fields);
     SafeOutput out(cl.output, mode);
     try {
-        if (append) {
-            append->write(out, fields, cl.output);
-        } else {
-            InfoUpdate::write(pdf, out);
-        }
+        InfoUpdate::write(pdf, out);
     } catch (const ToolkitError&) {
         throw;
     } catch (const std::exception& e) {
@@ -122,14 +126,13 @@ int main(int argc, char** argv) {
     try {
         const CommandLine cl = CommandLine::parse(args);
         const std::string password = cl.passwordFromPrompt ? promptedPassword() : cl.password;
-        // Never freed: tearing down tens of thousands of objects costs more than the rest of a
-        // run on a big file, and the process ends right after.
-        QPDF& pdf = *new QPDF;
-        PdfInput::open(pdf, cl.input, password, cl.input, true);
         if (cl.operation == CommandLine::Operation::Dump) {
+            // Never freed, as in update().
+            QPDF& pdf = *new QPDF;
+            PdfInput::open(pdf, cl.input, password, cl.input, true);
             dump(cl, pdf, PdfInput::pageCount(pdf, cl.input));
         } else {
-            update(cl, pdf, password);
+            update(cl, password);
         }
         return 0;
     } catch (const std::exception& e) {
