@@ -2,6 +2,7 @@
 // that the result is a sound PDF with the new values and no trace of the old ones.
 #include "TestPdf.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -163,16 +164,23 @@ private slots:
         QTest::newRow("linearized, object streams") << true << true << 0;
         QTest::newRow("revisions") << false << false << 2;
         QTest::newRow("object streams, revisions") << true << false << 2;
+        // Past a megabyte the input is copied in the kernel rather than through memory.
+        QTest::newRow("plain, large") << false << false << -1;
     }
     void kindsOfFileAppended() {
         QFETCH(bool, objectStreams);
         QFETCH(bool, linearize);
         QFETCH(int, revisions);
         TestPdf::Recipe r = recipe();
+        if (revisions < 0) {
+            r.pages = 6000;
+            r.compressStreams = false;
+        }
         r.objectStreams = objectStreams;
         r.linearize = linearize;
         const QString in = path("in.pdf");
         QVERIFY(TestPdf::write(in, r));
+        QVERIFY(revisions >= 0 || QFileInfo(in).size() > (1 << 20));
         QList<QByteArray> old = {"Ancient"};
         for (int i = 0; i < revisions; ++i) {
             const QByteArray name = "Revision" + QByteArray::number(i);

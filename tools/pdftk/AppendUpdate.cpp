@@ -27,10 +27,7 @@ namespace {
 using Unsure = XrefChain::Unsure;
 
 constexpr int kMaxTokens = 1000000;
-
-bool contains(const std::vector<int>& list, int value) {
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
+constexpr long long kSmallFile = 1 << 20;
 
 std::string deflated(const std::string& data) {
     std::string out;
@@ -79,7 +76,6 @@ bool AppendUpdate::disabled() {
 
 AppendUpdate::AppendUpdate(const std::string& path) {
     refs_.setSuppressWarnings(true);
-    refs_.emptyPDF();
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st;
     if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
@@ -100,6 +96,14 @@ AppendUpdate::AppendUpdate(const std::string& path) {
         throw Unsure("a trailer without /Size or /Root");
     }
     trailerSize_ = size.getIntValue();
+    // New objects take numbers from /Size on, so none may be in use there.
+    for (const XrefChain::Section& section : chain_->sections()) {
+        for (const XrefChain::Entry& e : section.entries) {
+            if (e.object >= trailerSize_ && e.type != 0) {
+                throw Unsure("objects numbered beyond /Size");
+            }
+        }
+    }
     // The full rewrite refuses a document without a page tree; so does this path, as far as it
     // can tell without loading the pages. /Count is what the written file is checked against.
     QPDFObjectHandle root = chain_->object(rootRef.getObjGen());
@@ -130,29 +134,46 @@ AppendUpdate::AppendUpdate(const std::string& path) {
         throw Unsure("a direct /Info");
     }
 
-    // Every object any revision named /Info.
-    std::vector<int> infoObjects;
-    for (const XrefChain::Section& section : chain_->sections()) {
-        QPDFObjectHandle old = QPDFObjectHandle(section.trailer).getKey("/Info");
-        if (old.isIndirect()) {
-            if (!contains(infoObjects, old.getObjectID())) {
-                infoObjects.push_back(old.getObjectID());
+    // The /Info each revision used, as it was then: only those objects are blanked, since an
+    // object number can be used again for something else.
+    std::map<long long, int> plain;                // offset -> object
+    std::map<int, std::set<int>> inObjectStreams;  // stream -> objects in its newest revision
+    const auto& sections = chain_->sections();
+    for (size_t k = 0; k < sections.size(); ++k) {
+        QPDFObjectHandle old = QPDFObjectHandle(sections[k].trailer).getKey("/Info");
+        if (!old.isIndirect()) {
+            if (!old.isNull()) {
+                throw Unsure("an earlier /Info that is not an indirect object");
             }
-        } else if (!old.isNull()) {
-            throw Unsure("an earlier /Info that is not an indirect object");
+            continue;
+        }
+        const XrefChain::Entry e = chain_->at(k, old.getObjectID());
+        if (e.field2 != old.getGeneration() && e.type != 2) {
+            throw Unsure("an /Info of another generation than its object");
+        }
+        if (e.type == 1) {
+            plain[e.field1] = e.object;
+        } else if (e.type == 2) {
+            const int stream = int(e.field1);
+            const XrefChain::Entry then = chain_->at(k, stream);
+            const XrefChain::Entry now = chain_->current(stream);
+            std::set<int>& objects = inObjectStreams[stream];
+            if (then.type == 1 && now.type == 1 && then.field1 == now.field1) {
+                objects.insert(e.object);
+            }
         }
     }
-    std::set<int> objectStreams;
-    for (int object : infoObjects) {
-        for (const XrefChain::Entry& e : chain_->history(object)) {
-            if (e.type == 2) {
-                objectStreams.insert(int(e.field1));
-            }
+    auto file = std::make_shared<BufferInputSource>(
+        "input",
+        new Buffer(reinterpret_cast<unsigned char*>(const_cast<char*>(data_)), size_t(size_)),
+        true);
+    for (const auto& [offset, object] : plain) {
+        for (const Range& r : stringsIn(file, offset, size_, object)) {
+            blanks_.push_back(r);
         }
-        blankEarlierInfo(object);
     }
-    for (int stream : objectStreams) {
-        rewriteObjectStream(stream, infoObjects);
+    for (const auto& [stream, objects] : inObjectStreams) {
+        rewriteObjectStream(stream, objects);
     }
 }
 
@@ -211,25 +232,7 @@ std::vector<AppendUpdate::Range> AppendUpdate::stringsIn(const std::shared_ptr<I
     throw Unsure("an /Info too long to be sure of");
 }
 
-void AppendUpdate::blankEarlierInfo(int object) {
-    auto file = std::make_shared<BufferInputSource>(
-        "input",
-        new Buffer(reinterpret_cast<unsigned char*>(const_cast<char*>(data_)), size_t(size_)),
-        true);
-    std::set<long long> done;
-    for (const XrefChain::Entry& e : chain_->history(object)) {
-        if (e.type != 1 || !done.insert(e.field1).second) {
-            continue;
-        }
-        // An old /Info still in the table but no longer named by a trailer is blanked too:
-        // nothing but a trailer refers to a document-information dictionary.
-        for (const Range& r : stringsIn(file, e.field1, size_, object)) {
-            blanks_.push_back(r);
-        }
-    }
-}
-
-void AppendUpdate::rewriteObjectStream(int stream, const std::vector<int>& infoObjects) {
+void AppendUpdate::rewriteObjectStream(int stream, const std::set<int>& infoObjects) {
     const XrefChain::Entry now = chain_->current(stream);
     std::set<long long> done;
     for (const XrefChain::Entry& e : chain_->history(stream)) {
@@ -237,9 +240,13 @@ void AppendUpdate::rewriteObjectStream(int stream, const std::vector<int>& infoO
             continue;
         }
         XrefChain::RawStream raw = chain_->streamAt(e.field1, stream);
-        // Every older revision of the stream is dead data: blank it whole.
+        const bool newest = now.type == 1 && now.field1 == e.field1;
+        if (newest && infoObjects.empty()) {
+            continue;
+        }
+        // An older revision is dead data, and so is the newest once appended again.
         blanks_.emplace_back(raw.dataOffset, raw.dataOffset + raw.length);
-        if (now.type != 1 || now.field1 != e.field1) {
+        if (!newest) {
             continue;
         }
         XrefChain::ObjectStream objects = chain_->objectStream(raw);
@@ -247,7 +254,7 @@ void AppendUpdate::rewriteObjectStream(int stream, const std::vector<int>& infoO
         auto input = std::make_shared<BufferInputSource>("object stream", data);
         const auto& list = objects.objects;
         for (size_t i = 0; i < list.size(); ++i) {
-            if (!contains(infoObjects, list[i].first)) {
+            if (!infoObjects.count(list[i].first)) {
                 continue;
             }
             const long long to =
@@ -352,9 +359,19 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
         info.replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
     }
     const std::string appended = tail(XrefChain::serialized(info), size_);
+    const int out = output.fd();
+    if (size_ < kSmallFile) {
+        // One write: cheaper than a copy in the kernel and a write per blanked string.
+        std::string whole(data_, size_t(size_));
+        for (const auto& [begin, end] : blanks_) {
+            std::fill(whole.begin() + begin, whole.begin() + end, ' ');
+        }
+        whole += appended;
+        writeAt(out, whole.data(), whole.size(), 0, target);
+        return;
+    }
 
     // The copy stays in the kernel (and shares blocks where the file system can).
-    const int out = output.fd();
     loff_t in = 0;
     loff_t at = 0;
     while (in < size_) {

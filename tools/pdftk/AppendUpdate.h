@@ -6,6 +6,7 @@
 #include <qpdf/QPDF.hh>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,8 +40,9 @@ public:
 private:
     using Range = std::pair<long long, long long>;  // [begin, end)
 
-    void blankEarlierInfo(int object);
-    void rewriteObjectStream(int stream, const std::vector<int>& infoObjects);
+    // Blanks every revision of the object stream `stream` but the newest, which is appended
+    // again with the strings of `infoObjects` in it blanked, when there are any.
+    void rewriteObjectStream(int stream, const std::set<int>& infoObjects);
     std::string tail(const std::string& infoDictionary, long long at) const;
     // The contents of every string of the object at `from`: "`object` G obj ... endobj" in the
     // file, or, for `object` -1, the bare object ending at `to` inside an object stream.

@@ -325,9 +325,9 @@ QPDFObjectHandle XrefChain::object(QPDFObjGen og) const {
     throw Unsure("an object missing from its object stream");
 }
 
-XrefChain::Entry XrefChain::current(int object) const {
-    for (const Section& section : sections_) {
-        for (const Entry& e : section.entries) {
+XrefChain::Entry XrefChain::at(size_t section, int object) const {
+    for (; section < sections_.size(); ++section) {
+        for (const Entry& e : sections_[section].entries) {
             if (e.object == object) {
                 return e;
             }

@@ -38,7 +38,9 @@ public:
 
     const std::vector<Section>& sections() const { return sections_; }
     // The entry the newest revision uses for `object`, or a free one.
-    Entry current(int object) const;
+    Entry current(int object) const { return at(0, object); }
+    // The entry the revision of sections()[section] uses for `object`, or a free one.
+    Entry at(size_t section, int object) const;
     // Every entry any revision has for `object`, newest first.
     std::vector<Entry> history(int object) const;
 
