@@ -2,6 +2,7 @@
 // that the result is a sound PDF with the new values and no trace of the old ones.
 #include "TestPdf.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -197,6 +198,40 @@ private slots:
         QCOMPARE(update(in, path("full.pdf"), {}, true), 0);
         QVERIFY(!appendedTo(TestPdf::readBytes(in), TestPdf::readBytes(path("full.pdf"))));
         QCOMPARE(TestPdf::readInfo(path("full.pdf")), TestPdf::readInfo(path("out.pdf")));
+    }
+
+    // An editor may give the number of an old /Info to a new object: that one is live and kept.
+    void numberOfAnOldInfoUsedAgain() {
+        const QString in = path("in.pdf");
+        QVERIFY(TestPdf::writeRaw(
+            in,
+            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
+             "<< /Title (Ancient title) /Subject (Kept subject) >>"},
+            "/Root 1 0 R /Info 4 0 R"));
+        QByteArray bytes = TestPdf::readBytes(in);
+        const QByteArray prev = bytes.mid(bytes.lastIndexOf("startxref") + 10).trimmed();
+        const QByteArray bodies[] = {
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
+            "<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /Contents (Live note) >>",
+            "<< /Title (Middle title) /Subject (Kept subject) >>"};
+        QByteArray xref = "xref\n3 3\n";
+        for (int i = 0; i < 3; ++i) {
+            xref += QByteArray::number(bytes.size()).rightJustified(10, '0') + " 00000 n \n";
+            bytes += QByteArray::number(3 + i) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+        }
+        const QByteArray at = QByteArray::number(bytes.size());
+        bytes += xref + "trailer\n<< /Size 6 /Root 1 0 R /Info 5 0 R /Prev " +
+                 prev.left(prev.indexOf('\n')) + " >>\nstartxref\n" + at + "\n%%EOF\n";
+        QFile file(in);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+
+        QCOMPARE(update(in, path("out.pdf")), 0);
+        QVERIFY(appendedTo(TestPdf::readBytes(in), TestPdf::readBytes(path("out.pdf"))));
+        expectChanged(in, path("out.pdf"), {"Ancient", "Middle"});
+        QVERIFY(TestPdf::readBytes(path("out.pdf")).contains("(Live note)"));
     }
 
     // What the append path is not sure of is rewritten whole, as before.
