@@ -39,7 +39,7 @@ void InfoUpdate::verify(const std::string& path, const std::string& password,
                         bool encrypted, const std::string& target) {
     // libqpdf reports success on a truncated file (a full disk), so trust only what reads back.
     const std::string what = "the file written for " + target;
-    QPDF pdf;
+    QPDF& pdf = *new QPDF;  // never freed, as the input's: the process ends right after
     PdfInput::open(pdf, path, password, what, true);
     const long long written = PdfInput::claimedPageCount(pdf);
     if (written != claimedPages) {

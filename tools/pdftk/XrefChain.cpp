@@ -162,6 +162,7 @@ XrefChain::Section XrefChain::readStream(long long at) const {
     }
     const std::string data = decoded(raw);
     const size_t row = size_t(widths[0] + widths[1] + widths[2]);
+    section.entries.reserve(row ? data.size() / row : 0);
     size_t pos = 0;
     for (size_t i = 0; i + 1 < index.size(); i += 2) {
         if (index[i] < 0 || index[i + 1] < 0 || index[i] + index[i + 1] > kMaxObjects ||
@@ -245,10 +246,12 @@ XrefChain::RawStream XrefChain::streamAt(long long offset, int object) const {
 
 std::string XrefChain::decoded(RawStream raw) const {
     try {
-        QPDF scratch;
-        scratch.setSuppressWarnings(true);
-        scratch.emptyPDF();
-        QPDFObjectHandle stream = QPDFObjectHandle::newStream(&scratch);
+        if (!scratch_) {
+            scratch_ = std::make_unique<QPDF>();
+            scratch_->setSuppressWarnings(true);
+            scratch_->emptyPDF();
+        }
+        QPDFObjectHandle stream = QPDFObjectHandle::newStream(scratch_.get());
         // Filters copied as text into a document of their own: a reference in them (unusual)
         // does not parse there, so it is declined rather than read as null.
         QPDFObjectHandle filter = QPDFObjectHandle::parse(serialized(raw.dict.getKey("/Filter")));
@@ -307,7 +310,14 @@ QPDFObjectHandle XrefChain::object(QPDFObjGen og) const {
     if (container.type != 1 || og.getGen() != 0) {
         throw Unsure("an object missing from the cross-reference data");
     }
-    const ObjectStream stream = objectStream(streamAt(container.field1, int(e.field1)));
+    auto cached = objectStreams_.find(container.field1);
+    if (cached == objectStreams_.end()) {
+        cached =
+            objectStreams_
+                .emplace(container.field1, objectStream(streamAt(container.field1, int(e.field1))))
+                .first;
+    }
+    const ObjectStream& stream = cached->second;
     for (const auto& [number, at] : stream.objects) {
         if (number == og.getObj()) {
             auto input = std::make_shared<BufferInputSource>("object stream", stream.data);

@@ -3,6 +3,7 @@
 #include <qpdf/InputSource.hh>
 #include <qpdf/QPDF.hh>
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -85,4 +86,8 @@ private:
     long long size_;
     std::shared_ptr<InputSource> file_;
     std::vector<Section> sections_;
+    // Decoding filters takes a document; one serves every stream.
+    mutable std::unique_ptr<QPDF> scratch_;
+    // Object streams looked into, by offset: the catalog, page tree and /Info often share one.
+    mutable std::map<long long, ObjectStream> objectStreams_;
 };
