@@ -76,7 +76,8 @@ bool AppendUpdate::disabled() {
 
 AppendUpdate::AppendUpdate(const std::string& path) {
     refs_.setSuppressWarnings(true);
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NONBLOCK: a named pipe in place of the file must not hold the run up.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st;
     if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
         throw Unsure("not a regular file");
