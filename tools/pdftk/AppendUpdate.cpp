@@ -64,7 +64,7 @@ bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile:
     try {
         InfoUpdate::verify(path, std::string(), fields, claimedPages_, false, target);
         return true;
-    } catch (const ToolkitError&) {
+    } catch (const std::exception&) {
         return false;
     }
 }
@@ -75,6 +75,17 @@ bool AppendUpdate::disabled() {
 }
 
 AppendUpdate::AppendUpdate(const std::string& path) {
+    try {
+        plan(path);
+    } catch (const Unsure&) {
+        throw;
+    } catch (const std::exception& e) {
+        // libqpdf's own complaints about the input, too, mean: not sure.
+        throw Unsure(e.what());
+    }
+}
+
+void AppendUpdate::plan(const std::string& path) {
     refs_.setSuppressWarnings(true);
     // O_NONBLOCK: a named pipe in place of the file must not hold the run up.
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);

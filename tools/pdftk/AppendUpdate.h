@@ -40,6 +40,7 @@ public:
 private:
     using Range = std::pair<long long, long long>;  // [begin, end)
 
+    void plan(const std::string& path);
     // Blanks every revision of the object stream `stream` but the newest, which is appended
     // again with the strings of `infoObjects` in it blanked, when there are any.
     void rewriteObjectStream(int stream, const std::set<int>& infoObjects);
