@@ -1,12 +1,15 @@
 // Makes the PDF files the toolkit benchmark works on:
 //   small.pdf   one page, a few info fields
 //   images.pdf  about 20 MB: 40 pages, each with a 512 KB JPEG-filtered image
-//   many.pdf    2,500 pages with 10 link annotations each (about 30,000 objects), object streams
+//   many.pdf    2,500 pages with 18 link annotations each (about 50,000 objects), object streams
+//   revisions.pdf  400 pages, then 30 incremental updates that each rewrite /Info and a page
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -29,6 +32,41 @@ void write(QPDF& pdf, const std::string& path, bool objectStreams) {
         writer.setObjectStreamMode(qpdf_o_generate);
     }
     writer.write();
+}
+
+// Appends `count` incremental updates as an editor saves them: each writes /Info again under
+// its own number, with the earlier values still in the bytes, and a page with a new /Rotate.
+void appendRevisions(const std::string& path, int count) {
+    QPDF pdf;
+    pdf.processFile(path.c_str());
+    QPDFObjectHandle trailer = pdf.getTrailer();
+    const QPDFObjGen info = trailer.getKey("/Info").getObjGen();
+    QPDFObjectHandle page = QPDFPageDocumentHelper(pdf).getAllPages().front().getObjectHandle();
+    const std::string tail = " /Root " + trailer.getKey("/Root").unparse() + " /ID " +
+                             trailer.getKey("/ID").unparse() + " /Size " +
+                             std::to_string(trailer.getKey("/Size").getIntValue());
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    long long prev = std::stoll(bytes.substr(bytes.rfind("startxref") + 10));
+    for (int r = 1; r <= count; ++r) {
+        const long long infoAt = static_cast<long long>(bytes.size());
+        bytes += std::to_string(info.getObj()) + " 0 obj\n<< /Title (Draft " + std::to_string(r) +
+                 " of the revision benchmark) /Author (Editor " + std::to_string(r) +
+                 ") /Producer (make_bench_pdfs) >>\nendobj\n";
+        const long long pageAt = static_cast<long long>(bytes.size());
+        QPDFObjectHandle copy = page.shallowCopy();
+        copy.replaceKey("/Rotate", QPDFObjectHandle::newInteger((r % 4) * 90));
+        bytes += std::to_string(page.getObjectID()) + " 0 obj\n" + copy.unparse() + "\nendobj\n";
+        const long long xref = static_cast<long long>(bytes.size());
+        char entries[128];
+        std::snprintf(entries, sizeof entries, "%d 1\n%010lld 00000 n \n%d 1\n%010lld 00000 n \n",
+                      info.getObj(), infoAt, page.getObjectID(), pageAt);
+        bytes += std::string("xref\n") + entries + "trailer\n<< /Info " +
+                 std::to_string(info.getObj()) + " 0 R /Prev " + std::to_string(prev) + tail +
+                 " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        prev = xref;
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 }  // namespace
@@ -90,8 +128,8 @@ int main(int argc, char** argv) {
                 content += "ET\n";
                 QPDFObjectHandle page = makePage(pdf, font, content);
                 QPDFObjectHandle annots = QPDFObjectHandle::newArray();
-                for (int k = 0; k < 10; ++k) {
-                    const int y = 700 - 14 * k;
+                for (int k = 0; k < 18; ++k) {
+                    const int y = 740 - 14 * k;
                     annots.appendItem(pdf.makeIndirectObject(QPDFObjectHandle::parse(
                         "<< /Type /Annot /Subtype /Link /Rect [72 " + std::to_string(y) + " 300 " +
                         std::to_string(y + 12) + "] /Border [0 0 0] /A << /S /URI /URI (https://" +
@@ -101,6 +139,20 @@ int main(int argc, char** argv) {
                 pages.addPage(page, false);
             }
             write(pdf, folder + "/many.pdf", true);
+        }
+        {
+            QPDF pdf;
+            pdf.emptyPDF();
+            QPDFObjectHandle font = pdf.makeIndirectObject(
+                QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+            for (int i = 1; i <= 400; ++i) {
+                QPDFPageDocumentHelper(pdf).addPage(
+                    makePage(pdf, font,
+                             "BT /F1 24 Tf 72 720 Td (Page " + std::to_string(i) + ") Tj ET"),
+                    false);
+            }
+            write(pdf, folder + "/revisions.pdf", false);
+            appendRevisions(folder + "/revisions.pdf", 30);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_bench_pdfs: %s\n", e.what());

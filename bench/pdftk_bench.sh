@@ -8,8 +8,10 @@
 # BENCH_DIR for the work folder (default: a new folder under ${TMPDIR:-/tmp}).
 #
 # One interleaved run: for every file, each tool runs once in turn, so drift of the machine hits
-# all of them alike. Tools: ours, cp (the floor), qpdf --update-from-json (the same library
-# doing similar work) and, when installed, Debian's pdftk (pdftk-java).
+# all of them alike. Tools: ours, ours forced to the full rewrite, the floor (dd conv=fsync of
+# the same bytes plus our toolkit's start-up), qpdf --update-from-json (the same library doing
+# similar work) and, when installed, ExifTool (an incremental update that leaves the old values
+# readable: apt-get install libimage-exiftool-perl) and Debian's pdftk (pdftk-java).
 # Peak memory comes from GNU time:            apt-get install time
 # hyperfine, when installed, cross-checks the small-file figures: apt-get install hyperfine
 set -euo pipefail
@@ -47,28 +49,40 @@ json_for() {
     printf '"/Producer":"u:New Producer","/CreationDate":"u:D:20240102030405Z",'
     printf '"/ModDate":"u:D:20250102030405Z"}}}]}\n'
 }
-for kind in small images many; do
+KINDS=(small images many revisions)
+for kind in "${KINDS[@]}"; do
     json_for $kind.pdf > $kind.json
 done
 
-TOOLS=(ours cp qpdf)
+# ours: the toolkit as it runs (the append-only update where it applies); full: the same
+# toolkit forced to rewrite the whole file, as it did before; floor: copying the bytes to disk
+# with fsync plus our toolkit's bare start-up.
+TOOLS=(ours full floor qpdf)
+command -v exiftool >/dev/null && TOOLS+=(exiftool)
 [ -x "$JAVA_PDFTK" ] && TOOLS+=(pdftk-java)
 
-command_for() {  # tool input json output
+run_tool() {  # tool input json output
     case $1 in
-        ours) echo "$PDFTK" "$2" update_info info.txt output "$4" dont_ask ;;
-        cp) echo cp "$2" "$4" ;;
-        qpdf) echo qpdf "$2" --update-from-json="$3" "$4" ;;
-        pdftk-java) echo "$JAVA_PDFTK" "$2" update_info info.txt output "$4" dont_ask ;;
+        ours) "$PDFTK" "$2" update_info info.txt output "$4" dont_ask ;;
+        full) QUILLSET_PDFTK_FULL_REWRITE=1 "$PDFTK" "$2" update_info info.txt output "$4" dont_ask ;;
+        floor) dd if="$2" of="$4" bs=4M conv=fsync status=none && "$PDFTK" --help ;;
+        qpdf) qpdf "$2" --update-from-json="$3" "$4" ;;
+        exiftool) exiftool -q -m -o "$4" "-Title=Benchmark title é" "-Subject=New Subject" \
+            "-Author=New Author" "-Keywords=New Keywords" "-Creator=New Creator" \
+            "-Producer=New Producer" "-CreateDate=2024:01:02 03:04:05Z" \
+            "-ModifyDate=2025:01:02 03:04:05Z" "$2" ;;
+        pdftk-java) "$JAVA_PDFTK" "$2" update_info info.txt output "$4" dont_ask ;;
     esac
 }
+export -f run_tool
+export PDFTK JAVA_PDFTK
 
 # Runs one tool once and appends the milliseconds to times.<kind>.<tool>.
 timed() {  # kind tool input json
     local out=out.$2.pdf start end
     rm -f "$out"
     start=$(date +%s%N)
-    $(command_for "$2" "$3" "$4" "$out") >/dev/null 2>&1 || {
+    run_tool "$2" "$3" "$4" "$out" >/dev/null 2>&1 || {
         echo "$2 failed on $3" >&2
         exit 1
     }
@@ -83,7 +97,7 @@ for i in $(seq 1 "$N"); do
     for tool in "${TOOLS[@]}"; do timed small "$tool" "small.$i.pdf" small.json; done
 done
 for round in $(seq 1 "$ROUNDS"); do
-    for kind in images many; do
+    for kind in images many revisions; do
         for tool in "${TOOLS[@]}"; do timed $kind "$tool" $kind.pdf $kind.json; done
     done
 done
@@ -91,7 +105,8 @@ done
 peak_kb() {  # tool input json
     if [ -x "$GNU_TIME" ]; then
         rm -f out.mem.pdf
-        $GNU_TIME -f %M $(command_for "$1" "$2" "$3" out.mem.pdf) 2>&1 >/dev/null | tail -1
+        $GNU_TIME -f %M bash -c 'run_tool "$@" >/dev/null 2>&1' _ "$1" "$2" "$3" out.mem.pdf 2>&1 |
+            tail -1
     else
         echo 0
     fi
@@ -104,22 +119,21 @@ stats() {  # file -> "mean median"
 }
 
 echo
-echo "Per-file update time (median of the runs) and peak memory; ratio = tool / ours"
-for kind in small images many; do
+echo "Per-file update time (median of the runs) and peak memory; ratio = tool / floor"
+for kind in "${KINDS[@]}"; do
     size=$(stat -c %s $kind.pdf)
     pages=$(qpdf --show-npages $kind.pdf)
     objects=$(qpdf --show-xref $kind.pdf | wc -l)
-    printf '\n%s.pdf: %.1f KB, %d pages, %d objects\n' $kind "$(echo "$size / 1024" | bc -l)" \
-        "$pages" "$objects"
-    printf '  %-11s %10s %10s %9s %11s %12s\n' tool "median ms" "mean ms" "vs ours" "peak MB" \
-        "peak/size"
-    read -r _ ours_median <<< "$(stats times.$kind.ours)"
+    revisions=$(grep -ac '^startxref' $kind.pdf || true)
+    printf '\n%s.pdf: %.1f KB, %d pages, %d objects, %d revision(s)\n' $kind \
+        "$(echo "$size / 1024" | bc -l)" "$pages" "$objects" "$revisions"
+    printf '  %-11s %10s %10s %9s %11s\n' tool "median ms" "mean ms" "vs floor" "peak MB"
+    read -r _ floor_median <<< "$(stats times.$kind.floor)"
     for tool in "${TOOLS[@]}"; do
         read -r mean median <<< "$(stats times.$kind.$tool)"
         kb=$(peak_kb "$tool" $kind.pdf $kind.json)
-        printf '  %-11s %10.1f %10.1f %8.2fx %11.1f %11.2fx\n' "$tool" "$median" "$mean" \
-            "$(echo "$median / $ours_median" | bc -l)" "$(echo "$kb / 1024" | bc -l)" \
-            "$(echo "$kb * 1024 / $size" | bc -l)"
+        printf '  %-11s %10.1f %10.1f %8.2fx %11.1f\n' "$tool" "$median" "$mean" \
+            "$(echo "$median / $floor_median" | bc -l)" "$(echo "$kb / 1024" | bc -l)"
     done
     printf '  output of ours: %.1f KB\n' "$(echo "$(cat outsize.$kind) / 1024" | bc -l)"
 done
@@ -129,7 +143,7 @@ if command -v hyperfine >/dev/null; then
     echo "Cross-check with hyperfine on the small file:"
     cmds=()
     for tool in "${TOOLS[@]}"; do
-        cmds+=("$(command_for "$tool" small.pdf small.json out.hf.$tool.pdf)")
+        cmds+=("bash -c 'run_tool $tool small.pdf small.json out.hf.$tool.pdf'")
     done
     hyperfine -N --warmup 3 --runs "$N" --style basic "${cmds[@]}" 2>&1 |
         grep -E 'Benchmark|Time \(mean|faster|±' || true

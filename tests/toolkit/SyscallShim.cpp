@@ -3,7 +3,8 @@
 // folder misbehave the way a failing disk or an interrupted run would.
 //   SHIM_LOG=file      append "loaded", "fsync PATH", "fdatasync PATH", "rename FROM TO" lines
 //   SHIM_DIR=folder    the folder whose files the two faults below apply to
-//   SHIM_DROP=1        each write there stores only half its bytes but reports them all
+//   SHIM_DROP=1        each write there (write, pwrite, copy_file_range) stores only half its
+//                      bytes but reports them all
 //   SHIM_PAUSE=marker  the first write there creates `marker` and waits for a signal
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -54,6 +55,21 @@ __attribute__((constructor)) void loaded() {
     record("loaded");
 }
 
+// How many of `size` bytes a write into `fd` really stores; the first write into the faulty
+// folder may never return.
+size_t faultySize(int fd, size_t size) {
+    if (!inFaultyFolder(fd)) {
+        return size;
+    }
+    if (const char* marker = std::getenv("SHIM_PAUSE")) {
+        ::close(::open(marker, O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        for (;;) {
+            ::pause();
+        }
+    }
+    return std::getenv("SHIM_DROP") && size > 1 ? size / 2 : size;
+}
+
 int logSync(const char* name, int fd) {
     record(std::string(name) + " " + pathOf(fd));
     return next<SyncFn>(name)(fd);
@@ -65,19 +81,34 @@ extern "C" {
 
 ssize_t write(int fd, const void* data, size_t size) {
     static const WriteFn real = next<WriteFn>("write");
-    if (inFaultyFolder(fd)) {
-        if (const char* marker = std::getenv("SHIM_PAUSE")) {
-            ::close(::open(marker, O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
-            for (;;) {
-                ::pause();
-            }
-        }
-        if (std::getenv("SHIM_DROP") && size > 1) {
-            const ssize_t n = real(fd, data, size / 2);
-            return n < 0 ? n : ssize_t(size);
-        }
+    const size_t stored = faultySize(fd, size);
+    const ssize_t n = real(fd, data, stored);
+    return n < 0 || stored == size ? n : ssize_t(size);
+}
+
+ssize_t pwrite(int fd, const void* data, size_t size, off_t at) {
+    static const auto real = next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+    const size_t stored = faultySize(fd, size);
+    const ssize_t n = real(fd, data, stored, at);
+    return n < 0 || stored == size ? n : ssize_t(size);
+}
+
+ssize_t pwrite64(int fd, const void* data, size_t size, off_t at) {
+    return pwrite(fd, data, size, at);
+}
+
+ssize_t copy_file_range(int in, off_t* inAt, int out, off_t* outAt, size_t size, unsigned flags) {
+    static const auto real =
+        next<ssize_t (*)(int, off_t*, int, off_t*, size_t, unsigned)>("copy_file_range");
+    const size_t stored = faultySize(out, size);
+    const ssize_t n = real(in, inAt, out, outAt, stored, flags);
+    if (n < 0 || stored == size || !inAt || !outAt) {
+        return n;
     }
-    return real(fd, data, size);
+    // Claimed as copied in full: the offsets move on as if it had been.
+    *inAt += off_t(size) - n;
+    *outAt += off_t(size) - n;
+    return ssize_t(size);
 }
 
 int fsync(int fd) {

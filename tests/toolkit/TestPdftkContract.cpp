@@ -571,7 +571,9 @@ private slots:
         QCOMPARE(update(ourToolkit(), path("in.pdf"), {{"Title", "New"}}, path("out.pdf")).status,
                  0);
         const TestPdf::Structure s = TestPdf::structure(path("out.pdf"));
-        QCOMPARE(s.linearized, linearize);
+        // The append-only update keeps a linearized file valid, no longer linearized.
+        const bool rewritten = qEnvironmentVariableIntValue("QUILLSET_PDFTK_FULL_REWRITE") == 1;
+        QCOMPARE(s.linearized, linearize && rewritten);
         QCOMPARE(s.objectStreams, objectStreams);
         QVERIFY(s.infoIndirect);
         QVERIFY(!s.warnings);
@@ -929,8 +931,8 @@ private slots:
         QCOMPARE(folderEntries(), before);
     }
 
-    // libqpdf reads an object nested past its limit as null: such a file is refused rather
-    // than written without it, while one within the limit keeps the object.
+    // libqpdf reads an object nested past its limit as null: the full rewrite refuses such a
+    // file rather than write it without the object; the append-only update keeps it as it is.
     void deeplyNestedObject_data() {
         QTest::addColumn<int>("depth");
         QTest::newRow("400 levels, kept") << 400;
@@ -943,7 +945,7 @@ private slots:
         objects.append(QByteArray(depth, '[') + "(core)" + QByteArray(depth, ']'));
         QVERIFY(TestPdf::writeRaw(path("in.pdf"), objects, "/Root 1 0 R"));
         const Run r = update(ourToolkit(), path("in.pdf"), {{"Title", "t"}}, path("out.pdf"));
-        if (depth > 500) {
+        if (depth > 500 && qEnvironmentVariableIsSet("QUILLSET_PDFTK_FULL_REWRITE")) {
             expectOneLineError(ourToolkit(), r, path("out.pdf"));
             QVERIFY2(r.err.contains("nested too deeply"), r.err.constData());
             QCOMPARE(folderEntries(), QStringList({"in.pdf", "info.txt"}));

@@ -50,8 +50,8 @@ void InfoUpdate::verify(const std::string& path, const std::string& password,
                         bool encrypted, const std::string& target) {
     // libqpdf reports success on a truncated file (a full disk), so trust only what reads back.
     const std::string what = "the file written for " + target;
-    const std::unique_ptr<QPDF> reread = PdfInput::open(path, password, what);
-    QPDF& pdf = *reread;
+    // Never freed, as the input: the process ends right after.
+    QPDF& pdf = *PdfInput::open(path, password, what, true).release();
     const long long written = PdfInput::claimedPageCount(pdf);
     if (written != claimedPages) {
         throw ToolkitError("cannot write " + target + ": the written file has " +

@@ -20,6 +20,8 @@ public:
     SafeOutput& operator=(const SafeOutput&) = delete;
 
     FILE* file() const { return file_; }
+    // For writing at offsets; nothing may be left buffered in file() meanwhile.
+    int fd() const { return fd_; }
     const std::string& tempPath() const { return tempPath_; }
     const std::string& target() const { return target_; }
 

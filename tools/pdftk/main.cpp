@@ -1,6 +1,7 @@
 // pdftk: the companion PDF toolkit. Speaks the pdftk command-line dialect for reading and
 // updating document information, on libqpdf.
 
+#include "AppendUpdate.h"
 #include "CommandLine.h"
 #include "InfoDump.h"
 #include "InfoFile.h"
@@ -62,16 +63,36 @@ void dump(const CommandLine& cl, QPDF& pdf, int pages) {
     out.commit();
 }
 
-void update(const CommandLine& cl, QPDF& pdf, const std::string& password) {
+void update(const CommandLine& cl, const std::string& password) {
     const std::vector<InfoFile::Field> fields = InfoFile::read(cl.infoPath);
     if (cl.ask == CommandLine::Ask::DoAsk && exists(cl.output)) {
         throw ToolkitError("not replacing " + cl.output + ": it exists, and do_ask was given");
     }
     struct stat st;
     const mode_t mode = ::stat(cl.input.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+
+    if (!AppendUpdate::disabled()) {
+        try {
+            // Never freed either: its tables go with the process.
+            const AppendUpdate& append = *new AppendUpdate(cl.input);
+            SafeOutput out(cl.output, mode);
+            append.write(out, fields, cl.output);
+            out.close();
+            if (append.verified(out.tempPath(), fields, cl.output)) {
+                out.commit();
+                return;
+            }
+        } catch (const XrefChain::Unsure&) {
+            // Not a file the append path is sure of: the full rewrite handles it.
+        }
+    }
+
+    // Never freed: tearing down tens of thousands of objects costs more than the rest of a run
+    // on a big file, and the process ends right after.
+    QPDF& pdf = *PdfInput::open(cl.input, password, cl.input, true).release();
+    PdfInput::pageCount(pdf, cl.input);
     const bool encrypted = pdf.isEncrypted();
     const long long claimedPages = PdfInput::claimedPageCount(pdf);
-
     InfoUpdate::apply(pdf, fields);
     SafeOutput out(cl.output, mode);
     try {
@@ -105,14 +126,12 @@ int main(int argc, char** argv) {
         const CommandLine cl = CommandLine::parse(args);
         SafeOutput::installSignalHandlers(cl.output);
         const std::string password = cl.passwordFromPrompt ? promptedPassword() : cl.password;
-        // Never freed: tearing down tens of thousands of objects costs more than the rest of a
-        // run on a big file, and the process ends right after.
-        QPDF& pdf = *PdfInput::open(cl.input, password, cl.input, true).release();
-        const int pages = PdfInput::pageCount(pdf, cl.input);
         if (cl.operation == CommandLine::Operation::Dump) {
-            dump(cl, pdf, pages);
+            // Never freed, as in update().
+            QPDF& pdf = *PdfInput::open(cl.input, password, cl.input, true).release();
+            dump(cl, pdf, PdfInput::pageCount(pdf, cl.input));
         } else {
-            update(cl, pdf, password);
+            update(cl, password);
         }
         return 0;
     } catch (const std::exception& e) {

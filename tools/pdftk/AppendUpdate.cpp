@@ -1,0 +1,414 @@
+#include "AppendUpdate.h"
+
+#include "InfoUpdate.h"
+#include "SafeOutput.h"
+#include "ToolkitError.h"
+
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_String.hh>
+#include <qpdf/QPDFTokenizer.hh>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace {
+
+using Unsure = XrefChain::Unsure;
+
+constexpr int kMaxTokens = 1000000;
+constexpr long long kSmallFile = 1 << 20;
+
+std::string deflated(const std::string& data) {
+    std::string out;
+    Pl_String sink("object stream", nullptr, out);
+    Pl_Flate flate("object stream", &sink, Pl_Flate::a_deflate);
+    flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    flate.finish();
+    return out;
+}
+
+[[noreturn]] void writeFailed(const std::string& target, int error) {
+    throw ToolkitError("cannot write " + target + ": " + std::strerror(error));
+}
+
+void writeAt(int fd, const char* data, size_t size, long long at, const std::string& target) {
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, at);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            writeFailed(target, n < 0 ? errno : ENOSPC);
+        }
+        data += n;
+        size -= size_t(n);
+        at += n;
+    }
+}
+
+}  // namespace
+
+bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile::Field>& fields,
+                            const std::string& target) const {
+    try {
+        InfoUpdate::verify(path, std::string(), fields, claimedPages_, false, target);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool AppendUpdate::disabled() {
+    const char* value = std::getenv("QUILLSET_PDFTK_FULL_REWRITE");
+    return value && *value && std::strcmp(value, "0") != 0;
+}
+
+AppendUpdate::AppendUpdate(const std::string& path) {
+    try {
+        plan(path);
+    } catch (const Unsure&) {
+        throw;
+    } catch (const std::exception& e) {
+        // libqpdf's own complaints about the input, too, mean: not sure.
+        throw Unsure(e.what());
+    }
+}
+
+void AppendUpdate::plan(const std::string& path) {
+    refs_.setSuppressWarnings(true);
+    // O_NONBLOCK: a named pipe in place of the file must not hold the run up.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0) {
+        throw Unsure("not a regular file");
+    }
+    size_ = st.st_size;
+    void* map = ::mmap(nullptr, size_t(size_), PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (map == MAP_FAILED) {
+        throw Unsure("cannot be mapped");
+    }
+    data_ = static_cast<const char*>(map);
+    chain_ = std::make_unique<XrefChain>(refs_, data_, size_);
+
+    QPDFObjectHandle trailer = chain_->sections().front().trailer;
+    QPDFObjectHandle size = trailer.getKey("/Size");
+    QPDFObjectHandle rootRef = trailer.getKey("/Root");
+    if (!size.isInteger() || !rootRef.isIndirect()) {
+        throw Unsure("a trailer without /Size or /Root");
+    }
+    trailerSize_ = size.getIntValue();
+    // New objects take numbers from /Size on, so none may be in use there.
+    for (const XrefChain::Section& section : chain_->sections()) {
+        for (const XrefChain::Entry& e : section.entries) {
+            if (e.object >= trailerSize_ && e.type != 0) {
+                throw Unsure("objects numbered beyond /Size");
+            }
+        }
+    }
+    // The full rewrite refuses a document without a page tree; so does this path, as far as it
+    // can tell without loading the pages. /Count is what the written file is checked against.
+    QPDFObjectHandle root = chain_->object(rootRef.getObjGen());
+    QPDFObjectHandle pagesRef = root.isDictionary() ? root.getKey("/Pages") : root;
+    QPDFObjectHandle pages = pagesRef.isIndirect() ? chain_->object(pagesRef.getObjGen()) : root;
+    if (!pages.isDictionary() || !pages.getKey("/Count").isInteger()) {
+        throw Unsure("no usable page tree");
+    }
+    claimedPages_ = pages.getKey("/Count").getIntValue();
+    if (XrefChain::has(root, "/Metadata")) {
+        throw Unsure("XMP metadata, which must change with the fields");
+    }
+    QPDFObjectHandle infoRef = trailer.getKey("/Info");
+    if (infoRef.isIndirect()) {
+        infoAt_ = infoRef.getObjGen();
+        info_ = chain_->object(infoAt_);
+        if (!info_.isDictionary()) {
+            throw Unsure("an /Info that is not a dictionary");
+        }
+        for (auto& [key, value] : info_.getDictAsMap()) {
+            if (value.isIndirect()) {
+                throw Unsure("an /Info value kept in an object of its own");
+            }
+        }
+    } else if (infoRef.isNull()) {
+        infoAt_ = QPDFObjGen(int(trailerSize_), 0);
+    } else {
+        throw Unsure("a direct /Info");
+    }
+
+    // The /Info each revision used, as it was then: only those objects are blanked, since an
+    // object number can be used again for something else.
+    std::map<long long, int> plain;                // offset -> object
+    std::map<int, std::set<int>> inObjectStreams;  // stream -> objects in its newest revision
+    const auto& sections = chain_->sections();
+    for (size_t k = 0; k < sections.size(); ++k) {
+        QPDFObjectHandle old = QPDFObjectHandle(sections[k].trailer).getKey("/Info");
+        if (!old.isIndirect()) {
+            if (!old.isNull()) {
+                throw Unsure("an earlier /Info that is not an indirect object");
+            }
+            continue;
+        }
+        const XrefChain::Entry e = chain_->at(k, old.getObjectID());
+        if (e.field2 != old.getGeneration() && e.type != 2) {
+            throw Unsure("an /Info of another generation than its object");
+        }
+        if (e.type == 1) {
+            plain[e.field1] = e.object;
+        } else if (e.type == 2) {
+            const int stream = int(e.field1);
+            const XrefChain::Entry then = chain_->at(k, stream);
+            const XrefChain::Entry now = chain_->current(stream);
+            std::set<int>& objects = inObjectStreams[stream];
+            if (then.type == 1 && now.type == 1 && then.field1 == now.field1) {
+                objects.insert(e.object);
+            }
+        }
+    }
+    auto file = std::make_shared<BufferInputSource>(
+        "input",
+        new Buffer(reinterpret_cast<unsigned char*>(const_cast<char*>(data_)), size_t(size_)),
+        true);
+    for (const auto& [offset, object] : plain) {
+        for (const Range& r : stringsIn(file, offset, size_, object)) {
+            blanks_.push_back(r);
+        }
+    }
+    for (const auto& [stream, objects] : inObjectStreams) {
+        rewriteObjectStream(stream, objects);
+    }
+}
+
+AppendUpdate::~AppendUpdate() {
+    if (data_) {
+        ::munmap(const_cast<char*>(data_), size_t(size_));
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+std::vector<AppendUpdate::Range> AppendUpdate::stringsIn(const std::shared_ptr<InputSource>& input,
+                                                         long long from, long long to, int object) {
+    const bool header = object >= 0;
+    std::vector<Range> strings;
+    input->seek(from, SEEK_SET);
+    QPDFTokenizer tokenizer;
+    tokenizer.allowEOF();
+    for (int i = 0; i < kMaxTokens; ++i) {
+        if (!header && input->tell() >= to) {
+            return strings;
+        }
+        const QPDFTokenizer::Token token = tokenizer.readToken(input, "info", true);
+        if (header && i == 0 &&
+            (token.getType() != QPDFTokenizer::tt_integer ||
+             token.getValue() != std::to_string(object))) {
+            throw Unsure("an object is not where the cross-reference data says");
+        }
+        switch (token.getType()) {
+            case QPDFTokenizer::tt_string:
+                strings.emplace_back(input->getLastOffset() + 1, input->tell() - 1);
+                break;
+            case QPDFTokenizer::tt_word:
+                if (header && token.getValue() == "endobj") {
+                    return strings;
+                }
+                if (token.getValue() == "R" || token.getValue() == "stream") {
+                    throw Unsure("an /Info with references or data of its own");
+                }
+                if (header && i == 2 && token.getValue() == "obj") {
+                    break;
+                }
+                throw Unsure("an /Info with an unexpected keyword");
+            case QPDFTokenizer::tt_eof:
+                if (!header) {
+                    return strings;
+                }
+                [[fallthrough]];
+            case QPDFTokenizer::tt_bad:
+                throw Unsure("an /Info that cannot be read");
+            default:
+                break;
+        }
+    }
+    throw Unsure("an /Info too long to be sure of");
+}
+
+void AppendUpdate::rewriteObjectStream(int stream, const std::set<int>& infoObjects) {
+    const XrefChain::Entry now = chain_->current(stream);
+    std::set<long long> done;
+    for (const XrefChain::Entry& e : chain_->history(stream)) {
+        if (e.type != 1 || !done.insert(e.field1).second) {
+            continue;
+        }
+        XrefChain::RawStream raw = chain_->streamAt(e.field1, stream);
+        const bool newest = now.type == 1 && now.field1 == e.field1;
+        if (newest && infoObjects.empty()) {
+            continue;
+        }
+        // An older revision is dead data, and so is the newest once appended again.
+        blanks_.emplace_back(raw.dataOffset, raw.dataOffset + raw.length);
+        if (!newest) {
+            continue;
+        }
+        XrefChain::ObjectStream objects = chain_->objectStream(raw);
+        std::string& data = objects.data;
+        auto input = std::make_shared<BufferInputSource>("object stream", data);
+        const auto& list = objects.objects;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!infoObjects.count(list[i].first)) {
+                continue;
+            }
+            const long long to =
+                i + 1 < list.size() ? list[i + 1].second : static_cast<long long>(data.size());
+            for (const auto& [b, end] : stringsIn(input, list[i].second, to, -1)) {
+                std::fill(data.begin() + b, data.begin() + end, ' ');
+            }
+        }
+        QPDFObjectHandle dict = raw.dict.shallowCopy();
+        for (const char* key : {"/DecodeParms", "/DL"}) {
+            dict.removeKey(key);
+        }
+        const std::string packed = deflated(data);
+        dict.replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
+        dict.replaceKey("/Length",
+                        QPDFObjectHandle::newInteger(static_cast<long long>(packed.size())));
+        streams_.emplace_back(stream, std::to_string(stream) + " " + std::to_string(now.field2) +
+                                          " obj\n" + XrefChain::serialized(dict) + "\nstream\n" +
+                                          packed + "\nendstream\nendobj\n");
+    }
+}
+
+std::string AppendUpdate::tail(const std::string& infoDictionary, long long at) const {
+    std::string out = data_[size_ - 1] == '\n' || data_[size_ - 1] == '\r' ? "" : "\n";
+    std::map<int, std::pair<long long, int>> written;  // object -> offset, generation
+    for (const auto& [object, body] : streams_) {
+        written[object] = {at + static_cast<long long>(out.size()),
+                           int(chain_->current(object).field2)};
+        out += body;
+    }
+    written[infoAt_.getObj()] = {at + static_cast<long long>(out.size()), infoAt_.getGen()};
+    out += std::to_string(infoAt_.getObj()) + " " + std::to_string(infoAt_.getGen()) + " obj\n" +
+           infoDictionary + "\nendobj\n";
+
+    XrefChain::Section newest = chain_->sections().front();
+    long long size = std::max(trailerSize_, static_cast<long long>(written.rbegin()->first) + 1);
+    const long long xref = at + static_cast<long long>(out.size());
+    std::string entries = " /Info " + std::to_string(infoAt_.getObj()) + " " +
+                          std::to_string(infoAt_.getGen()) + " R /Prev " +
+                          std::to_string(newest.offset);
+    static const std::set<std::string> structural = {"/Size",   "/Prev",  "/Info",   "/Type",
+                                                     "/W",      "/Index", "/Filter", "/DecodeParms",
+                                                     "/Length", "/DL",    "/XRefStm"};
+    for (auto& [key, value] : newest.trailer.getDictAsMap()) {
+        if (!structural.count(key) && XrefChain::has(newest.trailer, key)) {
+            entries +=
+                " " + QPDFObjectHandle::newName(key).unparse() + " " + XrefChain::serialized(value);
+        }
+    }
+
+    if (!newest.stream) {
+        out += "xref\n";
+        for (auto it = written.begin(); it != written.end();) {
+            auto run = it;
+            int count = 0;
+            while (run != written.end() && run->first == it->first + count) {
+                ++run;
+                ++count;
+            }
+            out += std::to_string(it->first) + " " + std::to_string(count) + "\n";
+            for (; it != run; ++it) {
+                char line[32];
+                std::snprintf(line, sizeof line, "%010lld %05d n \n", it->second.first,
+                              it->second.second);
+                out += line;
+            }
+        }
+        return out + "trailer\n<< /Size " + std::to_string(size) + entries + " >>\nstartxref\n" +
+               std::to_string(xref) + "\n%%EOF\n";
+    }
+
+    // A cross-reference stream, itself the last object: rows of type, offset, generation.
+    const int self = int(size++);
+    written[self] = {xref, 0};
+    int width = 1;
+    while (width < 8 && (xref >> (8 * width)) != 0) {
+        ++width;
+    }
+    std::string rows;
+    std::string index;
+    for (const auto& [object, where] : written) {
+        index += " " + std::to_string(object) + " 1";
+        rows += '\1';
+        for (int b = width - 1; b >= 0; --b) {
+            rows += char((where.first >> (8 * b)) & 0xff);
+        }
+        rows += char((where.second >> 8) & 0xff);
+        rows += char(where.second & 0xff);
+    }
+    return out + std::to_string(self) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(size) +
+           " /W [1 " + std::to_string(width) + " 2] /Index [" + index.substr(1) + "] /Length " +
+           std::to_string(rows.size()) + entries + " >>\nstream\n" + rows +
+           "\nendstream\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+}
+
+void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>& fields,
+                         const std::string& target) const {
+    QPDFObjectHandle old = info_;
+    QPDFObjectHandle info =
+        old.isInitialized() ? old.shallowCopy() : QPDFObjectHandle::newDictionary();
+    for (const auto& [key, value] : fields) {
+        info.replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
+    }
+    const std::string appended = tail(XrefChain::serialized(info), size_);
+    const int out = output.fd();
+    if (size_ < kSmallFile) {
+        // One write: cheaper than a copy in the kernel and a write per blanked string.
+        std::string whole(data_, size_t(size_));
+        for (const auto& [begin, end] : blanks_) {
+            std::fill(whole.begin() + begin, whole.begin() + end, ' ');
+        }
+        whole += appended;
+        writeAt(out, whole.data(), whole.size(), 0, target);
+        return;
+    }
+
+    // The copy stays in the kernel (and shares blocks where the file system can).
+    loff_t in = 0;
+    loff_t at = 0;
+    while (in < size_) {
+        const ssize_t n = ::copy_file_range(fd_, &in, out, &at, size_t(size_ - in), 0);
+        if (n > 0 || (n < 0 && errno == EINTR)) {
+            continue;
+        }
+        if (n == 0) {
+            throw ToolkitError("cannot write " + target + ": the input file shrank while read");
+        }
+        if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL) {
+            writeFailed(target, errno);
+        }
+        // Not between these two files, or the input shrank: write from the mapping.
+        writeAt(out, data_ + in, size_t(size_ - in), at, target);
+        break;
+    }
+    const std::string spaces(4096, ' ');
+    for (auto [begin, end] : blanks_) {
+        while (begin < end) {
+            const size_t n =
+                size_t(std::min<long long>(end - begin, static_cast<long long>(spaces.size())));
+            writeAt(out, spaces.data(), n, begin, target);
+            begin += static_cast<long long>(n);
+        }
+    }
+    writeAt(out, appended.data(), appended.size(), size_, target);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "InfoFile.h"
+#include "XrefChain.h"
+
+#include <qpdf/QPDF.hh>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class SafeOutput;
+
+// update_info at the speed of a copy: the input is copied as it is, every string of every
+// earlier /Info is overwritten in place with spaces (no offset moves), and a new revision holding
+// the new /Info is appended. Its cost follows the bytes, not the number of objects.
+class AppendUpdate {
+public:
+    // Plans the update of the file at `path` from its own cross-reference data, without loading
+    // the document. Throws XrefChain::Unsure for a file it is not sure of (encrypted, hybrid,
+    // with XMP metadata, ...).
+    explicit AppendUpdate(const std::string& path);
+    ~AppendUpdate();
+    AppendUpdate(const AppendUpdate&) = delete;
+    AppendUpdate& operator=(const AppendUpdate&) = delete;
+
+    // Writes the updated file into `output`'s temporary file; throws ToolkitError on failure.
+    void write(SafeOutput& output, const std::vector<InfoFile::Field>& fields,
+               const std::string& target) const;
+    // Whether libqpdf reads the written file back whole, without repairs, with the fields;
+    // a file that needed repairs all along fails here and is rewritten whole instead.
+    bool verified(const std::string& path, const std::vector<InfoFile::Field>& fields,
+                  const std::string& target) const;
+
+    // QUILLSET_PDFTK_FULL_REWRITE=1 turns this path off, to compare it with the full rewrite.
+    static bool disabled();
+
+private:
+    using Range = std::pair<long long, long long>;  // [begin, end)
+
+    void plan(const std::string& path);
+    // Blanks every revision of the object stream `stream` but the newest, which is appended
+    // again with the strings of `infoObjects` in it blanked, when there are any.
+    void rewriteObjectStream(int stream, const std::set<int>& infoObjects);
+    std::string tail(const std::string& infoDictionary, long long at) const;
+    // The contents of every string of the object at `from`: "`object` G obj ... endobj" in the
+    // file, or, for `object` -1, the bare object ending at `to` inside an object stream.
+    static std::vector<Range> stringsIn(const std::shared_ptr<InputSource>& input, long long from,
+                                        long long to, int object);
+
+    // Holds the references parsed from the file; no object of the document is loaded into it.
+    QPDF refs_;
+    int fd_ = -1;
+    const char* data_ = nullptr;
+    long long size_ = 0;
+    std::unique_ptr<XrefChain> chain_;
+    QPDFObjectHandle info_;  // the newest /Info dictionary, empty when there is none
+    QPDFObjGen infoAt_;
+    long long claimedPages_ = -1;
+    long long trailerSize_ = 0;
+    std::vector<Range> blanks_;
+    // New revisions of object streams that held an /Info: number and the whole object.
+    std::vector<std::pair<int, std::string>> streams_;
+};
