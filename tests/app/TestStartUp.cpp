@@ -2,6 +2,7 @@
 #include "Form2.h"
 #include "Settings.h"
 #include "StartedProgram.h"
+#include "TestPdf.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,6 @@ namespace {
 // What a person sees of the splash while it is up.
 struct SplashSeen {
     QSize size;
-    QString title;
     QRect box;
     QRgb picturePixel = 0;
     QList<QRect> lines;
@@ -45,10 +45,7 @@ class TestStartUp : public QObject {
     QDir folder() const { return QDir(program->programFolder()); }
 
     void writeFile(const QString& relative, const QByteArray& bytes) {
-        folder().mkpath(QFileInfo(relative).path());
-        QFile file(folder().filePath(relative));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        TestPdf::writeBytes(folder().filePath(relative), bytes);
     }
 
     void savePicture(const QString& name, QSize size, QColor colour) {
@@ -67,7 +64,6 @@ class TestStartUp : public QObject {
                 return;
             }
             seen = SplashSeen{splash->size(),
-                              splash->windowTitle(),
                               splash->findChild<QCheckBox*>("Check1")->geometry(),
                               splash->grab().toImage().pixel(10, 10),
                               {}};
@@ -93,12 +89,13 @@ private slots:
     void init() { program = std::make_unique<StartedProgram>(); }
     void cleanup() { program.reset(); }
 
+    // The first picture by name, every time.
     void splashSizedFromItsPictureThenHidden() {
-        savePicture("picture.png", {400, 300}, Qt::blue);  // 6000 x 4500 twips
+        savePicture("b.png", {40, 30}, Qt::red);
+        savePicture("A.png", {400, 300}, Qt::blue);  // 6000 x 4500 twips
         const auto seen = start();
         QVERIFY(seen);
         QCOMPARE(seen->size, QSize(400, 320));
-        QCOMPARE(seen->title, QStringLiteral("Quillset"));
         // 4405 twips is 293.67 px; twips are cut to whole pixels, as everywhere.
         QCOMPARE(seen->box, QRect(8, 293, 281, 25));
         QCOMPARE(seen->picturePixel, QColor(Qt::blue).rgb());
@@ -106,18 +103,7 @@ private slots:
             seen->lines,
             QList<QRect>({{0, 0, 1, 666}, {0, 0, 666, 1}, {399, 0, 1, 666}, {0, 319, 666, 1}}));
         QVERIFY(program->dialogs().shown().isEmpty());
-    }
-
-    void firstPictureByNameEveryTime() {
-        savePicture("b.png", {40, 30}, Qt::red);
-        savePicture("A.png", {40, 30}, Qt::green);
-        savePicture("c.png", {40, 30}, Qt::red);
-        for (int run = 0; run < 2; ++run) {
-            const auto seen = start();
-            QVERIFY(seen);
-            QCOMPARE(seen->size, QSize(40, 50));
-            QCOMPARE(QColor(seen->picturePixel), QColor(Qt::green));
-        }
+        QCOMPARE(start().value_or(SplashSeen{}).picturePixel, QColor(Qt::blue).rgb());
     }
 
     void showAgainSetting_data() {

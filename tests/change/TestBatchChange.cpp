@@ -14,9 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <QElapsedTimer>
 #include <QProcess>
-#include <QThread>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
@@ -49,23 +47,15 @@ TestPdf::Recipe original() {
     return recipe;
 }
 
-// A running toolkit started by the program `parent`, or 0 when none shows up in time.
-pid_t waitForToolkitChild(qint64 parent) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 20000) {
-        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
-        if (children.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& pid : children.readAll().split(' ')) {
-                const QString exe = QFile::symLinkTarget(
-                    QStringLiteral("/proc/%1/exe").arg(QString::fromLatin1(pid.trimmed())));
-                if (!pid.trimmed().isEmpty() &&
-                    QFileInfo(exe).fileName() == QLatin1String("pdftk")) {
-                    return pid.trimmed().toInt();
-                }
+// The toolkit that the program `parent` runs at the moment, or 0.
+pid_t toolkitChildOf(qint64 parent) {
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
+    if (children.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& pid : children.readAll().trimmed().split(' ')) {
+            if (QFile::symLinkTarget("/proc/" + pid + "/exe").endsWith(QLatin1String("/pdftk"))) {
+                return pid.toInt();
             }
         }
-        QThread::usleep(200);
     }
     return 0;
 }
@@ -101,7 +91,7 @@ class TestBatchChange : public QObject {
     QString makePdf(const QString& name, const TestPdf::Recipe& recipe = original()) {
         const QString path = work->filePath(name);
         QString error;
-        if (!TestPdf::write(path, recipe, &error)) {
+        if (!QDir().mkpath(QFileInfo(path).path()) || !TestPdf::write(path, recipe, &error)) {
             qWarning() << error;
         }
         return path;
@@ -152,21 +142,10 @@ class TestBatchChange : public QObject {
         return reasons;
     }
 
-    // Replaces the toolkit with a shell script that ends by running the real one.
+    // Puts a script in the toolkit's place that runs `before`, the real toolkit, then `after`.
     void wrapToolkit(const QString& before, const QString& after = {}) {
-        const QString path = ToolkitPath(program->programFolder());
-        QFile::remove(path);
-        QFile script(path);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\n"
-                                    "out=; info=; prev=\n"
-                                    "for a in \"$@\"; do [ \"$prev\" = output ] && out=$a; "
-                                    "[ \"$prev\" = update_info ] && info=$a; prev=$a; done\n"
-                                    "%1\n\"%2\" \"$@\"\nstatus=$?\n%3\nexit $status\n")
-                         .arg(before, toolkit, after)
-                         .toUtf8());
-        script.close();
-        QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
+        program->useToolkitScript(before + "\n\"$REAL\" \"$@\"\nstatus=$?\n" + after +
+                                  "\nexit $status");
     }
 
 private slots:
@@ -185,7 +164,6 @@ private slots:
     void cleanup() { program.reset(); }
 
     void titleFromFileName() {
-        QVERIFY(QDir(work->path()).mkdir("my.folder"));
         const QString dotted = makePdf("my.folder/Annual.Report.pdf");
         const QString plain = makePdf("my.folder/README");
         listAndNext({dotted, plain});
@@ -304,10 +282,7 @@ private slots:
         const QString priv = makePdf("private.pdf");
         const QString broken = work->filePath("broken.pdf");
         const QString staleSide = broken + '2';
-        QFile junk(broken);
-        QVERIFY(junk.open(QIODevice::WriteOnly));
-        junk.write("this is no PDF");
-        junk.close();
+        TestPdf::writeBytes(broken, "this is no PDF");
         TestPdf::Recipe stale;
         stale.info = {{"Title", "STALE"}};
         QVERIFY(TestPdf::write(staleSide, stale));
@@ -449,13 +424,10 @@ private slots:
         const QString scan1 = makePdf("scan1");
         const QString report = makePdf("report.pdf");
         QVERIFY(QDir(work->path()).mkdir("folder"));
-        QStringList neighbours;
+        QMap<QString, QByteArray> neighbours;
         for (const char* name : {"scan12", "report.pdf2", "folder2", ".scan1.swp"}) {
-            neighbours << makePdf(name);
-        }
-        QList<QByteArray> before;
-        for (const QString& n : neighbours) {
-            before << TestPdf::readBytes(n);
+            const QString path = makePdf(name);
+            neighbours[path] = TestPdf::readBytes(path);
         }
         listAndNext({scan1, report, work->filePath("folder")});
         QTest::keyClicks(text(0), "Mine");
@@ -464,8 +436,8 @@ private slots:
         QVERIFY2(closing.contains(QStringLiteral("1 of 3 files was not changed:\r\n") +
                                   work->filePath("folder") + ": "),
                  qPrintable(closing));
-        for (int i = 0; i < neighbours.size(); ++i) {
-            QCOMPARE(TestPdf::readBytes(neighbours[i]), before[i]);
+        for (auto it = neighbours.cbegin(); it != neighbours.cend(); ++it) {
+            QCOMPARE(TestPdf::readBytes(it.key()), it.value());
         }
         QCOMPARE(TestPdf::readInfo(scan1).value("Title"), QStringLiteral("Mine"));
         QCOMPARE(TestPdf::readInfo(report).value("Title"), QStringLiteral("Mine"));
@@ -477,28 +449,23 @@ private slots:
 
     // Two programs with the same HOME and TEMP, each changing its own folder at once.
     void twoProgramsAtOnceKeepTheirOwnFields() {
-        QStringList folders;
-        for (const char* name : {"one", "two"}) {
-            QVERIFY(QDir(work->path()).mkdir(name));
+        const QStringList titles = {"Title one", "Title two"};
+        QList<std::shared_ptr<QProcess>> programs;
+        for (const QString& title : titles) {
             for (int i = 0; i < 40; ++i) {
-                makePdf(QStringLiteral("%1/%2.pdf").arg(name).arg(i));
+                makePdf(QStringLiteral("%1/%2.pdf").arg(title).arg(i));
             }
-            folders << work->filePath(name);
+            programs << std::make_shared<QProcess>();
+            programs.last()->start(QStringLiteral(BATCH_DRIVER), {work->filePath(title), title});
         }
-        QProcess one;
-        QProcess two;
-        one.start(QStringLiteral(BATCH_DRIVER), {folders[0], "Title one"});
-        two.start(QStringLiteral(BATCH_DRIVER), {folders[1], "Title two"});
-        QVERIFY(one.waitForFinished(120000) && two.waitForFinished(120000));
-        QCOMPARE(one.readAllStandardOutput(), QByteArray("Done."));
-        QCOMPARE(two.readAllStandardOutput(), QByteArray("Done."));
-        for (int i = 0; i < 40; ++i) {
-            QCOMPARE(
-                TestPdf::readInfo(folders[0] + QStringLiteral("/%1.pdf").arg(i)).value("Title"),
-                QStringLiteral("Title one"));
-            QCOMPARE(
-                TestPdf::readInfo(folders[1] + QStringLiteral("/%1.pdf").arg(i)).value("Title"),
-                QStringLiteral("Title two"));
+        for (int p = 0; p < 2; ++p) {
+            QVERIFY(programs[p]->waitForFinished(120000));
+            QCOMPARE(programs[p]->readAllStandardOutput(), QByteArray("Done."));
+            for (int i = 0; i < 40; ++i) {
+                const QString file =
+                    work->filePath(QStringLiteral("%1/%2.pdf").arg(titles[p]).arg(i));
+                QCOMPARE(TestPdf::readInfo(file).value("Title"), titles[p]);
+            }
         }
         const QStringList left =
             QDir(program->tempFolder())
@@ -509,10 +476,7 @@ private slots:
     // Another user plants links under the working files' names in a shared TEMP.
     void plantedLinksInTempAreNeverWrittenThrough() {
         const QString victim = work->filePath("victim.txt");
-        QFile v(victim);
-        QVERIFY(v.open(QIODevice::WriteOnly));
-        v.write("precious");
-        v.close();
+        TestPdf::writeBytes(victim, "precious");
         for (const char* name : {"info.txt", "result.txt"}) {
             QVERIFY(QFile::link(victim, QDir(program->tempFolder()).filePath(name)));
         }
@@ -593,18 +557,17 @@ private slots:
     // The program killed during a run: once its toolkit has ended, no side file and no
     // temporary file is left, and every document is whole.
     void killedProgramLeavesNothingBehind() {
-        QVERIFY(QDir(work->path()).mkdir("docs"));
         const QString docs = work->filePath("docs");
         TestPdf::Recipe big = original();
         big.pages = 400;
         for (int i = 0; i < 30; ++i) {
-            QVERIFY(TestPdf::write(QStringLiteral("%1/%2.pdf").arg(docs).arg(i), big));
+            makePdf(QStringLiteral("docs/%1.pdf").arg(i), big);
         }
         QProcess driver;
         driver.start(QStringLiteral(BATCH_DRIVER), {docs, "Killed"});
         QVERIFY(driver.waitForStarted());
-        const pid_t toolkitPid = waitForToolkitChild(driver.processId());
-        QVERIFY2(toolkitPid > 0, "no toolkit run was caught");
+        pid_t toolkitPid = 0;
+        QTRY_VERIFY_WITH_TIMEOUT((toolkitPid = toolkitChildOf(driver.processId())) > 0, 20000);
         ::kill(toolkitPid, SIGSTOP);  // holds it mid-run while the program dies
         ::kill(driver.processId(), SIGKILL);
         QVERIFY(driver.waitForFinished());

@@ -26,19 +26,13 @@ class TestFillList : public QObject {
 
     QString at(const QString& relative) const { return tree->filePath(relative); }
 
-    void makeFile(const QString& relative) {
-        QDir().mkpath(QFileInfo(at(relative)).path());
-        QFile file(at(relative));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-    }
-
     // Three levels below the top, with names a listing must sort and filter right.
     void makeTree() {
         for (const char* name :
              {"b.PDF", "A.pdf", "~lock.pdf", "x~y.pdf", ".hidden.pdf", "notes.txt",
               "space name.pdf", "ünï cødé.pdf", "Zeta/z.pdf", "Zeta/deep/d.pdf",
               "Zeta/deep/deeper/e.pdf", "alpha/al.pdf", "alpha/beta/b.pdf", ".secret/s.pdf"}) {
-            makeFile(QString::fromUtf8(name));
+            TestPdf::writeBytes(at(QString::fromUtf8(name)));
         }
         QVERIFY(QFile::link(tree->path(), at("alpha/loop")));
     }
@@ -167,13 +161,12 @@ private slots:
 
     // --- drop files and folders ---
 
-    void droppedFilesKeepTheirOrderWhateverTheirKind() {
+    // Files whatever their kind, folders walked once each, in the order of the drop.
+    void droppedFilesAndFoldersKeepTheirOrder() {
         const QStringList files = paths({"notes.txt", "~lock.pdf", "A.pdf"});
         QCOMPARE(dropPaths(files), Qt::CopyAction);  // never a move: the source keeps its files
         QCOMPARE(program->rows(), files);
-    }
-
-    void droppedFoldersAreWalkedOnceEach() {
+        program->form().fileList().clear();
         dropPaths(paths({"Zeta", "A.pdf", "alpha", ".secret"}));
         QCOMPARE(program->rows(), paths({"Zeta/z.pdf", "Zeta/deep/d.pdf", "Zeta/deep/deeper/e.pdf",
                                          "A.pdf", "alpha/al.pdf", "alpha/beta/b.pdf", ".secret"}));
@@ -195,8 +188,7 @@ private slots:
     void samplesAreAppendedOnEachClickAndTheFolderOffered() {
         const QString samples = QDir(program->programFolder()).filePath("Samples");
         for (const char* name : {"one.pdf", "~two.pdf", ".three.pdf", "sub/four.pdf"}) {
-            QDir().mkpath(QFileInfo(samples + "/" + name).path());
-            QFile(samples + "/" + name).open(QIODevice::WriteOnly);
+            TestPdf::writeBytes(samples + "/" + name);
         }
         clickSamples(QMessageBox::No);
         clickSamples(QMessageBox::Yes);

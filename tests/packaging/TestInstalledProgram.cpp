@@ -7,14 +7,6 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
-
-namespace {
-template <typename Window>
-constexpr bool hasSampleButton = requires(Window& window) {
-    window.PushButton10_Click();
-};
-}  // namespace
 
 class TestInstalledProgram : public QObject {
     Q_OBJECT
@@ -42,12 +34,6 @@ private slots:
     void sampleButtonListsTheInstalledSamples() {
         const QString folder = prefix + QStringLiteral("/lib/quillset");
         const QDir samples(folder + QStringLiteral("/Samples"));
-        if (!samples.exists()) {
-            QSKIP("this build installs no Samples/ folder");
-        }
-        if constexpr (!hasSampleButton<Form1>) {
-            QSKIP("Form1 has no PushButton10_Click (\"Load Sample/Example Files\") yet");
-        }
         QStringList expected;
         for (const QString& name :
              samples.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase)) {
@@ -59,13 +45,7 @@ private slots:
         ProgramFolder::setPath(folder);
         program.dialogs().answer(QMessageBox::No);  // do not open the folder
         QTest::mouseClick(program.find<QPushButton>("PushButton10"), Qt::LeftButton);
-
-        QStringList rows;
-        const auto* list = program.find<QTreeWidget>("ListView1");
-        for (int i = 0; i < list->topLevelItemCount(); ++i) {
-            rows << list->topLevelItem(i)->text(0);
-        }
-        QCOMPARE(rows, expected);
+        QCOMPARE(program.rows(), expected);
     }
 };
 

@@ -51,14 +51,8 @@ kill "$pid"
 wait "$pid" || true
 pid=
 
-sample=
-if [[ -d $folder/Samples ]]; then
-    sample=$(find "$folder/Samples" -maxdepth 1 -type f -iname '*.pdf' | sort | sed -n 1p)
-fi
-if [[ -z $sample ]]; then
-    sample=$work/empty.pdf
-    qpdf --empty "$sample"
-fi
+sample=$(find "$folder/Samples" -maxdepth 1 -type f -iname '*.pdf' | sort | sed -n 1p)
+[[ -n $sample ]] || fail "no sample PDF in $folder/Samples"
 "$folder/pdftk" "$sample" dumpdata output "$work/dump.txt" || fail "pdftk dumpdata $sample"
 tr -d "\r" <"$work/dump.txt" | grep -qx "NumberOfPages: $(qpdf --show-npages "$sample")" ||
     fail "pdftk dumpdata $sample gives a wrong page count"

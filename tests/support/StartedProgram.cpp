@@ -42,7 +42,11 @@ void StartedProgram::useToolkitScript(const QString& body) {
     QFile script(path);
     if (!script.open(QIODevice::WriteOnly) ||
         script.write(
-            QStringLiteral("#!/bin/sh\nREAL='%1'\n%2\n").arg(realToolkit(), body).toUtf8()) < 0 ||
+            QStringLiteral("#!/bin/sh\nREAL='%1'\nout=; info=; prev=\nfor a in \"$@\"; do "
+                           "[ \"$prev\" = output ] && out=$a; [ \"$prev\" = update_info ] && "
+                           "info=$a; prev=$a; done\n%2\n")
+                .arg(realToolkit(), body)
+                .toUtf8()) < 0 ||
         !script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {
         qWarning("cannot write the toolkit script");
     }

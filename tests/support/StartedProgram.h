@@ -27,7 +27,8 @@ public:
     // The companion toolkit this build made.
     static QString realToolkit();
 
-    // Puts a shell script in the toolkit's place; "$REAL" in it names the real toolkit.
+    // Puts a shell script in the toolkit's place; in it "$REAL" names the real toolkit, "$out" and
+    // "$info" the output and info file of the command line.
     void useToolkitScript(const QString& body);
 
     // Adds files through "Add PDF File(s)", as the open-file dialog gives them.

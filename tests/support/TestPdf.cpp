@@ -1,6 +1,8 @@
 #include "TestPdf.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -146,6 +148,14 @@ QByteArray readBytes(const QString& path) {
         throw std::runtime_error("cannot read " + utf8(path));
     }
     return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly) ||
+        file.write(bytes) != bytes.size()) {
+        throw std::runtime_error("cannot write " + utf8(path));
+    }
 }
 
 namespace {

@@ -37,6 +37,8 @@ QByteArray metadata(const QString& path, const QString& password = {});
 bool isEncrypted(const QString& path, const QString& password = {});
 
 QByteArray readBytes(const QString& path);
+// Writes `bytes` to `path`, making the folders above it; throws std::runtime_error on failure.
+void writeBytes(const QString& path, const QByteArray& bytes = {});
 
 // Writes a PDF verbatim from object bodies numbered 1, 2, ... and the trailer's entries
 // (besides /Size), with a correct cross-reference table; for shapes libqpdf would not write

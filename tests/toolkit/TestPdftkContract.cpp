@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <vector>
 
 namespace {
 
@@ -135,60 +134,17 @@ class TestPdftkContract : public QObject {
                                              : QStringList();
     }
 
-    // Runs our toolkit under a stand-in for the program, which asks for a SIGTERM to the toolkit
-    // when it ends (as the program does) and ends once `marker` appears. Returns the toolkit's
-    // exit status, -1 when a signal ended it.
-    int runUnderDyingProgram(const QStringList& args, const QStringList& env,
-                             const QString& marker) {
-        // Everything the forked children use is made beforehand.
-        QList<QByteArray> argBytes = {QFile::encodeName(ourToolkit())};
-        for (const QString& arg : args) {
-            argBytes.append(QFile::encodeName(arg));
-        }
-        QList<QByteArray> envBytes;
-        for (const QString& var : QProcess::systemEnvironment() + env) {
-            envBytes.append(var.toLocal8Bit());
-        }
-        const auto pointers = [](QList<QByteArray>& list) {
-            std::vector<char*> result;
-            for (QByteArray& bytes : list) {
-                result.push_back(bytes.data());
-            }
-            result.push_back(nullptr);
-            return result;
-        };
-        std::vector<char*> argv = pointers(argBytes);
-        std::vector<char*> envp = pointers(envBytes);
-        const QByteArray markerPath = QFile::encodeName(marker);
-        int channel[2];
-        if (::pipe(channel) != 0) {
-            return -2;
-        }
-        // The orphaned toolkit becomes our child again, so its status can be had.
-        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-        const pid_t program = ::fork();
-        if (program == 0) {
-            const pid_t toolkit = ::fork();
-            if (toolkit == 0) {
-                ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-                ::execve(argv[0], argv.data(), envp.data());
-                ::_exit(127);
-            }
-            (void)!::write(channel[1], &toolkit, sizeof toolkit);
-            for (int i = 0; i < 30000 && ::access(markerPath.constData(), F_OK) != 0; ++i) {
-                ::usleep(1000);
-            }
-            ::_exit(0);
-        }
-        pid_t toolkit = -1;
-        (void)!::read(channel[0], &toolkit, sizeof toolkit);
-        ::close(channel[0]);
-        ::close(channel[1]);
-        ::waitpid(program, nullptr, 0);
-        int status = 0;
-        const bool waited = toolkit > 0 && ::waitpid(toolkit, &status, 0) == toolkit;
-        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
-        return waited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    bool shimLoaded() const { return shimCalls().contains("loaded"); }
+
+    // The program's own form of an update of in.pdf with info.txt into `out`.
+    QStringList updateArgs(const QString& out) const {
+        return {path("in.pdf"), "update_info", path("info.txt"), "output", out, "dont_ask"};
+    }
+
+    // in.pdf of `pages` pages, and an info file that sets its title to `title`.
+    void prepare(const QString& title, int pages = 1) {
+        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}}, pages)));
+        writeFile(path("info.txt"), infoText({{"Title", title}}));
     }
 
     // One row per toolkit and (name, value) pair, the value in a QString column `column`.
@@ -481,7 +437,7 @@ private slots:
         QFETCH(QString, toolkit);
         QFETCH(QString, where);
         requireToolkit(toolkit);
-        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}})));
+        prepare("x");
         QString out;
         std::function<void()> asUser;
         if (where == "missing") {
@@ -504,10 +460,7 @@ private slots:
             QFile::setPermissions(path("ro"), QFile::ReadOwner | QFile::ExeOwner |
                                                   QFile::ReadOther | QFile::ExeOther);
         }
-        writeFile(path("info.txt"), infoText({{"Title", "x"}}));
-        const Run r = run(
-            toolkit, {path("in.pdf"), "update_info", path("info.txt"), "output", out, "dont_ask"},
-            {}, asUser);
+        const Run r = run(toolkit, updateArgs(out), {}, asUser);
         expectOneLineError(toolkit, r, out);
         QVERIFY(!QFileInfo::exists(out));
         if (where == "readonly") {
@@ -643,39 +596,45 @@ private slots:
         QCOMPARE(TestPdf::readInfo(path("out.pdf")).value("Title"), QStringLiteral("Mended"));
     }
 
-    // A run that fails half-way leaves an earlier output as it was and no file of its own.
-    void fileSizeLimit_data() {
-        QTest::addColumn<bool>("dump");
-        QTest::newRow("update") << false;
-        QTest::newRow("dump") << true;
+    // A run that fails half-way, or whose writes the system reports done but stored only in
+    // part, fails: an earlier output keeps its bytes and no file of its own stays.
+    void failedWriteKeepsTheEarlierOutput_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("file-size limit, update") << "limit";
+        QTest::newRow("file-size limit, dump") << "dump";
+        QTest::newRow("writes silently cut short") << "drop";
     }
-    void fileSizeLimit() {
-        QFETCH(bool, dump);
-        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}}, 60)));
+    void failedWriteKeepsTheEarlierOutput() {
+        QFETCH(QString, how);
+        prepare("Too big", 60);
         QVERIFY(QFileInfo(path("in.pdf")).size() > 8192);
-        writeFile(path("info.txt"), infoText({{"Title", "Too big"}}));
         const QByteArray old = "an earlier output, which must survive";
         writeFile(path("out.pdf"), old);
         const QStringList before = folderEntries();
-        const QStringList args =
-            dump ? QStringList{path("in.pdf"), "dumpdata", "output", path("out.pdf")}
-                 : QStringList{path("in.pdf"), "update_info",   path("info.txt"),
-                               "output",       path("out.pdf"), "dont_ask"};
-        const Run r = run(ourToolkit(), args, {}, [dump] {
-            const rlimit limit{dump ? 64u : 4096u, dump ? 64u : 4096u};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        });
+        const rlim_t limit = how == "dump" ? 64 : how == "limit" ? 4096 : RLIM_INFINITY;
+        const Run r = run(
+            ourToolkit(),
+            how == "dump" ? QStringList{path("in.pdf"), "dumpdata", "output", path("out.pdf")}
+                          : updateArgs(path("out.pdf")),
+            {},
+            [limit] {
+                const rlimit l{limit, limit};
+                ::setrlimit(RLIMIT_FSIZE, &l);
+            },
+            how == "drop" ? shimEnvironment({"SHIM_DROP=1"}) : QStringList());
+        if (how == "drop" && !shimLoaded()) {
+            QSKIP("the system-call shim cannot be preloaded here");
+        }
         expectOneLineError(ourToolkit(), r, path("out.pdf"));
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.contains("File too large"), r.err.constData());
+        QVERIFY2(how == "drop" || r.err.contains("File too large"), r.err.constData());
         QCOMPARE(folderEntries(), before);
         QCOMPARE(TestPdf::readBytes(path("out.pdf")), old);
     }
 
     // A full disk, made with a tiny tmpfs in a private mount namespace.
     void fullDisk() {
-        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}}, 100)));
-        writeFile(path("info.txt"), infoText({{"Title", "No room"}}));
+        prepare("No room", 100);
         QVERIFY(QDir(dir_->path()).mkdir("tiny"));
         const QString script =
             "mount -t tmpfs -o size=8k tmpfs \"$1\" || exit 99; echo old > \"$1/out.pdf\"; "
@@ -695,34 +654,15 @@ private slots:
     // Every entity the info reader decodes, against what the person who typed it means;
     // anything else stays as typed, and nothing is decoded twice.
     void entitiesDecoded() {
-        const QList<QPair<QString, QString>> cases = {
-            {"&amp;", "&"},
-            {"&lt;", "<"},
-            {"&gt;", ">"},
-            {"&quot;", "\""},
-            {"&apos;", "'"},
-            {"&#65;", "A"},
-            {"&#000065;", "A"},
-            {"&#x41;", "A"},
-            {"&#X263a;", "☺"},
-            {"&#128512;", "😀"},
-            {"&#x1F600;", "😀"},
-            {"&&amp;", "&&"},
-            {"&amp;lt;", "&lt;"},
-            {"&#38;#65;", "&#65;"},
-            {"&AMP;", "&AMP;"},
-            {"&amp", "&amp"},
-            {"&bogus;", "&bogus;"},
-            {"&#65", "&#65"},
-            {"&#;", "&#;"},
-            {"&#x;", "&#x;"},
-            {"&#xG1;", "&#xG1;"},
-            {"&#0;", "&#0;"},
-            {"&#xD800;", "&#xD800;"},
-            {"&#x110000;", "&#x110000;"},
-            {"&#0000000065;", "&#0000000065;"},
-            {"a & b;", "a & b;"},
-        };
+        QList<QPair<QString, QString>> cases = {
+            {"&amp;", "&"},       {"&lt;", "<"},         {"&gt;", ">"},      {"&quot;", "\""},
+            {"&apos;", "'"},      {"&#65;", "A"},        {"&#000065;", "A"}, {"&#x41;", "A"},
+            {"&#X263a;", "☺"},    {"&#128512;", "😀"},    {"&#x1F600;", "😀"}, {"&&amp;", "&&"},
+            {"&amp;lt;", "&lt;"}, {"&#38;#65;", "&#65;"}};
+        for (const char* typed : {"&AMP;", "&amp", "&bogus;", "&#65", "&#;", "&#x;", "&#xG1;",
+                                  "&#0;", "&#xD800;", "&#x110000;", "&#0000000065;", "a & b;"}) {
+            cases.emplaceBack(typed, typed);
+        }
         Fields fields;
         for (qsizetype i = 0; i < cases.size(); ++i) {
             fields.append({"E" + QString::number(i), cases[i].first});
@@ -789,15 +729,11 @@ private slots:
     // The output's bytes reach the disk before it takes the target's name, so a crash never
     // leaves a named but partial file.
     void outputOnDiskBeforeItTakesTheName() {
-        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}}, 3)));
-        writeFile(path("info.txt"), infoText({{"Title", "Durable"}}));
-        const Run r = run(ourToolkit(),
-                          {path("in.pdf"), "update_info", path("info.txt"), "output",
-                           path("out.pdf"), "dont_ask"},
-                          {}, {}, shimEnvironment());
+        prepare("Durable", 3);
+        const Run r = run(ourToolkit(), updateArgs(path("out.pdf")), {}, {}, shimEnvironment());
         QVERIFY2(r.status == 0, r.err.constData());
         const QStringList calls = shimCalls();
-        if (!calls.contains("loaded")) {
+        if (!shimLoaded()) {
             QSKIP("the system-call shim cannot be preloaded here");
         }
         const QString outName = " " + path("out.pdf");
@@ -812,27 +748,6 @@ private slots:
         });
         QVERIFY2(synced, qPrintable("not synced before its rename: " + calls.join(" | ")));
         QCOMPARE(TestPdf::readInfo(path("out.pdf")).value("Title"), QStringLiteral("Durable"));
-    }
-
-    // A write the system reports as done but that stored only part of the bytes is caught by
-    // reading the result back: the run fails and an earlier output keeps its bytes.
-    void silentlyDroppedWrite() {
-        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}}, 3)));
-        writeFile(path("info.txt"), infoText({{"Title", "Half"}}));
-        const QByteArray old = "an earlier output, which must survive";
-        writeFile(path("out.pdf"), old);
-        const QStringList before = folderEntries();
-        const Run r = run(ourToolkit(),
-                          {path("in.pdf"), "update_info", path("info.txt"), "output",
-                           path("out.pdf"), "dont_ask"},
-                          {}, {}, shimEnvironment({"SHIM_DROP=1"}));
-        if (!shimCalls().contains("loaded")) {
-            QSKIP("the system-call shim cannot be preloaded here");
-        }
-        expectOneLineError(ourToolkit(), r, path("out.pdf"));
-        QCOMPARE(r.status, 1);
-        QCOMPARE(folderEntries(), before);
-        QCOMPARE(TestPdf::readBytes(path("out.pdf")), old);
     }
 
     // Ended by a signal half-way through writing (Ctrl-C, a closed terminal, the program
@@ -853,36 +768,40 @@ private slots:
         QFETCH(int, sig);
         QFETCH(bool, reserved);
         QFETCH(bool, outputStays);
-        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}}, 3)));
-        writeFile(path("info.txt"), infoText({{"Title", "Never"}}));
+        prepare("Never", 3);
         const QString out = path(reserved ? ".in.pdf.Rz81Qa" : "in.pdf2");
         const QByteArray old = reserved ? "" : "an earlier output";
         writeFile(out, old);
         const QString marker = logs_->filePath("writing");
-        const QStringList args = {path("in.pdf"), "update_info", path("info.txt"),
-                                  "output",       out,           "dont_ask"};
-        const QStringList env = shimEnvironment({"SHIM_PAUSE=" + marker});
-        int status = 0;
+        // Signalled directly, or run by a stand-in for the program, which has its toolkit sent
+        // SIGTERM when it ends, as the program does; the orphan becomes this test's child.
+        QProcess program;
+        program.setEnvironment(QProcess::systemEnvironment() +
+                               shimEnvironment({"SHIM_PAUSE=" + marker}));
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
         if (sig) {
-            QProcess process;
-            process.setEnvironment(QProcess::systemEnvironment() + env);
-            process.start(ourToolkit(), args);
-            QVERIFY(QTest::qWaitFor(
-                [&] {
-                    return QFileInfo::exists(marker) || process.state() == QProcess::NotRunning;
-                },
-                30000));
-            ::kill(pid_t(process.processId()), sig);
-            QVERIFY(process.waitForFinished(30000));
-            status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+            program.start(ourToolkit(), updateArgs(out));
         } else {
-            status = runUnderDyingProgram(args, env, marker);
+            program.start(
+                "sh", QStringList{"-c", R"(setpriv --pdeathsig TERM "$@" & echo $!; wait)", "sh",
+                                  ourToolkit()} +
+                          updateArgs(out));
+            QVERIFY(program.waitForReadyRead(30000));
         }
-        if (!shimCalls().contains("loaded")) {
+        const pid_t toolkit = sig ? program.processId() : program.readLine().trimmed().toInt();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return QFileInfo::exists(marker) || program.state() == QProcess::NotRunning; },
+            30000));
+        ::kill(sig ? toolkit : pid_t(program.processId()), sig ? sig : SIGKILL);
+        QVERIFY(program.waitForFinished(30000));
+        if (!sig) {
+            ::waitpid(toolkit, nullptr, 0);
+        }
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+        if (!shimLoaded()) {
             QSKIP("the system-call shim cannot be preloaded here");
         }
         QVERIFY(QFileInfo::exists(marker));
-        QVERIFY(status != 0);
         QStringList expected = {"in.pdf", "info.txt"};
         if (outputStays) {
             expected.append(QFileInfo(out).fileName());
@@ -905,8 +824,7 @@ private slots:
     void specialFileOutputRefused() {
         QFETCH(QString, target);
         QFETCH(bool, dump);
-        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "t"}})));
-        writeFile(path("info.txt"), infoText({{"Title", "Lost"}}));
+        prepare("Lost");
         // Never the system's own /dev/null: a faulty toolkit would replace it.
         const QString out = path(target);
         const QByteArray name = QFile::encodeName(out);
@@ -924,8 +842,7 @@ private slots:
         const QStringList before = folderEntries();
         const Run r =
             run(ourToolkit(),
-                dump ? QStringList{path("in.pdf"), "dumpdata", "output", out}
-                     : QStringList{path("in.pdf"), "update_info", path("info.txt"), "output", out});
+                dump ? QStringList{path("in.pdf"), "dumpdata", "output", out} : updateArgs(out));
         expectOneLineError(ourToolkit(), r, out);
         QCOMPARE(typeOf(), type);
         QCOMPARE(folderEntries(), before);

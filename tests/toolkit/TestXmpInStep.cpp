@@ -1,6 +1,5 @@
 // Changing a file's fields also changes what XMP-reading viewers show: the toolkit's update keeps
-// the XMP packet in step with /Info. The packet is read back with ExifTool when installed, else
-// with a plain XML parse.
+// the XMP packet in step with /Info. The packet is read back with ExifTool.
 #include "TestPdf.h"
 
 #include <QFile>
@@ -11,7 +10,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -62,7 +60,8 @@ QString joined(const QJsonValue& v) {
     return v.isDouble() ? QString::number(v.toInteger()) : v.toString();
 }
 
-Values readWithExifTool(const QString& exiftool, const QByteArray& packet) {
+// The packet's properties as ExifTool reads them.
+Values xmpValues(const QByteArray& packet) {
     QTemporaryDir dir;
     QFile file(dir.filePath("packet.xmp"));
     if (!file.open(QIODevice::WriteOnly) || file.write(packet) != packet.size()) {
@@ -70,7 +69,7 @@ Values readWithExifTool(const QString& exiftool, const QByteArray& packet) {
     }
     file.close();
     QProcess p;
-    p.start(exiftool, {"-j", "-struct", "-G1", "-XMP:all", file.fileName()});
+    p.start("exiftool", {"-j", "-struct", "-G1", "-XMP:all", file.fileName()});
     p.waitForFinished(60000);
     const QJsonObject tags = QJsonDocument::fromJson(p.readAllStandardOutput())[0].toObject();
     Values values;
@@ -85,33 +84,6 @@ Values readWithExifTool(const QString& exiftool, const QByteArray& packet) {
         values.insert(it.key(), value);
     }
     return values;
-}
-
-// Enough RDF for the packets the toolkit writes: a property per element, items in rdf:li.
-Values readWithXmlParse(const QByteArray& packet) {
-    Values values;
-    QXmlStreamReader xml(packet);
-    QString property;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        const QString prefix = xml.prefix().toString();
-        if (xml.isStartElement() && prefix != "rdf" && prefix != "x") {
-            property = "XMP-" + prefix + ":" + xml.name().left(1).toString().toUpper() +
-                       xml.name().mid(1).toString();
-        } else if (xml.isCharacters() && !xml.isWhitespace() && !property.isEmpty()) {
-            const QString old = values.value(property);
-            values.insert(property, old.isEmpty() ? xml.text().toString()
-                                                  : old + "|" + xml.text().toString());
-        } else if (xml.isEndElement() && prefix != "rdf") {
-            property.clear();
-        }
-    }
-    return xml.hasError() ? Values{{"error", xml.errorString()}} : values;
-}
-
-Values xmpValues(const QByteArray& packet) {
-    const QString exiftool = QStandardPaths::findExecutable("exiftool");
-    return exiftool.isEmpty() ? readWithXmlParse(packet) : readWithExifTool(exiftool, packet);
 }
 
 }  // namespace
@@ -174,6 +146,9 @@ private slots:
         QTest::newRow("AES-256, password") << int(TestPdf::Encryption::Aes256) << false;
     }
     void changeAllFields() {
+        if (QStandardPaths::findExecutable("exiftool").isEmpty()) {
+            QSKIP("ExifTool (libimage-exiftool-perl) is not installed");
+        }
         QFETCH(int, encryption);
         QFETCH(bool, objectStreams);
         TestPdf::Recipe recipe = withPacket(kOldPacket);
@@ -220,6 +195,9 @@ private slots:
     // Untouched fields stay; an empty value, or a date XMP cannot hold, leaves no old value
     // behind in XMP while /Info keeps what was typed.
     void changeSomeFields() {
+        if (QStandardPaths::findExecutable("exiftool").isEmpty()) {
+            QSKIP("ExifTool (libimage-exiftool-perl) is not installed");
+        }
         const QString out = update(withPacket(kOldPacket),
                                    {{"Title", ""}, {"Keywords", ""}, {"ModDate", "last Tuesday"}});
         QVERIFY(!out.isEmpty());
