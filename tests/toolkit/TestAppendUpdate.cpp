@@ -69,6 +69,19 @@ QByteArray everyStreamInflated(const QByteArray& bytes) {
     return all;
 }
 
+QByteArray xmpPacket(const QByteArray& title, const QByteArray& author, int padding) {
+    return R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?>
+<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
+<rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/">
+<dc:title><rdf:Alt><rdf:li xml:lang="x-default">)" +
+           title + R"(</rdf:li></rdf:Alt></dc:title>
+<dc:creator><rdf:Seq><rdf:li>)" +
+           author + R"(</rdf:li></rdf:Seq></dc:creator>
+</rdf:Description></rdf:RDF></x:xmpmeta>
+)" + QByteArray(padding, ' ') +
+           "\n<?xpacket end=\"w\"?>";
+}
+
 // The append path leaves the input's bytes where they were, some of them turned to spaces.
 bool appendedTo(const QByteArray& in, const QByteArray& out) {
     if (out.size() <= in.size()) {
@@ -234,12 +247,84 @@ private slots:
         QVERIFY(TestPdf::readBytes(path("out.pdf")).contains("(Live note)"));
     }
 
+    // The XMP packet changes with the fields on the append path too: appended uncompressed, or
+    // rewritten in place when its padding keeps it the same length; earlier revisions of it are
+    // blanked, and a packet that is not XMP stays byte for byte.
+    void xmpKeptInStep_data() {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("padded") << "padded" << true;
+        QTest::newRow("padded, object streams") << "object streams" << true;
+        QTest::newRow("no padding left") << "no padding" << false;
+        QTest::newRow("compressed, over an earlier revision") << "compressed" << false;
+        QTest::newRow("not XMP") << "not XMP" << true;
+    }
+    void xmpKeptInStep() {
+        QFETCH(QString, shape);
+        QFETCH(bool, inPlace);
+        TestPdf::Recipe r = recipe();
+        r.xmp = shape == "not XMP" ? QByteArray("<doc><title>Odd packet</title></doc>")
+                                   : xmpPacket("Ancient title", "Ancient author",
+                                               shape == "no padding" ? 0 : 1000);
+        r.objectStreams = shape == "object streams";
+        const QString in = path("in.pdf");
+        QVERIFY(TestPdf::write(in, r));
+        if (shape == "compressed") {
+            // libqpdf never compresses a packet: a later revision does here.
+            QPDF pdf;
+            pdf.processFile(in.toLocal8Bit().constData());
+            const QByteArray number =
+                QByteArray::number(pdf.getRoot().getKey("/Metadata").getObjectID());
+            std::string packed;
+            Pl_String sink("test", nullptr, packed);
+            Pl_Flate deflate("test", &sink, Pl_Flate::a_deflate);
+            const QByteArray packet = xmpPacket("Middle title", "Middle author", 1000);
+            deflate.write(reinterpret_cast<const unsigned char*>(packet.constData()),
+                          size_t(packet.size()));
+            deflate.finish();
+            QByteArray bytes = TestPdf::readBytes(in);
+            const QByteArray prev = bytes.mid(bytes.lastIndexOf("startxref") + 10).trimmed();
+            QPDFObjectHandle trailer = pdf.getTrailer();
+            trailer.replaceKey(
+                "/Prev", QPDFObjectHandle::parse(prev.left(prev.indexOf('\n')).toStdString()));
+            const QByteArray at = QByteArray::number(bytes.size()).rightJustified(10, '0');
+            bytes += number + " 0 obj\n<< /Type /Metadata /Subtype /XML /Filter /FlateDecode " +
+                     "/Length " + QByteArray::number(qsizetype(packed.size())) + " >>\nstream\n" +
+                     QByteArray::fromStdString(packed) + "\nendstream\nendobj\n";
+            const QByteArray xref = QByteArray::number(bytes.size());
+            bytes += "xref\n" + number + " 1\n" + at + " 00000 n \ntrailer\n" +
+                     QByteArray::fromStdString(trailer.unparse()) + "\nstartxref\n" + xref +
+                     "\n%%EOF\n";
+            QFile file(in);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bytes);
+        }
+        QCOMPARE(update(in, path("out.pdf")), 0);
+        expectChanged(in, path("out.pdf"), {"Ancient", "Middle"});
+        const QByteArray packet = TestPdf::metadata(path("out.pdf"));
+        const QByteArray before = TestPdf::readBytes(in);
+        QByteArray after = TestPdf::readBytes(path("out.pdf"));
+        const qsizetype at = before.indexOf(r.xmp.left(14));
+        QCOMPARE(after.mid(at, packet.size()) == packet, inPlace);
+        if (inPlace) {
+            after.replace(at, packet.size(), before.mid(at, packet.size()));
+        }
+        QVERIFY(appendedTo(before, after));
+
+        // The same packet as the full rewrite writes, which TestXmpInStep reads on both paths.
+        QCOMPARE(update(in, path("full.pdf"), {}, true), 0);
+        QCOMPARE(packet, TestPdf::metadata(path("full.pdf")));
+        QVERIFY(shape == "not XMP"
+                    ? packet == r.xmp
+                    : packet.contains("Fresh title") && packet.contains("Fresh author"));
+    }
+
     // What the append path is not sure of is rewritten whole, as before.
     void unsureFilesRewritten_data() {
         QTest::addColumn<QString>("shape");
         QTest::newRow("encrypted") << "encrypted";
         QTest::newRow("needs repair") << "repair";
-        QTest::newRow("XMP metadata") << "xmp";
+        QTest::newRow("XMP that cannot be decoded") << "xmp";
         QTest::newRow("direct /Info") << "direct";
         QTest::newRow("/Info value in an object of its own") << "indirect value";
         // Only the read-back of the appended file shows that libqpdf had to mend something.
@@ -264,7 +349,8 @@ private slots:
                 in,
                 {"<< /Type /Catalog /Pages 2 0 R /Metadata 4 0 R >>",
                  "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", page[0],
-                 "<< /Type /Metadata /Subtype /XML /Length 5 >>\nstream\n<x/>\n\nendstream",
+                 "<< /Type /Metadata /Subtype /XML /Filter /JPXDecode /Length 5 >>\nstream\n"
+                 "<x/>\n\nendstream",
                  "<< " + info + " >>"},
                 "/Root 1 0 R /Info 5 0 R"));
         } else if (shape == "mended") {

@@ -3,6 +3,7 @@
 #include "InfoUpdate.h"
 #include "SafeOutput.h"
 #include "ToolkitError.h"
+#include "XmpUpdate.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
@@ -28,6 +29,8 @@ using Unsure = XrefChain::Unsure;
 
 constexpr int kMaxTokens = 1000000;
 constexpr long long kSmallFile = 1 << 20;
+// Far beyond any real XMP packet.
+constexpr long long kMaxPacket = 64 << 20;
 
 std::string deflated(const std::string& data) {
     std::string out;
@@ -36,6 +39,14 @@ std::string deflated(const std::string& data) {
     flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
     flate.finish();
     return out;
+}
+
+// "N G obj" with `dict` and `data`, whose length it states.
+std::string streamObject(int object, long long generation, QPDFObjectHandle dict,
+                         const std::string& data) {
+    dict.replaceKey("/Length", QPDFObjectHandle::newInteger(static_cast<long long>(data.size())));
+    return std::to_string(object) + " " + std::to_string(generation) + " obj\n" +
+           XrefChain::serialized(dict) + "\nstream\n" + data + "\nendstream\nendobj\n";
 }
 
 [[noreturn]] void writeFailed(const std::string& target, int error) {
@@ -62,7 +73,8 @@ void writeAt(int fd, const char* data, size_t size, long long at, const std::str
 bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile::Field>& fields,
                             const std::string& target) const {
     try {
-        InfoUpdate::verify(path, std::string(), fields, claimedPages_, false, target);
+        InfoUpdate::verify(path, std::string(), fields, claimedPages_, false, target,
+                           writtenPacket_);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -126,7 +138,7 @@ void AppendUpdate::plan(const std::string& path) {
     }
     claimedPages_ = pages.getKey("/Count").getIntValue();
     if (XrefChain::has(root, "/Metadata")) {
-        throw Unsure("XMP metadata, which must change with the fields");
+        planMetadata(root.getKey("/Metadata"));
     }
     QPDFObjectHandle infoRef = trailer.getKey("/Info");
     if (infoRef.isIndirect()) {
@@ -279,20 +291,71 @@ void AppendUpdate::rewriteObjectStream(int stream, const std::set<int>& infoObje
         for (const char* key : {"/DecodeParms", "/DL"}) {
             dict.removeKey(key);
         }
-        const std::string packed = deflated(data);
         dict.replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
-        dict.replaceKey("/Length",
-                        QPDFObjectHandle::newInteger(static_cast<long long>(packed.size())));
-        streams_.emplace_back(stream, std::to_string(stream) + " " + std::to_string(now.field2) +
-                                          " obj\n" + XrefChain::serialized(dict) + "\nstream\n" +
-                                          packed + "\nendstream\nendobj\n");
+        streams_.emplace_back(stream, streamObject(stream, now.field2, dict, deflated(data)));
     }
 }
 
-std::string AppendUpdate::tail(const std::string& infoDictionary, long long at) const {
+void AppendUpdate::planMetadata(QPDFObjectHandle ref) {
+    const XrefChain::Entry now =
+        ref.isIndirect() ? chain_->current(ref.getObjectID()) : XrefChain::Entry{};
+    if (now.type != 1 || now.field2 != ref.getGeneration()) {
+        throw Unsure("/Metadata that is not a stream object of its own");
+    }
+    Metadata m;
+    m.object = ref.getObjectID();
+    m.raw = chain_->streamAt(now.field1, m.object);
+    for (const char* key : {"/F", "/FFilter", "/FDecodeParms"}) {
+        if (XrefChain::has(m.raw.dict, key)) {
+            throw Unsure("XMP kept in a file of its own");
+        }
+    }
+    if (m.raw.length > kMaxPacket) {
+        throw Unsure("an XMP stream too large");
+    }
+    m.unfiltered = !XrefChain::has(m.raw.dict, "/Filter");
+    std::optional<std::string> packet =
+        m.unfiltered ? std::string(data_ + m.raw.dataOffset, size_t(m.raw.length))
+                     : XmpUpdate::packetOf(chain_->detached(m.raw));
+    if (!packet) {
+        throw Unsure("an XMP stream that cannot be decoded");
+    }
+    m.packet = std::move(*packet);
+
+    // Earlier revisions of the packet are dead data that may hold earlier values: blanked
+    // whether or not this update changes the packet, as the full rewrite drops them.
+    std::set<long long> done = {now.field1};
+    std::vector<std::pair<long long, Range>> earlier;  // where the object begins, its data
+    for (const XrefChain::Entry& e : chain_->history(m.object)) {
+        if (e.type != 1 || !done.insert(e.field1).second) {
+            continue;
+        }
+        try {
+            XrefChain::RawStream raw = chain_->streamAt(e.field1, m.object);
+            if (raw.dict.getKey("/Subtype").isNameAndEquals("/XML")) {
+                earlier.push_back({e.field1, {raw.dataOffset, raw.dataOffset + raw.length}});
+            }
+        } catch (const Unsure&) {
+            // The number held something else then, or nothing readable: no packet of ours.
+        }
+    }
+    if (!earlier.empty()) {
+        const std::set<long long> live = chain_->currentOffsets();
+        for (const auto& [at, data] : earlier) {
+            if (live.count(at)) {
+                throw Unsure("an earlier XMP stream where a current object lies");
+            }
+            blanks_.push_back(data);
+        }
+    }
+    metadata_ = std::move(m);
+}
+
+std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& objects,
+                               const std::string& infoDictionary, long long at) const {
     std::string out = data_[size_ - 1] == '\n' || data_[size_ - 1] == '\r' ? "" : "\n";
     std::map<int, std::pair<long long, int>> written;  // object -> offset, generation
-    for (const auto& [object, body] : streams_) {
+    for (const auto& [object, body] : objects) {
         written[object] = {at + static_cast<long long>(out.size()),
                            int(chain_->current(object).field2)};
         out += body;
@@ -363,20 +426,47 @@ std::string AppendUpdate::tail(const std::string& infoDictionary, long long at) 
 }
 
 void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>& fields,
-                         const std::string& target) const {
+                         const std::string& target) {
     QPDFObjectHandle old = info_;
     QPDFObjectHandle info =
         old.isInitialized() ? old.shallowCopy() : QPDFObjectHandle::newDictionary();
     for (const auto& [key, value] : fields) {
         info.replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
     }
-    const std::string appended = tail(XrefChain::serialized(info), size_);
+    std::vector<Range> blanks = blanks_;
+    std::vector<std::pair<int, std::string>> objects = streams_;
+    Range inPlace;  // where the new packet overwrites the old one, when it does
+    if (metadata_ && XmpUpdate::touches(fields)) {
+        // A packet that cannot be parsed is kept as it is.
+        writtenPacket_ = XmpUpdate::updatedPacket(metadata_->packet, fields);
+    }
+    if (writtenPacket_) {
+        const Metadata& m = *metadata_;
+        const Range data(m.raw.dataOffset, m.raw.dataOffset + m.raw.length);
+        if (m.unfiltered && static_cast<long long>(writtenPacket_->size()) == m.raw.length) {
+            // Its padding kept the packet's length: no offset moves.
+            inPlace = data;
+        } else {
+            // Uncompressed, so the packet stays findable by tools that scan files for it.
+            QPDFObjectHandle dict = QPDFObjectHandle(m.raw.dict).shallowCopy();
+            for (const char* key : {"/Filter", "/DecodeParms", "/DL"}) {
+                dict.removeKey(key);
+            }
+            blanks.push_back(data);
+            objects.emplace_back(m.object, streamObject(m.object, chain_->current(m.object).field2,
+                                                        dict, *writtenPacket_));
+        }
+    }
+    const std::string appended = tail(objects, XrefChain::serialized(info), size_);
     const int out = output.fd();
     if (size_ < kSmallFile) {
         // One write: cheaper than a copy in the kernel and a write per blanked string.
         std::string whole(data_, size_t(size_));
-        for (const auto& [begin, end] : blanks_) {
+        for (const auto& [begin, end] : blanks) {
             std::fill(whole.begin() + begin, whole.begin() + end, ' ');
+        }
+        if (inPlace.second > inPlace.first) {
+            whole.replace(size_t(inPlace.first), writtenPacket_->size(), *writtenPacket_);
         }
         whole += appended;
         writeAt(out, whole.data(), whole.size(), 0, target);
@@ -402,13 +492,16 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
         break;
     }
     const std::string spaces(4096, ' ');
-    for (auto [begin, end] : blanks_) {
+    for (auto [begin, end] : blanks) {
         while (begin < end) {
             const size_t n =
                 size_t(std::min<long long>(end - begin, static_cast<long long>(spaces.size())));
             writeAt(out, spaces.data(), n, begin, target);
             begin += static_cast<long long>(n);
         }
+    }
+    if (inPlace.second > inPlace.first) {
+        writeAt(out, writtenPacket_->data(), writtenPacket_->size(), inPlace.first, target);
     }
     writeAt(out, appended.data(), appended.size(), size_, target);
 }

@@ -6,6 +6,7 @@
 #include <qpdf/QPDF.hh>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -15,12 +16,13 @@ class SafeOutput;
 
 // update_info at the speed of a copy: the input is copied as it is, every string of every
 // earlier /Info is overwritten in place with spaces (no offset moves), and a new revision holding
-// the new /Info is appended. Its cost follows the bytes, not the number of objects.
+// the new /Info, and the XMP packet brought in step, is appended. Its cost follows the bytes, not
+// the number of objects.
 class AppendUpdate {
 public:
     // Plans the update of the file at `path` from its own cross-reference data, without loading
     // the document. Throws XrefChain::Unsure for a file it is not sure of (encrypted, hybrid,
-    // with XMP metadata, ...).
+    // XMP it cannot decode, ...).
     explicit AppendUpdate(const std::string& path);
     ~AppendUpdate();
     AppendUpdate(const AppendUpdate&) = delete;
@@ -28,7 +30,7 @@ public:
 
     // Writes the updated file into `output`'s temporary file; throws ToolkitError on failure.
     void write(SafeOutput& output, const std::vector<InfoFile::Field>& fields,
-               const std::string& target) const;
+               const std::string& target);
     // Whether libqpdf reads the written file back whole, without repairs, with the fields;
     // a file that needed repairs all along fails here and is rewritten whole instead.
     bool verified(const std::string& path, const std::vector<InfoFile::Field>& fields,
@@ -41,10 +43,14 @@ private:
     using Range = std::pair<long long, long long>;  // [begin, end)
 
     void plan(const std::string& path);
+    void planMetadata(QPDFObjectHandle ref);
     // Blanks every revision of the object stream `stream` but the newest, which is appended
     // again with the strings of `infoObjects` in it blanked, when there are any.
     void rewriteObjectStream(int stream, const std::set<int>& infoObjects);
-    std::string tail(const std::string& infoDictionary, long long at) const;
+    // The revision appended at `at`: `objects` (number and the whole object), the new /Info and
+    // the cross-reference section.
+    std::string tail(const std::vector<std::pair<int, std::string>>& objects,
+                     const std::string& infoDictionary, long long at) const;
     // The contents of every string of the object at `from`: "`object` G obj ... endobj" in the
     // file, or, for `object` -1, the bare object ending at `to` inside an object stream.
     static std::vector<Range> stringsIn(const std::shared_ptr<InputSource>& input, long long from,
@@ -63,4 +69,15 @@ private:
     std::vector<Range> blanks_;
     // New revisions of object streams that held an /Info: number and the whole object.
     std::vector<std::pair<int, std::string>> streams_;
+
+    // The catalog's XMP packet as stored, and decoded.
+    struct Metadata {
+        int object = 0;
+        XrefChain::RawStream raw;
+        bool unfiltered = false;  // stored as it reads: may be rewritten in place
+        std::string packet;
+    };
+    std::optional<Metadata> metadata_;
+    // The packet write() stored, for the read-back to find.
+    std::optional<std::string> writtenPacket_;
 };

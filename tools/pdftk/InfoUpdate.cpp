@@ -47,7 +47,8 @@ void InfoUpdate::write(QPDF& pdf, SafeOutput& output) {
 
 void InfoUpdate::verify(const std::string& path, const std::string& password,
                         const std::vector<InfoFile::Field>& fields, long long claimedPages,
-                        bool encrypted, const std::string& target) {
+                        bool encrypted, const std::string& target,
+                        const std::optional<std::string>& metadata) {
     // libqpdf reports success on a truncated file (a full disk), so trust only what reads back.
     const std::string what = "the file written for " + target;
     // Never freed, as the input: the process ends right after.
@@ -72,6 +73,9 @@ void InfoUpdate::verify(const std::string& path, const std::string& password,
             throw ToolkitError("cannot write " + target + ": the field " + key.substr(1) +
                                " does not read back as given");
         }
+    }
+    if (metadata && XmpUpdate::packetOf(pdf.getRoot().getKey("/Metadata")) != metadata) {
+        throw ToolkitError("cannot write " + target + ": the XMP metadata does not read back");
     }
     if (pdf.anyWarnings()) {
         throw ToolkitError("cannot write " + target + ": the written file reads back damaged");

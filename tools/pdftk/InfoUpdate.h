@@ -4,6 +4,7 @@
 
 #include <qpdf/QPDF.hh>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ public:
     // Re-reads the written file and checks it holds what was asked; throws ToolkitError if not.
     // `claimedPages` is the input's page-tree /Count; walking the written tree would load every
     // object again, and a bad write shows in the cross-reference data and fields anyway.
+    // `metadata`, when given, is the XMP packet the catalog must hold.
     static void verify(const std::string& path, const std::string& password,
                        const std::vector<InfoFile::Field>& fields, long long claimedPages,
-                       bool encrypted, const std::string& target);
+                       bool encrypted, const std::string& target,
+                       const std::optional<std::string>& metadata = std::nullopt);
 };

@@ -223,6 +223,15 @@ bool hasCounterpart(const std::string& infoKey) {
 
 }  // namespace
 
+bool XmpUpdate::touches(const std::vector<InfoFile::Field>& fields) {
+    for (const auto& field : fields) {
+        if (hasCounterpart(field.first)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<std::string> XmpUpdate::isoDate(const std::string& pdfDate) {
     std::string s = trimmed(pdfDate);
     if (s.compare(0, 2, "D:") == 0) {
@@ -296,6 +305,18 @@ std::optional<std::string> XmpUpdate::isoDate(const std::string& pdfDate) {
     return iso;
 }
 
+std::optional<std::string> XmpUpdate::packetOf(QPDFObjectHandle stream) {
+    BoundedSink sink;
+    try {
+        bool decoded = false;
+        if (stream.pipeStreamData(&sink, &decoded, 0, qpdf_dl_generalized, true) && decoded) {
+            return std::move(sink.text);
+        }
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> XmpUpdate::updatedPacket(const std::string& packet,
                                                     const std::vector<InfoFile::Field>& fields) {
     const QuietExempi quiet;
@@ -325,24 +346,13 @@ XmpUpdate::Result XmpUpdate::apply(QPDF& pdf, const std::vector<InfoFile::Field>
     if (!metadata.isStream()) {
         return Result::NoMetadata;
     }
-    bool relevant = false;
-    for (const auto& field : fields) {
-        relevant = relevant || hasCounterpart(field.first);
-    }
-    if (!relevant) {
+    if (!touches(fields)) {
         return Result::NothingToChange;
     }
-    BoundedSink sink;
-    bool decoded = false;
-    try {
-        const bool ok = metadata.pipeStreamData(&sink, &decoded, 0, qpdf_dl_generalized, true);
-        decoded = ok && decoded;
-    } catch (const std::exception&) {
-        decoded = false;
-    }
+    const std::optional<std::string> packet = packetOf(metadata);
     std::optional<std::string> updated;
-    if (decoded) {
-        updated = updatedPacket(sink.text, fields);
+    if (packet) {
+        updated = updatedPacket(*packet, fields);
     }
     if (!updated) {
         return Result::LeftAsItWas;

@@ -20,6 +20,12 @@ public:
     // XMP that cannot be decoded or parsed is left byte for byte.
     static Result apply(QPDF& pdf, const std::vector<InfoFile::Field>& fields);
 
+    // Whether any of `fields` has an XMP counterpart; without one the packet is left alone.
+    static bool touches(const std::vector<InfoFile::Field>& fields);
+
+    // The stream's data decoded, unless a filter cannot be undone or it is far too large.
+    static std::optional<std::string> packetOf(QPDFObjectHandle stream);
+
     // The packet with the fields applied, keeping every other property, its packet wrapper and
     // its writable padding; nullopt when the packet is not XMP that can be parsed.
     static std::optional<std::string> updatedPacket(const std::string& packet,

@@ -244,7 +244,7 @@ XrefChain::RawStream XrefChain::streamAt(long long offset, int object) const {
     return raw;
 }
 
-std::string XrefChain::decoded(RawStream raw) const {
+QPDFObjectHandle XrefChain::detached(RawStream raw) const {
     try {
         if (!scratch_) {
             scratch_ = std::make_unique<QPDF>();
@@ -260,6 +260,15 @@ std::string XrefChain::decoded(RawStream raw) const {
         stream.replaceStreamData(std::string(data_ + raw.dataOffset, size_t(raw.length)),
                                  filter.isNull() ? QPDFObjectHandle::newNull() : filter,
                                  parms.isNull() ? QPDFObjectHandle::newNull() : parms);
+        return stream;
+    } catch (const std::exception& e) {
+        throw Unsure(std::string("a stream whose filters cannot be read: ") + e.what());
+    }
+}
+
+std::string XrefChain::decoded(const RawStream& raw) const {
+    QPDFObjectHandle stream = detached(raw);
+    try {
         std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
         return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
     } catch (const std::exception& e) {
@@ -344,6 +353,19 @@ XrefChain::Entry XrefChain::at(size_t section, int object) const {
         }
     }
     return {object, 0, 0, 0};
+}
+
+std::set<long long> XrefChain::currentOffsets() const {
+    std::set<int> seen;
+    std::set<long long> offsets;
+    for (const Section& section : sections_) {
+        for (const Entry& e : section.entries) {
+            if (seen.insert(e.object).second && e.type == 1) {
+                offsets.insert(e.field1);
+            }
+        }
+    }
+    return offsets;
 }
 
 std::vector<XrefChain::Entry> XrefChain::history(int object) const {

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     Entry current(int object) const { return at(0, object); }
     // The entry the revision of sections()[section] uses for `object`, or a free one.
     Entry at(size_t section, int object) const;
+    // Where the newest revision's objects lie (those not in object streams).
+    std::set<long long> currentOffsets() const;
     // Every entry any revision has for `object`, newest first.
     std::vector<Entry> history(int object) const;
 
@@ -53,7 +56,9 @@ public:
     };
     RawStream streamAt(long long offset, int object) const;
     // The stream's data with its filters undone.
-    std::string decoded(RawStream stream) const;
+    std::string decoded(const RawStream& stream) const;
+    // The stream with its data and filters, in a scratch document of its own, to be decoded.
+    QPDFObjectHandle detached(RawStream stream) const;
 
     // An object stream's data and, for each object in it, its number and where it begins.
     struct ObjectStream {
