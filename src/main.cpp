@@ -1,3 +1,4 @@
+#include "EndOnSignals.h"
 #include "Form1.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Quillset"));
     // Lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ravelock.Quillset"));
+    EndOnSignals();
     Form1 form;
     form.Form_Load();
     form.show();

@@ -1,5 +1,7 @@
 #include "Pause.h"
 
+#include "EndOnSignals.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -11,10 +13,21 @@ void Pause(double seconds) {
     QElapsedTimer clock;
     clock.start();
     // Sleeps in the event loop rather than spinning; a loop woken early waits for the rest.
-    for (qint64 left = total - clock.elapsed(); left > 0; left = total - clock.elapsed()) {
+    for (qint64 left = total - clock.elapsed(); left > 0 && !EndRequested();
+         left = total - clock.elapsed()) {
         QEventLoop loop;
         QTimer::singleShot(std::chrono::milliseconds(left), Qt::PreciseTimer, &loop,
                            &QEventLoop::quit);
-        loop.exec();
+        // Before the main loop runs, a request to end reaches no loop by itself.
+        QTimer ending;
+        QObject::connect(&ending, &QTimer::timeout, &loop, [&loop] {
+            if (EndRequested()) {
+                loop.quit();
+            }
+        });
+        ending.start(50);
+        if (loop.exec() < 0) {
+            return;  // the program is ending: no loop runs any more
+        }
     }
 }

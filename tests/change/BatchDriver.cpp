@@ -3,6 +3,7 @@
 //   BatchDriver FOLDER TITLE
 // The toolkit is the one named by QUILLSET_PDFTK; TEMP and HOME come from the environment.
 #include "Dialogs.h"
+#include "EndOnSignals.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "ProgramFolder.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     if (argc != 3) {
         return 2;
     }
+    EndOnSignals();
     Dialogs::setScripted(true);
     ProgramFolder::setPath(QFileInfo(qEnvironmentVariable("QUILLSET_PDFTK")).absolutePath());
     SaveSetting(QStringLiteral("ShowAgain"), QStringLiteral("1"));  // no start-up picture

@@ -556,21 +556,33 @@ private slots:
 
     // The program killed during a run: once its toolkit has ended, no side file and no
     // temporary file is left, and every document is whole.
+    void killedProgramLeavesNothingBehind_data() {
+        QTest::addColumn<int>("sig");
+        QTest::newRow("killed outright") << int(SIGKILL);
+        QTest::newRow("asked to end") << int(SIGTERM);
+    }
     void killedProgramLeavesNothingBehind() {
+        QFETCH(int, sig);
         const QString docs = work->filePath("docs");
         TestPdf::Recipe big = original();
         big.pages = 400;
         for (int i = 0; i < 30; ++i) {
             makePdf(QStringLiteral("docs/%1.pdf").arg(i), big);
         }
+        const QStringList tempBefore =
+            QDir(program->tempFolder()).entryList(QDir::AllDirs | QDir::NoDotAndDotDot);
         QProcess driver;
         driver.start(QStringLiteral(BATCH_DRIVER), {docs, "Killed"});
         QVERIFY(driver.waitForStarted());
         pid_t toolkitPid = 0;
         QTRY_VERIFY_WITH_TIMEOUT((toolkitPid = toolkitChildOf(driver.processId())) > 0, 20000);
         ::kill(toolkitPid, SIGSTOP);  // holds it mid-run while the program dies
-        ::kill(driver.processId(), SIGKILL);
-        QVERIFY(driver.waitForFinished());
+        ::kill(driver.processId(), sig);
+        if (sig == SIGTERM) {
+            // The program waits for its toolkit's current file, then ends as a closed window does.
+            ::kill(toolkitPid, SIGCONT);
+        }
+        QVERIFY(driver.waitForFinished(20000));
         ::kill(toolkitPid, SIGCONT);
         QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(toolkitPid)),
                                  20000);
@@ -581,6 +593,11 @@ private slots:
             QVERIFY2(name.endsWith(QLatin1String(".pdf")) && !name.startsWith('.'),
                      qPrintable(name));
             QCOMPARE(TestPdf::pageCount(QDir(docs).filePath(name)), 400);
+        }
+        if (sig == SIGTERM) {
+            QCOMPARE(driver.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(QDir(program->tempFolder()).entryList(QDir::AllDirs | QDir::NoDotAndDotDot),
+                     tempBefore);
         }
     }
 };
