@@ -10,19 +10,21 @@ namespace {
 // One store per user, in the user's configuration folder, every value in one group.
 const QString kGroup = QStringLiteral("Quillset/");
 
-constexpr QSettings::Format kFormat = QSettings::IniFormat;
+class Store : public QSettings {
+public:
+    Store()
+        : QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ravelock"),
+                    QStringLiteral("Ravelock")) {}
+};
 
 }  // namespace
 
 QString GetSetting(const QString& key, const QString& defaultValue) {
-    const QSettings store(kFormat, QSettings::UserScope, QStringLiteral("Ravelock"),
-                          QStringLiteral("Ravelock"));
-    return store.value(kGroup + key, defaultValue).toString();
+    return Store().value(kGroup + key, defaultValue).toString();
 }
 
 void SaveSetting(const QString& key, const QString& value) {
-    QSettings store(kFormat, QSettings::UserScope, QStringLiteral("Ravelock"),
-                    QStringLiteral("Ravelock"));
+    Store store;
     store.setValue(kGroup + key, value);
     store.sync();
     if (store.status() != QSettings::NoError) {

@@ -1,6 +1,7 @@
 #include "ErrorReport.h"
 #include "Form1.h"
 #include "Form2.h"
+#include "Settings.h"
 #include "StartedProgram.h"
 #include "TestPdf.h"
 #include "ToolkitContract.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,12 +29,6 @@ class TestHandlerSteps : public QObject {
 
     std::unique_ptr<StartedProgram> program;
     std::unique_ptr<QTemporaryDir> docs;
-
-    void storeSetting(const QString& key, const QString& value) {
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ravelock"),
-                  QStringLiteral("Ravelock"))
-            .setValue(QStringLiteral("Quillset/") + key, value);
-    }
 
     // The program started again, as a person starts it.
     void startAgain() {
@@ -99,11 +93,11 @@ private slots:
             startAgain();
         }) << "Form1.Form_Load" << 106 << "Invalid picture: ";
         QTest::newRow("start-up: stored password option not a number") << Provoke([this] {
-            storeSetting("Check1", "yes");
+            SaveSetting("Check1", "yes");
             startAgain();
         }) << "Form1.Form_Load" << 138 << "Type mismatch";
         QTest::newRow("start-up: stored password option out of range") << Provoke([this] {
-            storeSetting("Check1", "5");
+            SaveSetting("Check1", "5");
             startAgain();
         }) << "Form1.Form_Load" << 138 << "Invalid property value";
 
