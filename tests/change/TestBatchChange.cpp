@@ -14,7 +14,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <QTreeWidget>
 
 #include <sys/stat.h>
@@ -572,10 +574,21 @@ private slots:
         const QStringList tempBefore =
             QDir(program->tempFolder()).entryList(QDir::AllDirs | QDir::NoDotAndDotDot);
         QProcess driver;
+        // The full rewrite keeps each toolkit run long enough to be caught.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUILLSET_PDFTK_FULL_REWRITE"), QStringLiteral("1"));
+        driver.setProcessEnvironment(environment);
         driver.start(QStringLiteral(BATCH_DRIVER), {docs, "Killed"});
         QVERIFY(driver.waitForStarted());
         pid_t toolkitPid = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((toolkitPid = toolkitChildOf(driver.processId())) > 0, 20000);
+        // Polled closely: a run lasts milliseconds.
+        QElapsedTimer clock;
+        clock.start();
+        while ((toolkitPid = toolkitChildOf(driver.processId())) == 0 &&
+               driver.state() == QProcess::Running && clock.elapsed() < 20000) {
+            QThread::usleep(200);
+        }
+        QVERIFY2(toolkitPid > 0, "no toolkit run was caught");
         ::kill(toolkitPid, SIGSTOP);  // holds it mid-run while the program dies
         ::kill(driver.processId(), sig);
         if (sig == SIGTERM) {
