@@ -105,14 +105,13 @@ class TestAppendUpdate : public QObject {
     QString path(const QString& name) const { return dir_.filePath(name); }
 
     int update(const QString& in, const QString& out, const QString& password = {},
-               bool fullRewrite = false) {
+               bool fullRewrite = false, const QByteArray& value = "Fresh") {
         QFile info(path("info.txt"));
         if (!info.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             return -1;
         }
-        info.write(
-            "InfoKey: Title\r\nInfoValue: Fresh title\r\nInfoKey: Author\r\n"
-            "InfoValue: Fresh author\r\n\r\n");
+        info.write("InfoKey: Title\r\nInfoValue: " + value + " title\r\nInfoKey: Author\r\n" +
+                   "InfoValue: " + value + " author\r\n\r\n");
         info.close();
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -319,10 +318,79 @@ private slots:
                     : packet.contains("Fresh title") && packet.contains("Fresh author"));
     }
 
+    // Encrypted files take the append path too, keeping their encryption: the new values are
+    // encrypted as a reader decrypts them, the old ones are gone even for the password's holder,
+    // in every revision the file keeps.
+    void encryptedFilesAppended_data() {
+        QTest::addColumn<QStringList>("encryption");
+        QTest::addColumn<bool>("objectStreams");
+        QTest::addColumn<QString>("user");
+        const QStringList aes256 = {"256", "--"};
+        QTest::newRow("RC4-40") << QStringList{"40", "--"} << false << "user";
+        QTest::newRow("RC4-40, object streams") << QStringList{"40", "--"} << true << "user";
+        QTest::newRow("RC4-128, no user password")
+            << QStringList{"128", "--use-aes=n", "--"} << false << "";
+        QTest::newRow("RC4-128, object streams")
+            << QStringList{"128", "--use-aes=n", "--"} << true << "user";
+        QTest::newRow("AES-128, object streams")
+            << QStringList{"128", "--use-aes=y", "--"} << true << "user";
+        QTest::newRow("AES-128, metadata in clear")
+            << QStringList{"128", "--use-aes=y", "--cleartext-metadata", "--"} << false << "user";
+        QTest::newRow("AES-256 R5") << QStringList{"256", "--force-R5", "--"} << false << "user";
+        QTest::newRow("AES-256 R6") << aes256 << false << "user";
+        QTest::newRow("AES-256 R6, object streams") << aes256 << true << "user";
+    }
+    void encryptedFilesAppended() {
+        QFETCH(QStringList, encryption);
+        QFETCH(bool, objectStreams);
+        QFETCH(QString, user);
+        TestPdf::Recipe r = recipe();
+        r.xmp = xmpPacket("Ancient title", "Ancient author", 200);
+        QVERIFY(TestPdf::write(path("plain.pdf"), r));
+        const QString in = path("in.pdf");
+        int status = -1;
+        runQpdf(
+            QStringList{"--allow-weak-crypto",
+                        objectStreams ? "--object-streams=generate" : "--object-streams=disable",
+                        "--encrypt", user, "owner"} +
+                encryption + QStringList{path("plain.pdf"), in},
+            &status);
+        QCOMPARE(status, 0);
+
+        // An earlier revision of our own, over which the owner's password makes the next.
+        const QString middle = path("middle.pdf");
+        const QString out = path("out.pdf");
+        QCOMPARE(update(in, middle, user, false, "Middle"), 0);
+        QCOMPARE(update(middle, out, "owner"), 0);
+        QVERIFY(appendedTo(TestPdf::readBytes(in), TestPdf::readBytes(middle)));
+        QVERIFY(appendedTo(TestPdf::readBytes(middle), TestPdf::readBytes(out)));
+        const QList<QByteArray> old = {"Ancient", "Middle"};
+        expectChanged(in, out, old, user);
+        QCOMPARE(TestPdf::readInfo(out, "owner"), TestPdf::readInfo(out, user));
+        const QByteArray packet = TestPdf::metadata(out, user);
+        QVERIFY(packet.contains("Fresh title") && !packet.contains("Ancient"));
+        QCOMPARE(TestPdf::readBytes(out).contains("Fresh title"),
+                 encryption.contains("--cleartext-metadata"));
+        const QStringList show = {"--password=owner", "--show-encryption"};
+        QCOMPARE(runQpdf(show + QStringList(out)), runQpdf(show + QStringList(in)));
+
+        // Each earlier revision, opened as it was, shows no old value either.
+        const QByteArray bytes = TestPdf::readBytes(out);
+        for (qsizetype at = bytes.indexOf("%%EOF"); at >= 0; at = bytes.indexOf("%%EOF", at + 1)) {
+            TestPdf::writeBytes(path("cut.pdf"), bytes.left(at + 5));
+            runQpdf({"--password=owner", "--decrypt", "--qdf", "--object-streams=disable",
+                     path("cut.pdf"), path("cut.qdf")});
+            const QByteArray expanded = TestPdf::readBytes(path("cut.qdf"));
+            QVERIFY(expanded.contains("/Root"));
+            for (const QByteArray& value : old) {
+                QVERIFY2(!expanded.contains(value), value.constData());
+            }
+        }
+    }
+
     // What the append path is not sure of is rewritten whole, as before.
     void unsureFilesRewritten_data() {
         QTest::addColumn<QString>("shape");
-        QTest::newRow("encrypted") << "encrypted";
         QTest::newRow("needs repair") << "repair";
         QTest::newRow("XMP that cannot be decoded") << "xmp";
         QTest::newRow("direct /Info") << "direct";
@@ -336,12 +404,7 @@ private slots:
         QString password;
         const QList<QByteArray> page = {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"};
         const QByteArray info = "/Title (Ancient title) /Subject (Kept subject)";
-        if (shape == "encrypted") {
-            TestPdf::Recipe r = recipe();
-            r.encryption = TestPdf::Encryption::Aes256;
-            r.userPassword = password = "secret";
-            QVERIFY(TestPdf::write(in, r));
-        } else if (shape == "repair") {
+        if (shape == "repair") {
             QVERIFY(TestPdf::write(in, recipe()));
             TestPdf::breakStartxref(in);
         } else if (shape == "xmp") {

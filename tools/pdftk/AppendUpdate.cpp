@@ -73,7 +73,7 @@ void writeAt(int fd, const char* data, size_t size, long long at, const std::str
 bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile::Field>& fields,
                             const std::string& target) const {
     try {
-        InfoUpdate::verify(path, std::string(), fields, claimedPages_, false, target,
+        InfoUpdate::verify(path, password_, fields, claimedPages_, cipher_ != nullptr, target,
                            writtenPacket_);
         return true;
     } catch (const std::exception&) {
@@ -86,7 +86,8 @@ bool AppendUpdate::disabled() {
     return value && *value && std::strcmp(value, "0") != 0;
 }
 
-AppendUpdate::AppendUpdate(const std::string& path) {
+AppendUpdate::AppendUpdate(const std::string& path, const std::string& password)
+    : password_(password) {
     try {
         plan(path);
     } catch (const Unsure&) {
@@ -120,6 +121,10 @@ void AppendUpdate::plan(const std::string& path) {
         throw Unsure("a trailer without /Size or /Root");
     }
     trailerSize_ = size.getIntValue();
+    if (trailerSize_ < 1 || trailerSize_ > (1 << 30)) {
+        throw Unsure("a /Size out of range");
+    }
+    nextObject_ = int(trailerSize_);
     // New objects take numbers from /Size on, so none may be in use there.
     for (const XrefChain::Section& section : chain_->sections()) {
         for (const XrefChain::Entry& e : section.entries) {
@@ -130,6 +135,9 @@ void AppendUpdate::plan(const std::string& path) {
     }
     // The full rewrite refuses a document without a page tree; so does this path, as far as it
     // can tell without loading the pages. /Count is what the written file is checked against.
+    if (XrefChain::has(trailer, "/Encrypt")) {
+        planCipher(trailer, rootRef, path);
+    }
     QPDFObjectHandle root = chain_->object(rootRef.getObjGen());
     QPDFObjectHandle pagesRef = root.isDictionary() ? root.getKey("/Pages") : root;
     QPDFObjectHandle pages = pagesRef.isIndirect() ? chain_->object(pagesRef.getObjGen()) : root;
@@ -142,8 +150,8 @@ void AppendUpdate::plan(const std::string& path) {
     }
     QPDFObjectHandle infoRef = trailer.getKey("/Info");
     if (infoRef.isIndirect()) {
-        infoAt_ = infoRef.getObjGen();
-        info_ = chain_->object(infoAt_);
+        info_ = chain_->object(infoRef.getObjGen());
+        infoAt_ = cipher_ ? QPDFObjGen(fresh(), 0) : infoRef.getObjGen();
         if (!info_.isDictionary()) {
             throw Unsure("an /Info that is not a dictionary");
         }
@@ -153,7 +161,7 @@ void AppendUpdate::plan(const std::string& path) {
             }
         }
     } else if (infoRef.isNull()) {
-        infoAt_ = QPDFObjGen(int(trailerSize_), 0);
+        infoAt_ = QPDFObjGen(fresh(), 0);
     } else {
         throw Unsure("a direct /Info");
     }
@@ -256,6 +264,37 @@ std::vector<AppendUpdate::Range> AppendUpdate::stringsIn(const std::shared_ptr<I
     throw Unsure("an /Info too long to be sure of");
 }
 
+void AppendUpdate::planCipher(QPDFObjectHandle trailer, QPDFObjectHandle rootRef,
+                              const std::string& path) {
+    QPDFObjectHandle encrypt = trailer.getKey("/Encrypt");
+    if (encrypt.isIndirect()) {
+        if (chain_->current(encrypt.getObjectID()).type != 1) {
+            throw Unsure("an /Encrypt dictionary inside an object stream");
+        }
+        encrypt = chain_->object(encrypt.getObjGen());
+    }
+    cipher_ = std::make_unique<ObjectCipher>(encrypt, trailer.getKey("/ID"), password_, path);
+    chain_->setCipher(cipher_.get());
+    rootAt_ = rootRef.getObjGen();
+    root_ = chain_->object(rootAt_);
+}
+
+std::string AppendUpdate::plainObject(QPDFObjGen og, QPDFObjectHandle object,
+                                      const std::string& entry) const {
+    std::string text;
+    if (entry.empty()) {
+        text = XrefChain::serialized(cipher_ ? cipher_->encryptedStrings(object, og) : object);
+    } else {
+        // A reference set into a parsed dictionary would read as null there, and be dropped.
+        QPDFObjectHandle dict = object.shallowCopy();
+        dict.removeKey(entry.substr(0, entry.find(' ')));
+        text = XrefChain::serialized(cipher_ ? cipher_->encryptedStrings(dict, og) : dict);
+        text.insert(text.size() - 2, entry + " ");
+    }
+    return std::to_string(og.getObj()) + " " + std::to_string(og.getGen()) + " obj\n" + text +
+           "\nendobj\n";
+}
+
 void AppendUpdate::rewriteObjectStream(int stream, const std::set<int>& infoObjects) {
     const XrefChain::Entry now = chain_->current(stream);
     std::set<long long> done;
@@ -292,7 +331,32 @@ void AppendUpdate::rewriteObjectStream(int stream, const std::set<int>& infoObje
             dict.removeKey(key);
         }
         dict.replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
-        streams_.emplace_back(stream, streamObject(stream, now.field2, dict, deflated(data)));
+        if (!cipher_) {
+            streams_.emplace_back(stream, streamObject(stream, now.field2, dict, deflated(data)));
+            continue;
+        }
+        // Encrypted: the copy takes a fresh number, and the objects still live in it move along.
+        if (!chain_->sections().front().stream) {
+            throw Unsure("object streams under a cross-reference table");
+        }
+        const int copy = fresh();
+        std::set<int> numbers;
+        for (const auto& [number, at] : list) {
+            numbers.insert(number);
+        }
+        const std::map<int, XrefChain::Entry> live = chain_->current(numbers);
+        for (size_t i = 0; i < list.size(); ++i) {
+            auto found = live.find(list[i].first);
+            const XrefChain::Entry e = found == live.end() ? XrefChain::Entry{} : found->second;
+            if (e.type == 2 && e.field1 == stream && e.field2 == static_cast<long long>(i)) {
+                moved_.push_back({e.object, 2, copy, e.field2});
+            }
+        }
+        // The original, blanked, is freed: nothing may decrypt and inflate it again.
+        moved_.push_back({stream, 0, 0, now.field2 + 1});
+        const std::string encrypted =
+            cipher_->encryptedStream(deflated(data), dict, QPDFObjGen(copy, 0));
+        streams_.emplace_back(copy, streamObject(copy, 0, dict, encrypted));
     }
 }
 
@@ -313,7 +377,7 @@ void AppendUpdate::planMetadata(QPDFObjectHandle ref) {
     if (m.raw.length > kMaxPacket) {
         throw Unsure("an XMP stream too large");
     }
-    m.unfiltered = !XrefChain::has(m.raw.dict, "/Filter");
+    m.unfiltered = !XrefChain::has(m.raw.dict, "/Filter") && !cipher_;
     std::optional<std::string> packet =
         m.unfiltered ? std::string(data_ + m.raw.dataOffset, size_t(m.raw.length))
                      : XmpUpdate::packetOf(chain_->detached(m.raw));
@@ -352,17 +416,22 @@ void AppendUpdate::planMetadata(QPDFObjectHandle ref) {
 }
 
 std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& objects,
-                               const std::string& infoDictionary, long long at) const {
+                               QPDFObjectHandle info, long long at) const {
     std::string out = data_[size_ - 1] == '\n' || data_[size_ - 1] == '\r' ? "" : "\n";
-    std::map<int, std::pair<long long, int>> written;  // object -> offset, generation
+    // object -> type, offset or object stream, generation or index
+    std::map<int, XrefChain::Entry> written;
+    for (const XrefChain::Entry& e : moved_) {
+        written[e.object] = e;
+    }
     for (const auto& [object, body] : objects) {
-        written[object] = {at + static_cast<long long>(out.size()),
-                           int(chain_->current(object).field2)};
+        const XrefChain::Entry now = chain_->current(object);
+        written[object] = {object, 1, at + static_cast<long long>(out.size()),
+                           now.type == 1 ? now.field2 : 0};
         out += body;
     }
-    written[infoAt_.getObj()] = {at + static_cast<long long>(out.size()), infoAt_.getGen()};
-    out += std::to_string(infoAt_.getObj()) + " " + std::to_string(infoAt_.getGen()) + " obj\n" +
-           infoDictionary + "\nendobj\n";
+    written[infoAt_.getObj()] = {infoAt_.getObj(), 1, at + static_cast<long long>(out.size()),
+                                 infoAt_.getGen()};
+    out += plainObject(infoAt_, info);
 
     XrefChain::Section newest = chain_->sections().front();
     long long size = std::max(trailerSize_, static_cast<long long>(written.rbegin()->first) + 1);
@@ -392,8 +461,8 @@ std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& o
             out += std::to_string(it->first) + " " + std::to_string(count) + "\n";
             for (; it != run; ++it) {
                 char line[32];
-                std::snprintf(line, sizeof line, "%010lld %05d n \n", it->second.first,
-                              it->second.second);
+                std::snprintf(line, sizeof line, "%010lld %05lld n \n", it->second.field1,
+                              it->second.field2);
                 out += line;
             }
         }
@@ -403,26 +472,37 @@ std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& o
 
     // A cross-reference stream, itself the last object: rows of type, offset, generation.
     const int self = int(size++);
-    written[self] = {xref, 0};
+    written[self] = {self, 1, xref, 0};
+    auto bytes = [](long long value) {
+        int n = 1;
+        while (n < 8 && (value >> (8 * n)) != 0) {
+            ++n;
+        }
+        return n;
+    };
     int width = 1;
-    while (width < 8 && (xref >> (8 * width)) != 0) {
-        ++width;
+    int last = 2;
+    for (const auto& [object, e] : written) {
+        width = std::max(width, bytes(e.field1));
+        last = std::max(last, bytes(e.field2));
     }
     std::string rows;
     std::string index;
-    for (const auto& [object, where] : written) {
+    for (const auto& [object, e] : written) {
         index += " " + std::to_string(object) + " 1";
-        rows += '\1';
+        rows += char(e.type);
         for (int b = width - 1; b >= 0; --b) {
-            rows += char((where.first >> (8 * b)) & 0xff);
+            rows += char((e.field1 >> (8 * b)) & 0xff);
         }
-        rows += char((where.second >> 8) & 0xff);
-        rows += char(where.second & 0xff);
+        for (int b = last - 1; b >= 0; --b) {
+            rows += char((e.field2 >> (8 * b)) & 0xff);
+        }
     }
     return out + std::to_string(self) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(size) +
-           " /W [1 " + std::to_string(width) + " 2] /Index [" + index.substr(1) + "] /Length " +
-           std::to_string(rows.size()) + entries + " >>\nstream\n" + rows +
-           "\nendstream\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+           " /W [1 " + std::to_string(width) + " " + std::to_string(last) + "] /Index [" +
+           index.substr(1) + "] /Length " + std::to_string(rows.size()) + entries +
+           " >>\nstream\n" + rows + "\nendstream\nendobj\nstartxref\n" + std::to_string(xref) +
+           "\n%%EOF\n";
 }
 
 void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>& fields,
@@ -453,11 +533,24 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
                 dict.removeKey(key);
             }
             blanks.push_back(data);
-            objects.emplace_back(m.object, streamObject(m.object, chain_->current(m.object).field2,
-                                                        dict, *writtenPacket_));
+            if (cipher_) {
+                // Under a fresh number, which the catalog, appended again, points at.
+                const QPDFObjGen at(fresh(), 0);
+                objects.emplace_back(
+                    at.getObj(), streamObject(at.getObj(), 0, dict,
+                                              cipher_->encryptedStream(*writtenPacket_, dict, at)));
+                objects.emplace_back(
+                    rootAt_.getObj(),
+                    plainObject(rootAt_, root_,
+                                "/Metadata " + std::to_string(at.getObj()) + " 0 R"));
+            } else {
+                objects.emplace_back(m.object,
+                                     streamObject(m.object, chain_->current(m.object).field2, dict,
+                                                  *writtenPacket_));
+            }
         }
     }
-    const std::string appended = tail(objects, XrefChain::serialized(info), size_);
+    const std::string appended = tail(objects, info, size_);
     const int out = output.fd();
     if (size_ < kSmallFile) {
         // One write: cheaper than a copy in the kernel and a write per blanked string.

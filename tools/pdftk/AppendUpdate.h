@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InfoFile.h"
+#include "ObjectCipher.h"
 #include "XrefChain.h"
 
 #include <qpdf/QPDF.hh>
@@ -21,9 +22,9 @@ class SafeOutput;
 class AppendUpdate {
 public:
     // Plans the update of the file at `path` from its own cross-reference data, without loading
-    // the document. Throws XrefChain::Unsure for a file it is not sure of (encrypted, hybrid,
-    // XMP it cannot decode, ...).
-    explicit AppendUpdate(const std::string& path);
+    // the document; an encrypted one is opened with `password`. Throws XrefChain::Unsure for a
+    // file it is not sure of (hybrid, XMP it cannot decode, encryption it cannot reproduce, ...).
+    AppendUpdate(const std::string& path, const std::string& password);
     ~AppendUpdate();
     AppendUpdate(const AppendUpdate&) = delete;
     AppendUpdate& operator=(const AppendUpdate&) = delete;
@@ -44,13 +45,21 @@ private:
 
     void plan(const std::string& path);
     void planMetadata(QPDFObjectHandle ref);
+    // The key and ciphers of an encrypted file; the catalog, kept to point at a moved packet.
+    void planCipher(QPDFObjectHandle trailer, QPDFObjectHandle rootRef, const std::string& path);
+    // The next unused object number.
+    int fresh() { return nextObject_++; }
+    // "N G obj ... endobj" with its strings encrypted, when the file is; `entry` ("/Key value"),
+    // when given, takes the place of the dictionary's own entry of that key.
+    std::string plainObject(QPDFObjGen og, QPDFObjectHandle object,
+                            const std::string& entry = {}) const;
     // Blanks every revision of the object stream `stream` but the newest, which is appended
     // again with the strings of `infoObjects` in it blanked, when there are any.
     void rewriteObjectStream(int stream, const std::set<int>& infoObjects);
     // The revision appended at `at`: `objects` (number and the whole object), the new /Info and
     // the cross-reference section.
-    std::string tail(const std::vector<std::pair<int, std::string>>& objects,
-                     const std::string& infoDictionary, long long at) const;
+    std::string tail(const std::vector<std::pair<int, std::string>>& objects, QPDFObjectHandle info,
+                     long long at) const;
     // The contents of every string of the object at `from`: "`object` G obj ... endobj" in the
     // file, or, for `object` -1, the bare object ending at `to` inside an object stream.
     static std::vector<Range> stringsIn(const std::shared_ptr<InputSource>& input, long long from,
@@ -58,6 +67,7 @@ private:
 
     // Holds the references parsed from the file; no object of the document is loaded into it.
     QPDF refs_;
+    std::string password_;
     int fd_ = -1;
     const char* data_ = nullptr;
     long long size_ = 0;
@@ -66,6 +76,14 @@ private:
     QPDFObjGen infoAt_;
     long long claimedPages_ = -1;
     long long trailerSize_ = 0;
+    int nextObject_ = 0;
+    // Set for an encrypted file. RC4 must never encrypt two texts with one object's key: what
+    // such a file gets appended takes a fresh number, never the number of what it replaces.
+    std::unique_ptr<ObjectCipher> cipher_;
+    QPDFObjGen rootAt_;
+    QPDFObjectHandle root_;
+    // Objects of a moved object stream, now in its copy under a fresh number; the original freed.
+    std::vector<XrefChain::Entry> moved_;
     std::vector<Range> blanks_;
     // New revisions of object streams that held an /Info: number and the whole object.
     std::vector<std::pair<int, std::string>> streams_;
