@@ -371,6 +371,19 @@ private slots:
         QVERIFY(packet.contains("Fresh title") && !packet.contains("Ancient"));
         QCOMPARE(TestPdf::readBytes(out).contains("Fresh title"),
                  encryption.contains("--cleartext-metadata"));
+        // What the last revision appended, but the catalog, takes numbers no object had before:
+        // an RC4 key never encrypts two texts.
+        QPDF before;
+        QPDF after;
+        before.processFile(middle.toLocal8Bit().constData(), "owner");
+        after.processFile(out.toLocal8Bit().constData(), "owner");
+        const auto earlier = before.getXRefTable();
+        for (const auto& [og, entry] : after.getXRefTable()) {
+            if (entry.getType() == 1 && entry.getOffset() >= QFileInfo(middle).size() &&
+                og != after.getRoot().getObjGen()) {
+                QVERIFY(!earlier.count(og) || earlier.at(og).getType() == 0);
+            }
+        }
         const QStringList show = {"--password=owner", "--show-encryption"};
         QCOMPARE(runQpdf(show + QStringList(out)), runQpdf(show + QStringList(in)));
 

@@ -133,11 +133,11 @@ void AppendUpdate::plan(const std::string& path) {
             }
         }
     }
-    // The full rewrite refuses a document without a page tree; so does this path, as far as it
-    // can tell without loading the pages. /Count is what the written file is checked against.
     if (XrefChain::has(trailer, "/Encrypt")) {
         planCipher(trailer, rootRef, path);
     }
+    // The full rewrite refuses a document without a page tree; so does this path, as far as it
+    // can tell without loading the pages. /Count is what the written file is checked against.
     QPDFObjectHandle root = chain_->object(rootRef.getObjGen());
     QPDFObjectHandle pagesRef = root.isDictionary() ? root.getKey("/Pages") : root;
     QPDFObjectHandle pages = pagesRef.isIndirect() ? chain_->object(pagesRef.getObjGen()) : root;
