@@ -40,4 +40,8 @@ outside=$(grep -v '^\./$' <<<"$paths" | grep -v '^\./usr/' || true)
 wrong=$(awk '$2 != "root/root" || ($1 ~ /^d/ && $1 != "drwxr-xr-x")' <<<"$contents")
 [[ -z $wrong ]] || fail "entries not owned by root or folders not 0755: $wrong"
 
+# Debian's own checker: no error and no warning (the notes left are listed in the README).
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    fail "lintian: $(grep -v '^running with root' "$work/lintian.log")"
+
 echo "$(basename "$deb"): built and checked in $((SECONDS - start)) s; Depends: $depends"
