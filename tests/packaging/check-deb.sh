@@ -35,6 +35,9 @@ for path in usr/lib/quillset/quillset usr/lib/quillset/pdftk usr/bin/quillset \
 done
 grep -q ' \./usr/bin/quillset -> \.\./lib/quillset/quillset$' <<<"$contents" ||
     fail "/usr/bin/quillset is not a link to ../lib/quillset/quillset"
+for page in $(grep -x '\./usr/share/man/man1/.*\.1\.gz' <<<"$paths"); do
+    grep -qx "\./usr/bin/$(basename "$page" .1.gz)" <<<"$paths" || fail "$page: no such command"
+done
 outside=$(grep -v '^\./$' <<<"$paths" | grep -v '^\./usr/' || true)
 [[ -z $outside ]] || fail "files outside /usr: $outside"
 wrong=$(awk '$2 != "root/root" || ($1 ~ /^d/ && $1 != "drwxr-xr-x")' <<<"$contents")
