@@ -38,6 +38,10 @@ grep -q ' \./usr/bin/quillset -> \.\./lib/quillset/quillset$' <<<"$contents" ||
 for page in $(grep -x '\./usr/share/man/man1/.*\.1\.gz' <<<"$paths"); do
     grep -qx "\./usr/bin/$(basename "$page" .1.gz)" <<<"$paths" || fail "$page: no such command"
 done
+version=$(dpkg-deb --field "$deb" Version)
+entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/quillset/changelog.Debian.gz |
+    gzip -dc | sed -n 1p)
+[[ $entry == "quillset ($version) "* ]] || fail "the changelog's last entry is not $version: $entry"
 outside=$(grep -v '^\./$' <<<"$paths" | grep -v '^\./usr/' || true)
 [[ -z $outside ]] || fail "files outside /usr: $outside"
 wrong=$(awk '$2 != "root/root" || ($1 ~ /^d/ && $1 != "drwxr-xr-x")' <<<"$contents")
