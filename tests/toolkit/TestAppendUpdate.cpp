@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -105,13 +106,14 @@ class TestAppendUpdate : public QObject {
     QString path(const QString& name) const { return dir_.filePath(name); }
 
     int update(const QString& in, const QString& out, const QString& password = {},
-               bool fullRewrite = false, const QByteArray& value = "Fresh") {
+               bool fullRewrite = false, const QByteArray& value = "Fresh",
+               const QByteArray& more = {}) {
         QFile info(path("info.txt"));
         if (!info.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             return -1;
         }
         info.write("InfoKey: Title\r\nInfoValue: " + value + " title\r\nInfoKey: Author\r\n" +
-                   "InfoValue: " + value + " author\r\n\r\n");
+                   "InfoValue: " + value + " author\r\n" + more + "\r\n");
         info.close();
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -361,12 +363,16 @@ private slots:
         const QString middle = path("middle.pdf");
         const QString out = path("out.pdf");
         QCOMPARE(update(in, middle, user, false, "Middle"), 0);
-        QCOMPARE(update(middle, out, "owner"), 0);
+        // UTF-16 of 16 bytes ending in 0x01: misread unless padded by a whole block.
+        QCOMPARE(update(middle, out, "owner", false, "Fresh",
+                        "InfoKey: Keywords\r\nInfoValue: Naïve ā\r\n"),
+                 0);
         QVERIFY(appendedTo(TestPdf::readBytes(in), TestPdf::readBytes(middle)));
         QVERIFY(appendedTo(TestPdf::readBytes(middle), TestPdf::readBytes(out)));
         const QList<QByteArray> old = {"Ancient", "Middle"};
         expectChanged(in, out, old, user);
         QCOMPARE(TestPdf::readInfo(out, "owner"), TestPdf::readInfo(out, user));
+        QCOMPARE(TestPdf::readInfo(out, user).value("Keywords"), QStringLiteral("Naïve ā"));
         const QByteArray packet = TestPdf::metadata(out, user);
         QVERIFY(packet.contains("Fresh title") && !packet.contains("Ancient"));
         QCOMPARE(TestPdf::readBytes(out).contains("Fresh title"),
@@ -383,6 +389,31 @@ private slots:
                 og != after.getRoot().getObjGen()) {
                 QVERIFY(!earlier.count(og) || earlier.at(og).getType() == 0);
             }
+            // An object in an object stream is found at its index there, as most readers look.
+            if (entry.getType() == 2) {
+                auto data = after.getObjectByID(entry.getObjStreamNumber(), 0).getStreamData();
+                const QList<QByteArray> header =
+                    QByteArray(reinterpret_cast<const char*>(data->getBuffer()),
+                               qsizetype(data->getSize()))
+                        .simplified()
+                        .split(' ');
+                QCOMPARE(header.value(2 * entry.getObjStreamIndex()).toInt(), og.getObj());
+            }
+        }
+        // AES: each new string has an IV of its own.
+        if (encryption.contains("--use-aes=y") || encryption.first() == "256") {
+            const QByteArray added = TestPdf::readBytes(out).mid(QFileInfo(middle).size());
+            const QByteArray head =
+                "\n" + QByteArray::number(after.getTrailer().getKey("/Info").getObjectID()) +
+                " 0 obj";
+            const qsizetype at = added.indexOf(head) + head.size();
+            QPDFObjectHandle info = QPDFObjectHandle::parse(
+                added.mid(at, added.indexOf("endobj", at) - at).toStdString());
+            QSet<std::string> ivs;
+            for (auto& [key, value] : info.getDictAsMap()) {
+                ivs.insert(value.getStringValue().substr(0, 16));
+            }
+            QCOMPARE(ivs.size(), qsizetype(info.getKeys().size()));
         }
         const QStringList show = {"--password=owner", "--show-encryption"};
         QCOMPARE(runQpdf(show + QStringList(out)), runQpdf(show + QStringList(in)));
