@@ -1,7 +1,8 @@
 #include "CliOptions.h"
 
+#include "TypedDate.h"
+
 #include <QCommandLineParser>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <array>
@@ -81,28 +82,13 @@ int positiveNumber(const QString& text, const QString& option) {
 }  // namespace
 
 QString PdfDateFor(const QString& typed, const QString& what) {
-    // ExifTool's form, so a sheet it wrote reads back; the rest goes through as typed.
-    static const QRegularExpression exif(QStringLiteral(
-        R"(^(\d{4}):(\d{2}):(\d{2})(?: (\d{2}):(\d{2})(?::(\d{2}))?)?(?:(Z)|([+-])(\d{2}):(\d{2}))?$)"));
-    const QRegularExpressionMatch m = exif.match(typed.trimmed());
-    if (!m.hasMatch()) {
-        if (typed.contains(QLatin1Char('\n'))) {
-            throw CliUsageError(what + QStringLiteral(": not a date: ") + typed);
-        }
-        return typed;
+    // One instant for "now" and "today" in the whole run.
+    static const TypedDate reader(QDateTime::currentDateTime());
+    const TypedDate::Reading reading = reader.read(typed);
+    if (!reading.ok()) {
+        throw CliUsageError(what + QStringLiteral(": ") + reading.problem);
     }
-    const auto part = [&](int n) {
-        return m.captured(n).isEmpty() ? QStringLiteral("00") : m.captured(n);
-    };
-    QString date = QStringLiteral("D:") + m.captured(1) + m.captured(2) + m.captured(3) + part(4) +
-                   part(5) + part(6);
-    if (!m.captured(7).isEmpty()) {
-        date += QLatin1Char('Z');
-    } else if (!m.captured(8).isEmpty()) {
-        date +=
-            m.captured(8) + m.captured(9) + QLatin1Char('\'') + m.captured(10) + QLatin1Char('\'');
-    }
-    return date;
+    return reading.pdfDate;
 }
 
 CliOptions CliOptions::parse(const QStringList& arguments) {
@@ -167,7 +153,8 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
             QLatin1String(kFieldOptions[k].name),
             QStringLiteral("Sets the %1%2.")
                 .arg(QLatin1String(kFieldOptions[k].what),
-                     k >= 6 ? QStringLiteral(" (a PDF date, or ExifTool's YYYY:MM:DD HH:MM:SS)")
+                     k >= 6 ? QStringLiteral(" (a PDF date, ISO 8601, ExifTool's YYYY:MM:DD "
+                                             "HH:MM:SS, the locale's date, now)")
                             : QString()),
             QStringLiteral("TEXT"));
     }
