@@ -75,7 +75,7 @@ bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile:
     try {
         InfoUpdate::verify(path, password_, fields, claimedPages_, cipher_ != nullptr, target,
                            writtenPacket_);
-        return true;
+        return !AppendCheck::problem(data_, size_, path, change_, false, password_);
     } catch (const std::exception&) {
         return false;
     }
@@ -124,7 +124,6 @@ void AppendUpdate::plan(const std::string& path) {
     if (trailerSize_ < 1 || trailerSize_ > (1 << 30)) {
         throw Unsure("a /Size out of range");
     }
-    nextObject_ = int(trailerSize_);
     // New objects take numbers from /Size on, so none may be in use there.
     for (const XrefChain::Section& section : chain_->sections()) {
         for (const XrefChain::Entry& e : section.entries) {
@@ -150,8 +149,8 @@ void AppendUpdate::plan(const std::string& path) {
     }
     QPDFObjectHandle infoRef = trailer.getKey("/Info");
     if (infoRef.isIndirect()) {
-        info_ = chain_->object(infoRef.getObjGen());
-        infoAt_ = cipher_ ? QPDFObjGen(fresh(), 0) : infoRef.getObjGen();
+        infoAt_ = infoRef.getObjGen();
+        info_ = chain_->object(infoAt_);
         if (!info_.isDictionary()) {
             throw Unsure("an /Info that is not a dictionary");
         }
@@ -161,14 +160,43 @@ void AppendUpdate::plan(const std::string& path) {
             }
         }
     } else if (infoRef.isNull()) {
-        infoAt_ = QPDFObjGen(fresh(), 0);
+        infoAt_ = QPDFObjGen(int(trailerSize_), 0);
     } else {
         throw Unsure("a direct /Info");
     }
+    nextObject_ = int(trailerSize_);
+    if (cipher_) {
+        // Always a fresh number: the old /Info is freed and blanked like any dead one.
+        infoAt_ = QPDFObjGen(fresh(), 0);
+    }
 
+    // What the update replaces is dead in the output; everything else that is live stays so.
+    std::vector<long long> starts;
+    for (const XrefChain::Section& section : chain_->sections()) {
+        starts.push_back(section.offset);
+        if (section.trailerAt >= 0) {
+            starts.push_back(section.trailerAt);
+        }
+        for (const XrefChain::Entry& e : section.entries) {
+            if (e.type == 1) {
+                starts.push_back(e.field1);
+            }
+        }
+    }
+    scan_ = std::make_unique<FileScan>(data_, size_, std::move(starts));
+    blanks_ = std::make_unique<BlankPlan>(*chain_, *scan_);
+    const XrefChain::Entry infoNow = chain_->current(infoAt_.getObj());
+    if (info_.isInitialized() && infoNow.type == 1) {
+        blanks_->replace(infoNow.field1);
+    }
+    planOldInfo();
+    planOldPackets();
+}
+
+void AppendUpdate::planOldInfo() {
     // The /Info each revision used, as it was then: only those objects are blanked, since an
     // object number can be used again for something else.
-    std::map<long long, int> plain;                // offset -> object
+    std::map<long long, QPDFObjGen> plain;         // offset -> object
     std::map<int, std::set<int>> inObjectStreams;  // stream -> objects in its newest revision
     const auto& sections = chain_->sections();
     for (size_t k = 0; k < sections.size(); ++k) {
@@ -184,29 +212,178 @@ void AppendUpdate::plan(const std::string& path) {
             throw Unsure("an /Info of another generation than its object");
         }
         if (e.type == 1) {
-            plain[e.field1] = e.object;
+            plain.emplace(e.field1, old.getObjGen());
         } else if (e.type == 2) {
             const int stream = int(e.field1);
             const XrefChain::Entry then = chain_->at(k, stream);
             const XrefChain::Entry now = chain_->current(stream);
             std::set<int>& objects = inObjectStreams[stream];
-            if (then.type == 1 && now.type == 1 && then.field1 == now.field1) {
+            const XrefChain::Entry listed = chain_->current(e.object);
+            const bool stays =
+                listed.type == 2 && listed.field1 == e.field1 && e.object != infoAt_.getObj();
+            if (then.type == 1 && now.type == 1 && then.field1 == now.field1 &&
+                !(stays && referenced(old.getObjGen()))) {
                 objects.insert(e.object);
+                if (stays) {
+                    change_.freed.insert(e.object);
+                    freed_[e.object] = 0;
+                }
             }
-        }
-    }
-    auto file = std::make_shared<BufferInputSource>(
-        "input",
-        new Buffer(reinterpret_cast<unsigned char*>(const_cast<char*>(data_)), size_t(size_)),
-        true);
-    for (const auto& [offset, object] : plain) {
-        for (const Range& r : stringsIn(file, offset, size_, object)) {
-            blanks_.push_back(r);
         }
     }
     for (const auto& [stream, objects] : inObjectStreams) {
         rewriteObjectStream(stream, objects);
     }
+
+    // Revisions off the /Prev chain: a forward scan finds their trailers and cross-reference
+    // streams, and every dead definition of the /Info they name is blanked.
+    std::set<long long> chained;
+    for (const XrefChain::Section& section : sections) {
+        chained.insert(section.stream ? section.offset : section.trailerAt);
+    }
+    std::set<QPDFObjGen> offChain;
+    auto named = [&](QPDFObjectHandle dict) {
+        QPDFObjectHandle ref = dict.isDictionary() ? dict.getKey("/Info") : dict;
+        if (ref.isIndirect()) {
+            offChain.insert(ref.getObjGen());
+        }
+    };
+    for (long long at : scan_->trailers()) {
+        if (!chained.count(at) && at < chain_->startxref()) {
+            try {
+                named(chain_->valueAt(at + 7));
+            } catch (const Unsure&) {
+                // Not a trailer after all: a word in some text.
+            }
+        }
+    }
+    for (const FileScan::Header& h : scan_->headers()) {
+        if (!chained.count(h.offset) && h.offset < chain_->startxref() &&
+            scan_->holds(h.offset, "/XRef")) {
+            try {
+                QPDFObjectHandle dict = chain_->objectAt(h.offset, h.object);
+                if (dict.getKey("/Type").isNameAndEquals("/XRef")) {
+                    named(dict);
+                }
+            } catch (const Unsure&) {
+            }
+        }
+    }
+    std::multimap<QPDFObjGen, long long> headers;
+    for (const FileScan::Header& h : scan_->headers()) {
+        if (!offChain.empty() && h.offset < chain_->startxref()) {
+            headers.emplace(QPDFObjGen(h.object, h.generation), h.offset);
+        }
+    }
+    for (const QPDFObjGen& og : offChain) {
+        const auto [begin, end] = headers.equal_range(og);
+        for (auto it = begin; it != end; ++it) {
+            plain.emplace(it->second, og);
+        }
+        if (begin == end) {
+            throw Unsure("an earlier revision's /Info that is not in an object of its own");
+        }
+    }
+
+    auto file = std::make_shared<BufferInputSource>(
+        "input",
+        new Buffer(reinterpret_cast<unsigned char*>(const_cast<char*>(data_)), size_t(size_)),
+        true);
+    for (const auto& [offset, og] : plain) {
+        // Still listed and referred to, the object is content now (an annotation took its
+        // number and bytes); listed and referred to by nothing, it is freed.
+        if (blanks_->live(offset)) {
+            if (referenced(og)) {
+                continue;
+            }
+            free(og, offset);
+        }
+        for (const Range& r : stringsIn(file, offset, size_, -2)) {
+            blanks_->add(offset, r);
+        }
+    }
+}
+
+void AppendUpdate::planOldPackets() {
+    // Earlier revisions of a packet are dead data that may hold earlier values, whatever their
+    // number and whether or not the catalog still has XMP: blanked whether or not this update
+    // changes the packet, as the full rewrite drops them.
+    for (const FileScan::Header& h : scan_->headers()) {
+        const QPDFObjGen og(h.object, h.generation);
+        if (h.offset >= chain_->startxref() || !scan_->holds(h.offset, "/XML") ||
+            (metadata_ && h.offset == metadata_->offset) ||
+            (blanks_->live(h.offset) && referenced(og))) {
+            continue;
+        }
+        XrefChain::RawStream raw;
+        try {
+            raw = chain_->streamAt(h.offset, h.object, false);
+        } catch (const Unsure&) {
+            continue;  // not a stream: no packet
+        }
+        if (raw.dict.getKey("/Subtype").isNameAndEquals("/XML") &&
+            (raw.dict.getKey("/Type").isNameAndEquals("/Metadata") ||
+             (metadata_ && metadata_->object == h.object))) {
+            if (blanks_->live(h.offset)) {
+                free(og, h.offset);
+            }
+            blanks_->addStreamData(h.offset, raw.dataOffset, raw.length);
+        }
+    }
+}
+
+bool AppendUpdate::referenced(QPDFObjGen object) {
+    if (!referenced_) {
+        referenced_.emplace();
+        // Left out: dead objects, trailers and cross-reference streams, which only name objects.
+        std::vector<Range> skip;
+        for (const FileScan::Header& h : scan_->headers()) {
+            if (!blanks_->live(h.offset)) {
+                skip.emplace_back(h.offset, scan_->next(h.offset));
+            }
+        }
+        for (long long at : scan_->trailers()) {
+            skip.emplace_back(at, scan_->next(at));
+        }
+        for (const XrefChain::Section& section : chain_->sections()) {
+            skip.emplace_back(section.offset, scan_->next(section.offset));
+        }
+        skip.emplace_back(chain_->startxref(), size_);
+        std::sort(skip.begin(), skip.end());
+        long long at = 0;
+        for (const auto& [begin, end] : skip) {
+            if (begin > at) {
+                FileScan::references(data_ + at, begin - at, *referenced_);
+            }
+            at = std::max(at, end);
+        }
+        std::set<long long> containers;
+        for (const XrefChain::Entry& e : chain_->currentEntries()) {
+            if (e.type == 2) {
+                containers.insert(e.field1);
+            }
+        }
+        for (long long stream : containers) {
+            const XrefChain::Entry e = chain_->current(int(stream));
+            if (e.type != 1) {
+                throw Unsure("an object stream that is not there");
+            }
+            const std::string data =
+                chain_->objectStream(chain_->streamAt(e.field1, int(stream))).data;
+            FileScan::references(data.data(), static_cast<long long>(data.size()), *referenced_);
+        }
+    }
+    return referenced_->count({object.getObj(), object.getGen()}) != 0;
+}
+
+void AppendUpdate::free(QPDFObjGen object, long long offset) {
+    const XrefChain::Entry e = chain_->current(object.getObj());
+    if (e.type != 1 || e.field1 != offset || e.field2 != object.getGen()) {
+        throw Unsure("a header that is not the object listed there");
+    }
+    blanks_->replace(offset);
+    change_.freed.insert(object.getObj());
+    freed_[object.getObj()] = object.getGen();
 }
 
 AppendUpdate::~AppendUpdate() {
@@ -220,7 +397,7 @@ AppendUpdate::~AppendUpdate() {
 
 std::vector<AppendUpdate::Range> AppendUpdate::stringsIn(const std::shared_ptr<InputSource>& input,
                                                          long long from, long long to, int object) {
-    const bool header = object >= 0;
+    const bool header = object != -1;
     std::vector<Range> strings;
     input->seek(from, SEEK_SET);
     QPDFTokenizer tokenizer;
@@ -232,7 +409,7 @@ std::vector<AppendUpdate::Range> AppendUpdate::stringsIn(const std::shared_ptr<I
         const QPDFTokenizer::Token token = tokenizer.readToken(input, "info", true);
         if (header && i == 0 &&
             (token.getType() != QPDFTokenizer::tt_integer ||
-             token.getValue() != std::to_string(object))) {
+             (object >= 0 && token.getValue() != std::to_string(object)))) {
             throw Unsure("an object is not where the cross-reference data says");
         }
         switch (token.getType()) {
@@ -279,20 +456,29 @@ void AppendUpdate::planCipher(QPDFObjectHandle trailer, QPDFObjectHandle rootRef
     root_ = chain_->object(rootAt_);
 }
 
-std::string AppendUpdate::plainObject(QPDFObjGen og, QPDFObjectHandle object,
-                                      const std::string& entry) const {
-    std::string text;
-    if (entry.empty()) {
-        text = XrefChain::serialized(cipher_ ? cipher_->encryptedStrings(object, og) : object);
-    } else {
+std::string AppendUpdate::dictionaryObject(QPDFObjGen og, QPDFObjectHandle dict,
+                                           const std::string& entry) const {
+    if (!entry.empty()) {
         // A reference set into a parsed dictionary would read as null there, and be dropped.
-        QPDFObjectHandle dict = object.shallowCopy();
+        dict = dict.shallowCopy();
         dict.removeKey(entry.substr(0, entry.find(' ')));
-        text = XrefChain::serialized(cipher_ ? cipher_->encryptedStrings(dict, og) : dict);
+    }
+    std::string text = XrefChain::serialized(cipher_ ? cipher_->encryptedStrings(dict, og) : dict);
+    if (!entry.empty()) {
         text.insert(text.size() - 2, entry + " ");
     }
-    return std::to_string(og.getObj()) + " " + std::to_string(og.getGen()) + " obj\n" + text +
-           "\nendobj\n";
+    return og.unparse(' ') + " obj\n" + text + "\nendobj\n";
+}
+
+int AppendUpdate::appendedGeneration(int object) {
+    const XrefChain::Entry now = chain_->current(object);
+    if (!cipher_) {
+        return int(now.field2);
+    }
+    if (now.type != 1 || now.field2 >= 65535) {
+        throw Unsure("an object whose generation cannot grow");
+    }
+    return generations_[object] = int(now.field2) + 1;
 }
 
 void AppendUpdate::rewriteObjectStream(int stream, const std::set<int>& infoObjects) {
@@ -308,7 +494,12 @@ void AppendUpdate::rewriteObjectStream(int stream, const std::set<int>& infoObje
             continue;
         }
         // An older revision is dead data, and so is the newest once appended again.
-        blanks_.emplace_back(raw.dataOffset, raw.dataOffset + raw.length);
+        if (newest) {
+            blanks_->replace(e.field1);
+        }
+        if (!blanks_->live(e.field1)) {
+            blanks_->addStreamData(e.field1, raw.dataOffset, raw.length);
+        }
         if (!newest) {
             continue;
         }
@@ -326,37 +517,45 @@ void AppendUpdate::rewriteObjectStream(int stream, const std::set<int>& infoObje
                 std::fill(data.begin() + b, data.begin() + end, ' ');
             }
         }
+        // An object stream's generation is always 0, and an RC4 key must never encrypt two
+        // texts: in an encrypted file the copy takes a fresh number, the objects it holds move
+        // along, and the original is freed.
+        const int copy = cipher_ ? fresh() : stream;
+        // Objects freed leave the stream: a stream listing a free object is damaged.
+        std::string header;
+        std::string bodies;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const long long to =
+                i + 1 < list.size() ? list[i + 1].second : static_cast<long long>(data.size());
+            if (!freed_.count(list[i].first)) {
+                const XrefChain::Entry listed = chain_->current(list[i].first);
+                if (copy != stream && listed.type == 2 && listed.field1 == stream) {
+                    const long long index = std::count(header.begin(), header.end(), ' ') / 2;
+                    moved_[list[i].first] = {list[i].first, 2, copy, index};
+                    change_.moved.insert(list[i].first);
+                }
+                header += std::to_string(list[i].first) + " " + std::to_string(bodies.size()) + " ";
+                bodies += data.substr(size_t(list[i].second), size_t(to - list[i].second)) + "\n";
+            }
+        }
         QPDFObjectHandle dict = raw.dict.shallowCopy();
         for (const char* key : {"/DecodeParms", "/DL"}) {
             dict.removeKey(key);
         }
         dict.replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
-        if (!cipher_) {
-            streams_.emplace_back(stream, streamObject(stream, now.field2, dict, deflated(data)));
-            continue;
-        }
-        // Encrypted: the copy takes a fresh number, and the objects still live in it move along.
-        if (!chain_->sections().front().stream) {
-            throw Unsure("object streams under a cross-reference table");
-        }
-        const int copy = fresh();
-        std::set<int> numbers;
-        for (const auto& [number, at] : list) {
-            numbers.insert(number);
-        }
-        const std::map<int, XrefChain::Entry> live = chain_->current(numbers);
-        for (size_t i = 0; i < list.size(); ++i) {
-            auto found = live.find(list[i].first);
-            const XrefChain::Entry e = found == live.end() ? XrefChain::Entry{} : found->second;
-            if (e.type == 2 && e.field1 == stream && e.field2 == static_cast<long long>(i)) {
-                moved_.push_back({e.object, 2, copy, e.field2});
+        dict.replaceKey("/N", QPDFObjectHandle::newInteger(static_cast<long long>(
+                                  std::count(header.begin(), header.end(), ' ') / 2)));
+        dict.replaceKey("/First",
+                        QPDFObjectHandle::newInteger(static_cast<long long>(header.size())));
+        std::string packed = deflated(header + bodies);
+        if (cipher_) {
+            if (!chain_->sections().front().stream || moved_.size() > 65535) {
+                throw Unsure("object streams this path cannot list");
             }
+            packed = cipher_->encryptedStream(packed, dict, QPDFObjGen(copy, 0));
+            free(QPDFObjGen(stream, int(now.field2)), e.field1);
         }
-        // The original, blanked, is freed: nothing may decrypt and inflate it again.
-        moved_.push_back({stream, 0, 0, now.field2 + 1});
-        const std::string encrypted =
-            cipher_->encryptedStream(deflated(data), dict, QPDFObjGen(copy, 0));
-        streams_.emplace_back(copy, streamObject(copy, 0, dict, encrypted));
+        streams_.emplace_back(copy, streamObject(copy, now.field2, dict, packed));
     }
 }
 
@@ -386,52 +585,33 @@ void AppendUpdate::planMetadata(QPDFObjectHandle ref) {
     }
     m.packet = std::move(*packet);
 
-    // Earlier revisions of the packet are dead data that may hold earlier values: blanked
-    // whether or not this update changes the packet, as the full rewrite drops them.
-    std::set<long long> done = {now.field1};
-    std::vector<std::pair<long long, Range>> earlier;  // where the object begins, its data
-    for (const XrefChain::Entry& e : chain_->history(m.object)) {
-        if (e.type != 1 || !done.insert(e.field1).second) {
-            continue;
-        }
-        try {
-            XrefChain::RawStream raw = chain_->streamAt(e.field1, m.object);
-            if (raw.dict.getKey("/Subtype").isNameAndEquals("/XML")) {
-                earlier.push_back({e.field1, {raw.dataOffset, raw.dataOffset + raw.length}});
-            }
-        } catch (const Unsure&) {
-            // The number held something else then, or nothing readable: no packet of ours.
-        }
-    }
-    if (!earlier.empty()) {
-        const std::set<long long> live = chain_->currentOffsets();
-        for (const auto& [at, data] : earlier) {
-            if (live.count(at)) {
-                throw Unsure("an earlier XMP stream where a current object lies");
-            }
-            blanks_.push_back(data);
-        }
-    }
+    m.offset = now.field1;
     metadata_ = std::move(m);
 }
 
 std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& objects,
-                               QPDFObjectHandle info, long long at) const {
+                               QPDFObjectHandle info, long long at) {
     std::string out = data_[size_ - 1] == '\n' || data_[size_ - 1] == '\r' ? "" : "\n";
-    // object -> type, offset or object stream, generation or index
-    std::map<int, XrefChain::Entry> written;
-    for (const XrefChain::Entry& e : moved_) {
-        written[e.object] = e;
-    }
+    // object -> type (0 free, 1 here, 2 in an object stream), offset or stream, generation or
+    // index
+    std::map<int, XrefChain::Entry> written = moved_;
     for (const auto& [object, body] : objects) {
+        change_.replaced.insert(object);
         const XrefChain::Entry now = chain_->current(object);
+        const auto bumped = generations_.find(object);
         written[object] = {object, 1, at + static_cast<long long>(out.size()),
-                           now.type == 1 ? now.field2 : 0};
+                           bumped != generations_.end() ? bumped->second
+                           : now.type == 1              ? now.field2
+                                                        : 0};
         out += body;
     }
+    change_.replaced.insert(infoAt_.getObj());
     written[infoAt_.getObj()] = {infoAt_.getObj(), 1, at + static_cast<long long>(out.size()),
                                  infoAt_.getGen()};
-    out += plainObject(infoAt_, info);
+    for (const auto& [object, generation] : freed_) {
+        written.emplace(object, XrefChain::Entry{object, 0, 0, generation + 1});
+    }
+    out += dictionaryObject(infoAt_, info);
 
     XrefChain::Section newest = chain_->sections().front();
     long long size = std::max(trailerSize_, static_cast<long long>(written.rbegin()->first) + 1);
@@ -461,8 +641,8 @@ std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& o
             out += std::to_string(it->first) + " " + std::to_string(count) + "\n";
             for (; it != run; ++it) {
                 char line[32];
-                std::snprintf(line, sizeof line, "%010lld %05lld n \n", it->second.field1,
-                              it->second.field2);
+                std::snprintf(line, sizeof line, "%010lld %05lld %c \n", it->second.field1,
+                              it->second.field2, it->second.type == 0 ? 'f' : 'n');
                 out += line;
             }
         }
@@ -472,19 +652,11 @@ std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& o
 
     // A cross-reference stream, itself the last object: rows of type, offset, generation.
     const int self = int(size++);
+    change_.replaced.insert(self);
     written[self] = {self, 1, xref, 0};
-    auto bytes = [](long long value) {
-        int n = 1;
-        while (n < 8 && (value >> (8 * n)) != 0) {
-            ++n;
-        }
-        return n;
-    };
     int width = 1;
-    int last = 2;
-    for (const auto& [object, e] : written) {
-        width = std::max(width, bytes(e.field1));
-        last = std::max(last, bytes(e.field2));
+    while (width < 8 && (xref >> (8 * width)) != 0) {
+        ++width;
     }
     std::string rows;
     std::string index;
@@ -494,15 +666,13 @@ std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& o
         for (int b = width - 1; b >= 0; --b) {
             rows += char((e.field1 >> (8 * b)) & 0xff);
         }
-        for (int b = last - 1; b >= 0; --b) {
-            rows += char((e.field2 >> (8 * b)) & 0xff);
-        }
+        rows += char((e.field2 >> 8) & 0xff);
+        rows += char(e.field2 & 0xff);
     }
     return out + std::to_string(self) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(size) +
-           " /W [1 " + std::to_string(width) + " " + std::to_string(last) + "] /Index [" +
-           index.substr(1) + "] /Length " + std::to_string(rows.size()) + entries +
-           " >>\nstream\n" + rows + "\nendstream\nendobj\nstartxref\n" + std::to_string(xref) +
-           "\n%%EOF\n";
+           " /W [1 " + std::to_string(width) + " 2] /Index [" + index.substr(1) + "] /Length " +
+           std::to_string(rows.size()) + entries + " >>\nstream\n" + rows +
+           "\nendstream\nendobj\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
 }
 
 void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>& fields,
@@ -513,7 +683,6 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
     for (const auto& [key, value] : fields) {
         info.replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
     }
-    std::vector<Range> blanks = blanks_;
     std::vector<std::pair<int, std::string>> objects = streams_;
     Range inPlace;  // where the new packet overwrites the old one, when it does
     if (metadata_ && XmpUpdate::touches(fields)) {
@@ -522,34 +691,35 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
     }
     if (writtenPacket_) {
         const Metadata& m = *metadata_;
-        const Range data(m.raw.dataOffset, m.raw.dataOffset + m.raw.length);
         if (m.unfiltered && static_cast<long long>(writtenPacket_->size()) == m.raw.length) {
             // Its padding kept the packet's length: no offset moves.
-            inPlace = data;
+            inPlace = {m.raw.dataOffset, m.raw.dataOffset + m.raw.length};
+            change_.replaced.insert(m.object);
         } else {
             // Uncompressed, so the packet stays findable by tools that scan files for it.
             QPDFObjectHandle dict = QPDFObjectHandle(m.raw.dict).shallowCopy();
             for (const char* key : {"/Filter", "/DecodeParms", "/DL"}) {
                 dict.removeKey(key);
             }
-            blanks.push_back(data);
+            blanks_->replace(m.offset);
+            blanks_->addStreamData(m.offset, m.raw.dataOffset, m.raw.length);
+            const QPDFObjGen og(m.object, appendedGeneration(m.object));
+            objects.emplace_back(
+                m.object, streamObject(m.object, og.getGen(), dict,
+                                       cipher_ ? cipher_->encryptedStream(*writtenPacket_, dict, og)
+                                               : *writtenPacket_));
             if (cipher_) {
-                // Under a fresh number, which the catalog, appended again, points at.
-                const QPDFObjGen at(fresh(), 0);
-                objects.emplace_back(
-                    at.getObj(), streamObject(at.getObj(), 0, dict,
-                                              cipher_->encryptedStream(*writtenPacket_, dict, at)));
+                // The catalog follows the packet to its new generation.
                 objects.emplace_back(
                     rootAt_.getObj(),
-                    plainObject(rootAt_, root_,
-                                "/Metadata " + std::to_string(at.getObj()) + " 0 R"));
-            } else {
-                objects.emplace_back(m.object,
-                                     streamObject(m.object, chain_->current(m.object).field2, dict,
-                                                  *writtenPacket_));
+                    dictionaryObject(rootAt_, root_, "/Metadata " + og.unparse(' ') + " R"));
             }
         }
     }
+    change_.blanks = blanks_->ranges();
+    change_.inPlace = inPlace;
+    change_.end = chain_->end();
+    const std::vector<Range>& blanks = change_.blanks;
     const std::string appended = tail(objects, info, size_);
     const int out = output.fd();
     if (size_ < kSmallFile) {
