@@ -189,6 +189,18 @@ void AppendUpdate::plan(const std::string& path) {
     if (info_.isInitialized() && infoNow.type == 1) {
         blanks_->replace(infoNow.field1);
     }
+    if (cipher_ && info_.isInitialized()) {
+        // The /Info replaced is dead, as on a plain file, where the new one takes its number:
+        // freed without searching the file for other references to it.
+        const QPDFObjGen was = trailer.getKey("/Info").getObjGen();
+        const XrefChain::Entry e = chain_->current(was.getObj());
+        if (e.type == 1) {
+            free(was, e.field1);
+        } else {
+            change_.freed.insert(was.getObj());
+            freed_[was.getObj()] = 0;
+        }
+    }
     planOldInfo();
     planOldPackets();
 }
@@ -222,7 +234,7 @@ void AppendUpdate::planOldInfo() {
             const bool stays =
                 listed.type == 2 && listed.field1 == e.field1 && e.object != infoAt_.getObj();
             if (then.type == 1 && now.type == 1 && then.field1 == now.field1 &&
-                !(stays && referenced(old.getObjGen()))) {
+                !(stays && !freed_.count(e.object) && referenced(old.getObjGen()))) {
                 objects.insert(e.object);
                 if (stays) {
                     change_.freed.insert(e.object);
