@@ -1,5 +1,6 @@
 #include "Form1.h"
 #include "Form2.h"
+#include "Settings.h"
 #include "StartedProgram.h"
 #include "TestPdf.h"
 #include "ToolkitContract.h"
@@ -163,7 +164,10 @@ private slots:
         dialogs = &program->dialogs();
     }
 
-    void cleanup() { program.reset(); }
+    void cleanup() {
+        program.reset();
+        SaveSetting("Jobs", "2");
+    }
 
     void titleFromFileName() {
         const QString dotted = makePdf("my.folder/Annual.Report.pdf");
@@ -309,6 +313,7 @@ private slots:
     }
 
     void progressPointerAndInfoFileOfARun() {
+        SaveSetting("Jobs", "1");
         const QString one = makePdf("first.pdf");
         wrapToolkit(QStringLiteral("sleep 0.2"));  // long enough to be watched
         listAndNext({one});
@@ -401,6 +406,7 @@ private slots:
     // The info file cannot be written after the first file (a folder now stands in its
     // place): the later files are skipped after the report, never given the first's title.
     void unwrittenInfoFileSkipsTheFile() {
+        SaveSetting("Jobs", "1");  // with more, b would take its own info file
         const QString a = makePdf("a.pdf");
         const QString b = makePdf("b.pdf");
         wrapToolkit({}, QStringLiteral("rm -f \"$info\"; mkdir \"$info\""));
@@ -556,6 +562,37 @@ private slots:
         QCOMPARE(statOf(owned).st_mode & 07777, mode_t(0600));
     }
 
+    // Two calls at once over files sharing a folder, one listed twice: every file changed,
+    // the bar counting finished files, nothing left beside them.
+    void twoCallsAtOnceOverOneFolder() {
+        SaveSetting("Jobs", "2");
+        QStringList files;
+        for (int i = 0; i < 12; ++i) {
+            files << makePdf(QStringLiteral("shared/%1.pdf").arg(i));
+        }
+        // Each call notes how many side files are reserved in the folder as it starts.
+        wrapToolkit(QStringLiteral("ls -A \"${out%/*}\" | grep -c '^[.]quillset-' >> '%1'; "
+                                   "sleep 0.05")
+                        .arg(work->filePath("starts")));
+        listAndNext(files + QStringList{files[3]});
+        QTest::keyClicks(text(3), "together");
+        QList<int> values;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] { values << bar()->value(); });
+        watch.start(2);
+        start();
+        watch.stop();
+        QVERIFY(shownEndingWithDone().isEmpty());
+        for (const QString& file : files) {
+            QCOMPARE(TestPdf::readInfo(file).value("Keywords"), QStringLiteral("together"));
+        }
+        const QList<QByteArray> starts = TestPdf::readBytes(work->filePath("starts")).split('\n');
+        QVERIFY(std::any_of(starts.cbegin(), starts.cend(),
+                            [](const QByteArray& n) { return n.toInt() >= 2; }));
+        QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+        QCOMPARE(QDir(work->filePath("shared")).entryList(QDir::Files | QDir::Hidden).size(), 12);
+    }
+
     // The program killed during a run: once its toolkit has ended, no side file and no
     // temporary file is left, and every document is whole.
     void killedProgramLeavesNothingBehind_data() {
@@ -565,6 +602,7 @@ private slots:
     }
     void killedProgramLeavesNothingBehind() {
         QFETCH(int, sig);
+        SaveSetting("Jobs", "1");  // the toolkit then is the program's main thread's child
         const QString docs = work->filePath("docs");
         TestPdf::Recipe big = original();
         big.pages = 400;
