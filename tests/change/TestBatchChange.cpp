@@ -455,6 +455,48 @@ private slots:
                  7);
     }
 
+    // A file the batch cannot replace is no fault of the program's: no box comes before the
+    // closing one, which names it. Run as a normal user, whom a folder's bits stop.
+    void filesThatCannotBeReplacedAreNamedOnlyAtTheEnd() {
+        if (::geteuid() != 0) {
+            QSKIP("needs root to stage another user's files");
+        }
+        QVERIFY(::chmod(QFile::encodeName(work->path()).constData(), 0755) == 0);
+        const QString docs = work->filePath("docs");
+        const QString good = makePdf("docs/good.pdf");
+        const QString rootOwned = makePdf("docs/root.pdf");
+        const QString inReadOnly = makePdf("read-only/doc.pdf");
+        const QString link = work->filePath("docs/read-only.pdf");
+        QVERIFY(QFile::link(inReadOnly, link));
+        const QString user = work->filePath("user");
+        QVERIFY(QDir().mkpath(user + "/config") && QDir().mkpath(user + "/temp"));
+        for (const QString& mine : {docs, good, user, user + "/config", user + "/temp"}) {
+            QVERIFY(::chown(QFile::encodeName(mine).constData(), 65534, 65534) == 0);
+        }
+        const QByteArray rootBytes = TestPdf::readBytes(rootOwned);
+        const QByteArray readOnlyBytes = TestPdf::readBytes(inReadOnly);
+
+        QProcess driver;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", user);
+        environment.insert("XDG_CONFIG_HOME", user + "/config");
+        environment.insert("TEMP", user + "/temp");
+        environment.remove("XDG_RUNTIME_DIR");
+        driver.setProcessEnvironment(environment);
+        driver.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                 QStringLiteral(BATCH_DRIVER), docs, "Mine"});
+        QVERIFY(driver.waitForFinished(60000));
+        const QString said = QString::fromLocal8Bit(driver.readAllStandardOutput());
+        QVERIFY2(said.startsWith("Done.\r\n"), qPrintable(said));  // no box before
+        QVERIFY2(said.contains(link) && said.contains(rootOwned) && !said.contains(good),
+                 qPrintable(said));
+        QCOMPARE(TestPdf::readInfo(good).value("Title"), QStringLiteral("Mine"));
+        QCOMPARE(TestPdf::readBytes(rootOwned), rootBytes);
+        QCOMPARE(TestPdf::readBytes(inReadOnly), readOnlyBytes);
+        QCOMPARE(QDir(docs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"good.pdf", "read-only.pdf", "root.pdf"}));
+    }
+
     // Two programs with the same HOME and TEMP, each changing its own folder at once.
     void twoProgramsAtOnceKeepTheirOwnFields() {
         const QStringList titles = {"Title one", "Title two"};
