@@ -616,7 +616,7 @@ private slots:
         wrapToolkit(QStringLiteral("ls -A \"${out%/*}\" | grep -c '^[.]quillset-' >> '%1'; "
                                    "sleep 0.05")
                         .arg(work->filePath("starts")));
-        listAndNext(files + QStringList{files[3]});
+        listAndNext(files + QStringList{files.last()});  // the same file twice in a row
         QTest::keyClicks(text(3), "together");
         QList<int> values;
         QTimer watch;
