@@ -35,9 +35,9 @@ for path in usr/lib/quillset/quillset usr/lib/quillset/pdftk usr/bin/quillset \
 done
 grep -q ' \./usr/bin/quillset -> \.\./lib/quillset/quillset$' <<<"$contents" ||
     fail "/usr/bin/quillset is not a link to ../lib/quillset/quillset"
-for page in $(grep -x '\./usr/share/man/man1/.*\.1\.gz' <<<"$paths"); do
+while read -r page; do
     grep -qx "\./usr/bin/$(basename "$page" .1.gz)" <<<"$paths" || fail "$page: no such command"
-done
+done < <(grep -x '\./usr/share/man/man1/.*\.1\.gz' <<<"$paths")
 version=$(dpkg-deb --field "$deb" Version)
 entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/quillset/changelog.Debian.gz |
     gzip -dc | sed -n 1p)
