@@ -11,6 +11,7 @@
 #include <optional>
 
 class FileList;
+class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QProgressBar;
@@ -48,6 +49,7 @@ public:
     void Text8_Change();
     void PushButton3_Click();
     void PushButton4_Click();
+    void CheckRemoveOther_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -95,6 +97,7 @@ private:
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* PushButton3 = nullptr;
     QPushButton* PushButton4 = nullptr;
+    QCheckBox* CheckRemoveOther = nullptr;
 
     // Per field, in field order: its "Change to:" option and its text box.
     std::array<QRadioButton*, FieldChoices::kFieldCount> changeTo_{};
@@ -106,6 +109,7 @@ private:
     std::optional<QCursor> handCursor_;
     bool loaded_ = false;
     QList<NotChanged> notChanged_;  // of the run under way
+    int signedChanged_ = 0;         // of the run under way
     bool running_ = false;
     bool closing_ = false;
 };
