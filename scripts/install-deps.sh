@@ -10,7 +10,7 @@ packages=(
     libexempi-dev libimage-exiftool-perl
     fonts-liberation fontconfig
     acl
-    appstream desktop-file-utils dpkg-dev file
+    appstream desktop-file-utils dpkg-dev file lintian
 )
 packages+=("$@")
 
