@@ -73,7 +73,7 @@ struct Case {
     QList<QByteArray> laterInfo;  // revisions appended, each a new /Info
     QStringList findings;         // dump lines, "HiddenMetadata: " left off
     QList<QByteArray> gone;       // never again in the file, whichever way it is read
-    QStringList tags;             // what ExifTool reads after the removal, sorted
+    QStringList tags;             // what ExifTool reads after the removal, sorted: tag=value
     QList<QByteArray> kept = {};  // still in the file, decoded
 };
 
@@ -95,21 +95,22 @@ QList<Case> corpus() {
           "XMP pdfaid:part: 2", "XMP pdfaid:conformance: B"},
          {"Acme Secret", "Jane Office", "office-doc-1234", "OfficeSuite", "SourceModified"},
          // The packet kept for PDF/A, which names the XMP library that wrote it.
-         {"PDF:Author", "PDF:Title", "XMP-dc:Creator", "XMP-dc:Title", "XMP-pdfaid:Conformance",
-          "XMP-pdfaid:Part", "XMP-x:XMPToolkit"}},
+         {"PDF:Author=Office Author", "PDF:Title=Cleaned", "XMP-dc:Creator=Office Author",
+          "XMP-dc:Title=Cleaned", "XMP-pdfaid:Conformance=B", "XMP-pdfaid:Part=2",
+          "XMP-x:XMPToolkit"}},
         {"per-page XMP and application data",
          {.pages = 2, .info = {{"Title", "Drawing"}}, .shape = pagesWithPackets},
          {},
          {"Other XMP packets: 2", "Application data: Illustrator"},
          {"Page Ghost", "Hidden Layer Note", "Illustrator"},
-         {"PDF:Title"}},
+         {"PDF:Title=Cleaned"}},
         {"comments, a form and a signature",
          {.info = {{"Title", "Reviewed"}}, .shape = commentedForm},
          {},
          {"Comments with an author: 2 (Alice Reviewer, Bob Critic)",
           "signed: changing it breaks the signature"},
          {"Alice Reviewer", "Bob Critic"},
-         {"PDF:Title"},
+         {"PDF:Title=Cleaned"},
          {"NameField", "kept value", "Sam Signer", "D:20240101", "https://example.com/", "(fix)"}},
         {"three revisions",
          {.info = {{"Title", "Draft 1"}, {"Author", "First Writer"}}},
@@ -118,7 +119,7 @@ QList<Case> corpus() {
          {"Earlier revision keeps Title: Draft 2 CONFIDENTIAL",
           "Earlier revision keeps Title: Draft 1"},
          {"Draft 1", "Draft 2", "CONFIDENTIAL"},
-         {"PDF:Author", "PDF:Title"}},
+         {"PDF:Author=First Writer", "PDF:Title=Cleaned"}},
         {"encrypted",
          {.info = {{"Title", "Locked"}, {"Company", "Encrypted Co"}},
           .encryption = TestPdf::Encryption::Aes256,
@@ -127,7 +128,7 @@ QList<Case> corpus() {
          {},
          {"Company: Encrypted Co", "XMP dc:creator: Crypt Author"},
          {"Encrypted Co", "Crypt Author"},
-         {"PDF:Title"}},
+         {"PDF:Title=Cleaned"}},
     };
 }
 
@@ -142,9 +143,9 @@ int run(const QString& program, const QStringList& args, QByteArray* out = nullp
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
-// ExifTool's document tags, sorted, but those telling the file's structure.
+// ExifTool's document tags with their values, sorted, but those telling the file's structure.
 QStringList exifTags(const QString& path, const QString& password) {
-    static const QRegularExpression line(R"(^\[(PDF|XMP-\w+)\]\s+(\w+)\s*:)",
+    static const QRegularExpression line(R"(^\[(PDF|XMP-\w+)\]\s+(\w+)\s*: (.*)$)",
                                          QRegularExpression::MultilineOption);
     static const QRegularExpression structure(
         "PDF:(PDFVersion|Linearized|PageCount|Encryption|"
@@ -153,7 +154,8 @@ QStringList exifTags(const QString& path, const QString& password) {
     run("exiftool", {"-password", password, "-a", "-G1", "-s", path}, &out);
     QStringList tags;
     for (const auto& m : line.globalMatch(QString::fromUtf8(out))) {
-        tags << m.captured(1) + ":" + m.captured(2);
+        const QString tag = m.captured(1) + ":" + m.captured(2);
+        tags << (tag.endsWith("XMPToolkit") ? tag : tag + "=" + m.captured(3));
     }
     tags.removeIf([](const QString& tag) { return structure.match(tag).hasMatch(); });
     tags.sort();
