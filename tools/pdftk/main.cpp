@@ -15,7 +15,9 @@
 
 #include <qpdf/QPDF.hh>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,9 +26,12 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+constexpr long long kKeptAfterEnd = 4096;
 
 std::string promptedPassword() {
     // One line from standard input; no input at all means an empty password.
@@ -42,6 +47,27 @@ mode_t newFileMode() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
+}
+
+// Bytes after the last "%%EOF": the full rewrite writes none of them back.
+long long bytesAfterEnd(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st;
+    long long after = 0;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map != MAP_FAILED) {
+            const std::string_view bytes(static_cast<const char*>(map), size_t(st.st_size));
+            const size_t eof = bytes.rfind("%%EOF");
+            after =
+                eof == std::string_view::npos ? 0 : static_cast<long long>(bytes.size() - eof - 5);
+            ::munmap(map, size_t(st.st_size));
+        }
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return after;
 }
 
 bool exists(const std::string& path) {
@@ -101,6 +127,12 @@ void update(const CommandLine& cl, const std::string& password) {
         } catch (const XrefChain::Unsure&) {
             // Not a file the append path is sure of: the full rewrite handles it.
         }
+    }
+
+    // A line end or a few bytes of padding after %%EOF are common and nothing to keep; more is
+    // data someone put there (a signature, an archive's index), which only the append path keeps.
+    if (bytesAfterEnd(cl.input) > kKeptAfterEnd) {
+        throw ToolkitError("data after the end of the PDF would be lost");
     }
 
     // Never freed: tearing down tens of thousands of objects costs more than the rest of a run
