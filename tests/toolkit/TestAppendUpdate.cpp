@@ -34,46 +34,6 @@ QByteArray runQpdf(const QStringList& args, int* status = nullptr) {
     return qpdf.readAllStandardOutput();
 }
 
-// Every page's content, decoded, in page order.
-QList<QByteArray> pageContents(const QString& path) {
-    QPDF pdf;
-    pdf.processFile(path.toLocal8Bit().constData());
-    QList<QByteArray> pages;
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-        std::string content;
-        for (QPDFObjectHandle& stream : page.getPageContents()) {
-            auto buffer = stream.getStreamData(qpdf_dl_all);
-            content.append(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
-        }
-        pages.append(QByteArray::fromStdString(content));
-    }
-    return pages;
-}
-
-// Every Flate stream in the bytes inflated, those of earlier revisions too, which a reader of
-// the newest revision never sees.
-QByteArray everyStreamInflated(const QByteArray& bytes) {
-    QByteArray all;
-    for (qsizetype at = bytes.indexOf("stream"); at >= 0; at = bytes.indexOf("stream", at + 1)) {
-        const qsizetype end = bytes.indexOf("endstream", at + 6);
-        if (end < 0 || (bytes[at + 6] != '\n' && bytes[at + 6] != '\r')) {
-            continue;
-        }
-        std::string out;
-        try {
-            Pl_String sink("test", nullptr, out);
-            Pl_Flate inflate("test", &sink, Pl_Flate::a_inflate);
-            inflate.write(reinterpret_cast<const unsigned char*>(bytes.constData()) + at + 7,
-                          size_t(end - at - 7));
-            inflate.finish();
-        } catch (const std::exception&) {
-        }
-        all += QByteArray::fromStdString(out);
-        at = end + 8;  // past "endstream"
-    }
-    return all;
-}
-
 QByteArray xmpPacket(const QByteArray& title, const QByteArray& author, int padding) {
     return R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?>
 <x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
@@ -203,8 +163,8 @@ class TestAppendUpdate : public QObject {
     QString path(const QString& name) const { return dir_.filePath(name); }
 
     int update(const QString& in, const QString& out, const QString& password = {},
-               bool fullRewrite = false, const QByteArray& value = "Fresh",
-               const QByteArray& more = {}) {
+               bool fullRewrite = false, QByteArray* error = nullptr,
+               const QByteArray& value = "Fresh", const QByteArray& more = {}) {
         QFile info(path("info.txt"));
         if (!info.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             return -1;
@@ -230,6 +190,9 @@ class TestAppendUpdate : public QObject {
         process.start(ourToolkit(),
                       args << "update_info" << path("info.txt") << "output" << out << "dont_ask");
         process.waitForFinished(60000);
+        if (error) {
+            *error = process.readAllStandardError();
+        }
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
@@ -252,14 +215,14 @@ class TestAppendUpdate : public QObject {
                                  "--decrypt", out, qdf});
         const QByteArray expanded = TestPdf::readBytes(qdf);
         QVERIFY(expanded.contains("Kept subject"));
-        const QByteArray inflated = everyStreamInflated(bytes);
+        const QByteArray inflated = TestPdf::everyStreamInflated(bytes);
         for (const QByteArray& value : old) {
             QVERIFY2(!bytes.contains(value), value.constData());
             QVERIFY2(!inflated.contains(value), value.constData());
             QVERIFY2(!expanded.contains(value), value.constData());
         }
         if (password.isEmpty()) {
-            QCOMPARE(pageContents(out), pageContents(in));
+            QCOMPARE(TestPdf::pageContents(out), TestPdf::pageContents(in));
         }
     }
 
@@ -446,10 +409,39 @@ private slots:
             TestPdf::writeBytes(path("cut.pdf"), written.left(end + 5));
             runQpdf({"--qdf", "--object-streams=disable", path("cut.pdf"), path("cut.qdf")});
             const QByteArray cut = TestPdf::readBytes(path("cut.qdf")) + written.left(end);
-            const QByteArray inflated = everyStreamInflated(written.left(end));
+            const QByteArray inflated = TestPdf::everyStreamInflated(written.left(end));
             for (const QByteArray& value : old) {
                 QVERIFY2(!cut.contains(value) && !inflated.contains(value), value.constData());
             }
+        }
+    }
+
+    // Data after the last %%EOF stays byte for byte on the append path; where only the full
+    // rewrite can be used, which would cut it, the file is refused and named.
+    void dataAfterTheEnd_data() {
+        QTest::addColumn<bool>("fullRewrite");
+        QTest::addColumn<int>("after");
+        QTest::newRow("appended") << false << 8000;
+        QTest::newRow("full rewrite, a few bytes") << true << 500;
+        QTest::newRow("full rewrite, more") << true << 8000;
+    }
+    void dataAfterTheEnd() {
+        QFETCH(bool, fullRewrite);
+        QFETCH(int, after);
+        const QString in = path("in.pdf"), out = path("out.pdf");
+        QVERIFY(TestPdf::write(in, recipe()));
+        const QByteArray bytes = TestPdf::readBytes(in) + QByteArray(after, 'z');
+        TestPdf::writeBytes(in, bytes);
+        QFile::remove(out);
+        QByteArray error;
+        const bool refused = fullRewrite && after > 4096;
+        QCOMPARE(update(in, out, {}, fullRewrite, &error), refused ? 1 : 0);
+        QCOMPARE(error,
+                 refused ? "pdftk: error: data after the end of the PDF would be lost\n" : "");
+        QCOMPARE(QFile::exists(out), !refused);
+        if (!fullRewrite) {
+            QVERIFY(appendedTo(bytes, TestPdf::readBytes(out)));
+            expectChanged(in, out, {"Ancient"});
         }
     }
 
@@ -567,9 +559,9 @@ private slots:
         // An earlier revision of our own, over which the owner's password makes the next.
         const QString middle = path("middle.pdf");
         const QString out = path("out.pdf");
-        QCOMPARE(update(in, middle, user, false, "Middle"), 0);
+        QCOMPARE(update(in, middle, user, false, nullptr, "Middle"), 0);
         // UTF-16 of 16 bytes ending in 0x01: misread unless padded by a whole block.
-        QCOMPARE(update(middle, out, "owner", false, "Fresh",
+        QCOMPARE(update(middle, out, "owner", false, nullptr, "Fresh",
                         "InfoKey: Keywords\r\nInfoValue: Naïve ā\r\n"),
                  0);
         QVERIFY(appendedTo(TestPdf::readBytes(in), TestPdf::readBytes(middle)));
