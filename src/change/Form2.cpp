@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 
 namespace {
 
@@ -52,6 +53,12 @@ QLineEdit* makeText(QGroupBox* frame, const char* name, int width) {
     text->setMaxLength(std::numeric_limits<int>::max());  // no limit of length
     PlaceTwips(text, 1920, 240, width, 285);
     return text;
+}
+
+// Toolkit calls at once: the setting "Jobs", by default the number of cores.
+int jobsSetting() {
+    const QString cores = QString::number(QThread::idealThreadCount());
+    return qMax(static_cast<int>(LeadingNumber(GetSetting(QStringLiteral("Jobs"), cores))), 1);
 }
 
 QString passwordPrompt(const QString& path) {
@@ -277,6 +284,13 @@ void Form2::PushButton4_Click() {
     g.step(100, [&] { setCursor(Qt::WaitCursor); });
     int n = 0;
     g.step(102, [&] { n = files_.count(); });
+    // Prompts come in list order, so a run that asks for passwords makes one call at a time.
+    int jobs = 1;
+    Quietly([&] { jobs = passwordPrompted_() ? 1 : jobsSetting(); });
+    const auto showShare = [this](int i, int count) {
+        ProgressBar1->setValue(static_cast<int>(static_cast<double>(i) / count * 100.0 + 0.5));
+    };
+    int finished = 0;
     BatchChange::Hooks hooks;
     hooks.path = [this](int i) { return files_.rowText(i); };
     hooks.choices = [this](int, const QString&) { return choices(); };
@@ -285,14 +299,22 @@ void Form2::PushButton4_Click() {
         return Dialogs::password(this, passwordPrompt(path), QStringLiteral("Input Password"));
     };
     hooks.stopRequested = [this] { return closing_; };
-    hooks.begun = [this](int i, int count) {
-        ProgressBar1->setValue(static_cast<int>(static_cast<double>(i) / count * 100.0 + 0.5));
+    // One call at a time the bar shows the share begun; several at once, the share finished.
+    hooks.begun = [&](int i, int count) {
+        if (jobs == 1) {
+            showShare(i, count);
+        }
     };
-    hooks.ended = [](int, const QString&, const QString&) {};
+    hooks.ended = [&](int, const QString&, const QString&) {
+        if (jobs > 1) {
+            showShare(++finished, n);
+        }
+    };
     hooks.fault = [&g](int step, const QString& description) {
         ReportHandlerError(g.location(), step, description);
     };
     BatchChange batch(ProgramFolder::path(), std::move(hooks));
+    batch.setJobs(jobs);
     const QList<NotChanged> notChanged = batch.run(n);
     if (!closing_) {
         g.step(264, [&] {

@@ -1,6 +1,7 @@
 #include "Form1.h"
 #include "Form2.h"
 #include "HomePage.h"
+#include "Settings.h"
 #include "StartedProgram.h"
 #include "TestPdf.h"
 
@@ -212,7 +213,9 @@ private slots:
 
     // The run reads the window afresh for every file: a title changed while the first file's
     // toolkit runs counts for the files not yet begun.
+    // Two calls at once: the first two files are begun together, the third after one ends.
     void changeDuringTheRunCountsForTheFilesNotYetBegun() {
+        SaveSetting("Jobs", "2");
         QTemporaryDir docs;
         QStringList paths;
         for (const char* name : {"1.pdf", "2.pdf", "3.pdf"}) {
@@ -243,7 +246,7 @@ private slots:
         QTest::mouseClick(in2<QPushButton>("PushButton4"), Qt::LeftButton);
         poll.stop();
         QCOMPARE(TestPdf::readInfo(paths[0]).value("Title"), QStringLiteral("Before"));
-        QCOMPARE(TestPdf::readInfo(paths[1]).value("Title"), QStringLiteral("After"));
+        QCOMPARE(TestPdf::readInfo(paths[1]).value("Title"), QStringLiteral("Before"));
         QCOMPARE(TestPdf::readInfo(paths[2]).value("Title"), QStringLiteral("After"));
     }
 

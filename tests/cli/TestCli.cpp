@@ -33,11 +33,13 @@ class TestCli : public QObject {
 
     std::unique_ptr<QTemporaryDir> work;
 
-    QString makePdf(const QString& name, const QMap<QString, QString>& info = kOriginal) {
+    QString makePdf(const QString& name, const QMap<QString, QString>& info = kOriginal,
+                    const QByteArray& xmp = {}) {
         const QString path = work->filePath(name);
         QDir().mkpath(QFileInfo(path).path());
         TestPdf::Recipe recipe;
         recipe.info = info;
+        recipe.xmp = xmp;
         if (!TestPdf::write(path, recipe)) {
             qWarning() << "cannot write" << path;
         }

@@ -162,7 +162,7 @@ class TestAppendUpdate : public QObject {
     QString path(const QString& name) const { return dir_.filePath(name); }
 
     int update(const QString& in, const QString& out, const QString& password = {},
-               bool fullRewrite = false) {
+               bool fullRewrite = false, QByteArray* error = nullptr) {
         QFile info(path("info.txt"));
         if (!info.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             return -1;
@@ -189,6 +189,9 @@ class TestAppendUpdate : public QObject {
         process.start(ourToolkit(),
                       args << "update_info" << path("info.txt") << "output" << out << "dont_ask");
         process.waitForFinished(60000);
+        if (error) {
+            *error = process.readAllStandardError();
+        }
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
@@ -409,6 +412,35 @@ private slots:
             for (const QByteArray& value : old) {
                 QVERIFY2(!cut.contains(value) && !inflated.contains(value), value.constData());
             }
+        }
+    }
+
+    // Data after the last %%EOF stays byte for byte on the append path; where only the full
+    // rewrite can be used, which would cut it, the file is refused and named.
+    void dataAfterTheEnd_data() {
+        QTest::addColumn<bool>("fullRewrite");
+        QTest::addColumn<int>("after");
+        QTest::newRow("appended") << false << 8000;
+        QTest::newRow("full rewrite, a few bytes") << true << 500;
+        QTest::newRow("full rewrite, more") << true << 8000;
+    }
+    void dataAfterTheEnd() {
+        QFETCH(bool, fullRewrite);
+        QFETCH(int, after);
+        const QString in = path("in.pdf"), out = path("out.pdf");
+        QVERIFY(TestPdf::write(in, recipe()));
+        const QByteArray bytes = TestPdf::readBytes(in) + QByteArray(after, 'z');
+        TestPdf::writeBytes(in, bytes);
+        QFile::remove(out);
+        QByteArray error;
+        const bool refused = fullRewrite && after > 4096;
+        QCOMPARE(update(in, out, {}, fullRewrite, &error), refused ? 1 : 0);
+        QCOMPARE(error,
+                 refused ? "pdftk: error: data after the end of the PDF would be lost\n" : "");
+        QCOMPARE(QFile::exists(out), !refused);
+        if (!fullRewrite) {
+            QVERIFY(appendedTo(bytes, TestPdf::readBytes(out)));
+            expectChanged(in, out, {"Ancient"});
         }
     }
 

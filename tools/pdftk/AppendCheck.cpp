@@ -180,7 +180,8 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
                 return "object " + og.unparse(' ') + " reads back changed";
             }
         }
-        if (output.anyWarnings()) {
+        // An object damaged in the input (and so read the same) warns alike in both.
+        if (output.getWarnings().size() > input.getWarnings().size()) {
             return "libqpdf had to mend the output";
         }
     } catch (const std::exception& e) {
