@@ -9,6 +9,7 @@
 #include "ProgramFolder.h"
 #include "ToolkitContract.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -483,6 +484,7 @@ int Cli::runPlanned(const QList<Planned>& planned) {
     hooks.fault = [this](int step, const QString& description) {
         write(err_, QStringLiteral("quillset-cli: %1 (step %2)\n").arg(description).arg(step));
     };
+    QCoreApplication::processEvents();  // an end asked for while the list was read
     BatchChange batch(ProgramFolder::path(), std::move(hooks));
     batch.setJobs(options_.jobs);
     batch.run(static_cast<int>(work.size()));

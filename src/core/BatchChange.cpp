@@ -103,6 +103,9 @@ QList<NotChanged> BatchChange::run(int n) {
     }
     for (int i = 1; i <= n && !hooks_.stopRequested(); ++i) {
         waitWhile([&] { return freeSlots_.empty(); });
+        if (hooks_.stopRequested()) {
+            break;  // asked while waiting for a slot
+        }
         const int slot = *freeSlots_.begin();
         std::unique_ptr<Job> job = prepare(i, n, slot);
         if (!job) {

@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <csignal>
+
 namespace {
 
 const QMap<QString, QString> kOriginal = {{"Title", "Old title"},
@@ -254,6 +258,53 @@ private slots:
         const QJsonObject shown = QJsonDocument::fromJson(cli({"show", "--json", a}).out).object();
         QCOMPARE(shown["Keywords"].toString(), QStringLiteral("k"));
         QCOMPARE(shown["ModDate"].toString(), kOriginal["ModDate"]);
+    }
+
+    // Asked to end (SIGTERM, or SIGINT from Ctrl+C) while reading its list, it begins no
+    // file and its summary names each as not begun.
+    void endedBeforeAFileIsBegunTouchesNone() {
+        const QStringList files = {makePdf("a.pdf"), makePdf("b.pdf")};
+        const QByteArray before = TestPdf::readBytes(files[0]);
+        QProcess process;
+        process.start(QStringLiteral(QUILLSET_CLI), {"change", "--title", "T", "-"});
+        QVERIFY(process.waitForStarted());
+        const QString status = QStringLiteral("/proc/%1/status").arg(process.processId());
+        QVERIFY(QTest::qWaitFor([&] {  // SIGTERM caught: the handler is in place
+            QFile f(status);
+            f.open(QIODevice::ReadOnly);
+            for (const QByteArray& line : f.readAll().split('\n')) {
+                if (line.startsWith("SigCgt:")) {
+                    return (line.mid(7).trimmed().toULongLong(nullptr, 16) &
+                            (1 << (SIGTERM - 1))) != 0;
+                }
+            }
+            return false;
+        }));
+        ::kill(process.processId(), SIGTERM);
+        process.write(QFile::encodeName(files.join('\n')));
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(process.readAllStandardOutput().startsWith("0 changed, 2 not changed\n"));
+        QCOMPARE(TestPdf::readBytes(files[0]), before);
+    }
+
+    // show names the XMP values that say otherwise than /Info; a date written alike is no
+    // difference.
+    void showNamesXmpDifferences() {
+        const QString file = makePdf(
+            "x.pdf", kOriginal,
+            R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF )"
+            R"(xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"><rdf:Description )"
+            R"(xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:xmp="http://ns.adobe.com/xap/1.0/" )"
+            R"(xmp:ModifyDate="2002-02-02T00:00:00+02:00"><dc:title><rdf:Alt>)"
+            R"(<rdf:li xml:lang="x-default">Stale title</rdf:li></rdf:Alt></dc:title>)"
+            R"(</rdf:Description></rdf:RDF></x:xmpmeta>)");
+        const Ran ran = cli({"show", file});
+        QCOMPARE(ran.status, 0);
+        QVERIFY2(ran.out.endsWith("  ModDate: D:20020202000000+02'00'\n"
+                                  "  XMP dc:title differs: Stale title\n"),
+                 ran.out.constData());
     }
 };
 
