@@ -179,12 +179,9 @@ private slots:
         hiding.xmp = "<?xpacket begin=\"\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>";
         TestPdf::Recipe signedRecipe = original();
         signedRecipe.shape = [](QPDF& pdf) {
-            QPDFObjectHandle sig = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-                "<< /FT /Sig /T (S) /V << /Type /Sig /ByteRange [0 1 2 3] /Contents <00> >> >>"));
-            pdf.getRoot().replaceKey("/AcroForm", QPDFObjectHandle::parse("<< >>"));
-            pdf.getRoot()
-                .getKey("/AcroForm")
-                .replaceKey("/Fields", QPDFObjectHandle::newArray({sig}));
+            pdf.getRoot().replaceKey(
+                "/AcroForm", QPDFObjectHandle::parse("<< /Fields [<< /FT /Sig /V << /Type /Sig "
+                                                     "/ByteRange [0 1 2 3] >> >>] >>"));
         };
         const QStringList paths = {makePdf("hiding.pdf", hiding),
                                    makePdf("signed.pdf", signedRecipe),
