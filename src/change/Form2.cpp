@@ -13,6 +13,7 @@
 #include "Settings.h"
 #include "WindowLook.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -27,6 +28,9 @@
 namespace {
 
 const QString kWindow = QStringLiteral("Form2");
+const QString kRemoveOtherSetting = QStringLiteral("RemoveOtherMetadata");
+// The check box's row, between the fields and the progress bar.
+constexpr int kRemoveOtherRow = 360;
 
 QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, int left, int top,
                      int width, int height) {
@@ -69,7 +73,7 @@ Form2::Form2(QWidget* mainWindow, const FileList& files, std::function<bool()> p
     setObjectName(kWindow);
     setWindowTitle(kWindow);
     setFont(DesignFont());
-    MakeFixedWindow(this, 9240, 5010);
+    MakeFixedWindow(this, 9240, 5010 + kRemoveOtherRow);
     buildControls();
 }
 
@@ -133,19 +137,36 @@ void Form2::buildControls() {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    PlaceTwips(ProgressBar1, 120, 3960, 9000, 405);
+    PlaceTwips(ProgressBar1, 120, 3960 + kRemoveOtherRow, 9000, 405);
 
-    PushButton3 = MakeButton(this, "PushButton3", QStringLiteral("< Back"), 120, 4470, 4455);
-    PushButton4 =
-        MakeButton(this, "PushButton4", QStringLiteral("Start Changing"), 4670, 4470, 4455);
+    CheckRemoveOther = new QCheckBox(QStringLiteral("Remove all other metadata"), this);
+    CheckRemoveOther->setObjectName(QStringLiteral("CheckRemoveOther"));
+    PlaceTwips(CheckRemoveOther, 240, 3960, 8880, 285);
+    CheckRemoveOther->setChecked(GetSetting(kRemoveOtherSetting, QStringLiteral("0")) ==
+                                 QStringLiteral("1"));
+
+    PushButton3 = MakeButton(this, "PushButton3", QStringLiteral("< Back"), 120,
+                             4470 + kRemoveOtherRow, 4455);
+    PushButton4 = MakeButton(this, "PushButton4", QStringLiteral("Start Changing"), 4670,
+                             4470 + kRemoveOtherRow, 4455);
 
     changeTo_ = {Option3, Option4, Option7, Option9, Option11, Option13, Option15, Option17};
     text_ = {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8};
 
-    SetTabOrder({Text1,    Text2,    Text3,    Text4,    Option1,     Option2,    Option3,
-                 Option4,  Option5,  Option6,  Option7,  Option8,     Option9,    Option17,
-                 Option16, Text8,    Option15, Option14, Text7,       Option13,   Option12,
-                 Text6,    Option11, Option10, Text5,    PushButton3, PushButton4});
+    SetTabOrder({Text1,       Text2,
+                 Text3,       Text4,
+                 Option1,     Option2,
+                 Option3,     Option4,
+                 Option5,     Option6,
+                 Option7,     Option8,
+                 Option9,     Option17,
+                 Option16,    Text8,
+                 Option15,    Option14,
+                 Text7,       Option13,
+                 Option12,    Text6,
+                 Option11,    Option10,
+                 Text5,       CheckRemoveOther,
+                 PushButton3, PushButton4});
     Text1->setFocus();
 
     connect(Text1, &QLineEdit::textChanged, this, &Form2::Text1_Change);
@@ -158,6 +179,7 @@ void Form2::buildControls() {
     connect(Text8, &QLineEdit::textChanged, this, &Form2::Text8_Change);
     connect(PushButton3, &QPushButton::clicked, this, &Form2::PushButton3_Click);
     connect(PushButton4, &QPushButton::clicked, this, &Form2::PushButton4_Click);
+    connect(CheckRemoveOther, &QCheckBox::clicked, this, &Form2::CheckRemoveOther_Click);
 
     auto* pointer = new HoverPointer(this, handCursor_);
     pointer->onMove({this, Frame1, Frame2, Frame3, Frame4, Frame5, Frame6, Frame7, Frame8, Frame9},
@@ -192,6 +214,7 @@ FieldChoices Form2::choices() const {
         chosen.fields[at] = {changeTo_[at]->isChecked(), text_[at]->text()};
     }
     chosen.titleFromFileName = Option1->isChecked();
+    chosen.removeOtherMetadata = CheckRemoveOther->isChecked();
     return chosen;
 }
 
@@ -227,6 +250,13 @@ void Form2::Text7_Change() {
 }
 void Form2::Text8_Change() {
     textChanged(7);
+}
+
+void Form2::CheckRemoveOther_Click() {
+    Quietly([&] {
+        SaveSetting(kRemoveOtherSetting,
+                    CheckRemoveOther->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    });
 }
 
 void Form2::PushButton3_Click() {
@@ -287,7 +317,10 @@ void Form2::PushButton4_Click() {
     batch.setJobs(jobs);
     const QList<NotChanged> notChanged = batch.run(n);
     if (!closing_) {
-        g.step(264, [&] { Dialogs::message(this, RunSummary(n, notChanged)); });
+        g.step(264, [&] {
+            Dialogs::message(this,
+                             RunSummary(n, notChanged) + SignedSummary(batch.signedChanged()));
+        });
     }
     g.step(266, [&] { unsetCursor(); });
     g.step(268, [&] { ProgressBar1->setValue(0); });

@@ -52,7 +52,8 @@ Described describe(CliOptions::Command command) {
         case CliOptions::Command::Show:
             return {"show [OPTIONS] FILE...",
                     "Prints each file's eight fields as stored in the PDF (dates as PDF dates),\n"
-                    "and the XMP values where they differ from them."};
+                    "the XMP values where they differ from them, and what else the file\n"
+                    "carries, as the window's preview lists it."};
         case CliOptions::Command::Change:
             return {"change [OPTIONS] FILE|FOLDER|-...",
                     "Changes the fields of the files given; folders are walked with their\n"
@@ -147,6 +148,10 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
     const QCommandLineOption titleFromName(
         QStringLiteral("title-from-name"),
         QStringLiteral("The title becomes the file's name without its extension."));
+    const QCommandLineOption removeOther(
+        QStringLiteral("remove-other-metadata"),
+        QStringLiteral("Also removes, for good, every XMP packet, application data, document-"
+                       "information keys other than the eight and comment authors."));
     QList<QCommandLineOption> fieldOptions;
     for (std::size_t k = 0; k < kFieldOptions.size(); ++k) {
         fieldOptions << QCommandLineOption(
@@ -166,6 +171,7 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
     if (command == Command::Change) {
         parser.addOptions(fieldOptions);
         parser.addOption(titleFromName);
+        parser.addOption(removeOther);
     }
     if (command == Command::Change || command == Command::Export) {
         parser.addOption(extension);
@@ -217,8 +223,9 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
                            : qMax(QThread::idealThreadCount(), 1);
     }
     if (command == Command::Change) {
-        bool any = parser.isSet(titleFromName);
-        options.choices.titleFromFileName = any;
+        options.choices.removeOtherMetadata = parser.isSet(removeOther);
+        bool any = parser.isSet(titleFromName) || options.choices.removeOtherMetadata;
+        options.choices.titleFromFileName = parser.isSet(titleFromName);
         for (int k = 0; k < FieldChoices::kFieldCount; ++k) {
             const auto at = static_cast<std::size_t>(k);
             if (parser.isSet(fieldOptions[k])) {

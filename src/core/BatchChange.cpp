@@ -96,6 +96,7 @@ bool BatchChange::test(int number, F&& condition) {
 
 QList<NotChanged> BatchChange::run(int n) {
     notChanged_.clear();
+    signedChanged_ = 0;
     freeSlots_.clear();
     for (int slot = 0; slot < jobs_; ++slot) {
         freeSlots_.insert(slot);
@@ -221,8 +222,8 @@ std::unique_ptr<BatchChange::Job> BatchChange::prepare(int i, int n, int slot) {
     if (!step(
             224,
             [&] {
-                job->call =
-                    UpdateCommand(programFolder_, path, job->infoPath, job->side->path(), password);
+                job->call = UpdateCommand(programFolder_, path, job->infoPath, job->side->path(),
+                                          password, chosen.removeOtherMetadata);
             },
             &why)) {
         notChanged(*job, why);
@@ -307,6 +308,7 @@ void BatchChange::finish(Job& job) {
         return;
     }
     job.side.reset();
+    signedChanged_ += ToolkitNotedSigned(job.errors) ? 1 : 0;
     hooks_.ended(job.index, job.path, {});
 }
 

@@ -20,6 +20,8 @@
 #include <QThread>
 #include <QTreeWidget>
 
+#include <qpdf/QPDF.hh>
+
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -167,6 +169,38 @@ private slots:
     void cleanup() {
         program.reset();
         SaveSetting("Jobs", "2");
+    }
+
+    // Ticked (and remembered): other keys and XMP go, the fields left alone stay, and the
+    // closing box counts the signed files changed.
+    void removeAllOtherMetadataAndSignedFiles() {
+        TestPdf::Recipe hiding = original();
+        hiding.info["Company"] = "Acme";
+        hiding.xmp = "<?xpacket begin=\"\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>";
+        TestPdf::Recipe signedRecipe = original();
+        signedRecipe.shape = [](QPDF& pdf) {
+            QPDFObjectHandle sig = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+                "<< /FT /Sig /T (S) /V << /Type /Sig /ByteRange [0 1 2 3] /Contents <00> >> >>"));
+            pdf.getRoot().replaceKey("/AcroForm", QPDFObjectHandle::parse("<< >>"));
+            pdf.getRoot()
+                .getKey("/AcroForm")
+                .replaceKey("/Fields", QPDFObjectHandle::newArray({sig}));
+        };
+        const QStringList paths = {makePdf("hiding.pdf", hiding),
+                                   makePdf("signed.pdf", signedRecipe),
+                                   makePdf("signed too.pdf", signedRecipe)};
+        listAndNext(paths);
+        f2()->findChild<QCheckBox*>("CheckRemoveOther")->click();
+        QCOMPARE(GetSetting("RemoveOtherMetadata", "0"), QStringLiteral("1"));
+        text(0)->setText("New");
+        start();
+        shownBeforeClosing();
+        QCOMPARE(closing,
+                 "Done.\r\n\r\n2 changed files were signed: their signatures no longer hold.");
+        QMap<QString, QString> expected = kOriginal;
+        expected["Title"] = "New";
+        QCOMPARE(TestPdf::readInfo(paths[0]), expected);
+        QVERIFY(TestPdf::metadata(paths[0]).isNull());
     }
 
     void titleFromFileName() {

@@ -222,6 +222,23 @@ private slots:
         QVERIFY(cli({"show", "--password-file", "pass", file}).out.contains("  Title: Opened\n"));
     }
 
+    // show names what else a file carries, as the window does; change --remove-other-metadata
+    // takes it away and leaves the fields.
+    void showsAndRemovesOtherMetadata() {
+        TestPdf::Recipe locked{.info = kOriginal,
+                               .encryption = TestPdf::Encryption::Aes256,
+                               .userPassword = "pw"};
+        locked.info["Company"] = "Acme";
+        const QString file = work->filePath("hiding.pdf");
+        QVERIFY(TestPdf::write(file, locked));
+        TestPdf::writeBytes(work->filePath("pass"), "pw\n");
+        QVERIFY(cli({"show", "--password-file", "pass", file}).out.contains("  Company: Acme\n"));
+        QCOMPARE(cli({"change", "--password-file", "pass", "--remove-other-metadata", file}).status,
+                 0);
+        QVERIFY(!cli({"show", "--password-file", "pass", file}).out.contains("Company"));
+        QCOMPARE(TestPdf::readInfo(file, "pw"), kOriginal);
+    }
+
     // The report a script reads: every file with its status, the reason for those not changed.
     void jsonReport() {
         const QString a = makePdf("a.pdf");

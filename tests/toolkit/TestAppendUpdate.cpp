@@ -33,46 +33,6 @@ QByteArray runQpdf(const QStringList& args, int* status = nullptr) {
     return qpdf.readAllStandardOutput();
 }
 
-// Every page's content, decoded, in page order.
-QList<QByteArray> pageContents(const QString& path) {
-    QPDF pdf;
-    pdf.processFile(path.toLocal8Bit().constData());
-    QList<QByteArray> pages;
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-        std::string content;
-        for (QPDFObjectHandle& stream : page.getPageContents()) {
-            auto buffer = stream.getStreamData(qpdf_dl_all);
-            content.append(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
-        }
-        pages.append(QByteArray::fromStdString(content));
-    }
-    return pages;
-}
-
-// Every Flate stream in the bytes inflated, those of earlier revisions too, which a reader of
-// the newest revision never sees.
-QByteArray everyStreamInflated(const QByteArray& bytes) {
-    QByteArray all;
-    for (qsizetype at = bytes.indexOf("stream"); at >= 0; at = bytes.indexOf("stream", at + 1)) {
-        const qsizetype end = bytes.indexOf("endstream", at + 6);
-        if (end < 0 || (bytes[at + 6] != '\n' && bytes[at + 6] != '\r')) {
-            continue;
-        }
-        std::string out;
-        try {
-            Pl_String sink("test", nullptr, out);
-            Pl_Flate inflate("test", &sink, Pl_Flate::a_inflate);
-            inflate.write(reinterpret_cast<const unsigned char*>(bytes.constData()) + at + 7,
-                          size_t(end - at - 7));
-            inflate.finish();
-        } catch (const std::exception&) {
-        }
-        all += QByteArray::fromStdString(out);
-        at = end + 8;  // past "endstream"
-    }
-    return all;
-}
-
 QByteArray xmpPacket(const QByteArray& title, const QByteArray& author, int padding) {
     return R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?>
 <x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
@@ -254,14 +214,14 @@ class TestAppendUpdate : public QObject {
                                  "--decrypt", out, qdf});
         const QByteArray expanded = TestPdf::readBytes(qdf);
         QVERIFY(expanded.contains("Kept subject"));
-        const QByteArray inflated = everyStreamInflated(bytes);
+        const QByteArray inflated = TestPdf::everyStreamInflated(bytes);
         for (const QByteArray& value : old) {
             QVERIFY2(!bytes.contains(value), value.constData());
             QVERIFY2(!inflated.contains(value), value.constData());
             QVERIFY2(!expanded.contains(value), value.constData());
         }
         if (password.isEmpty()) {
-            QCOMPARE(pageContents(out), pageContents(in));
+            QCOMPARE(TestPdf::pageContents(out), TestPdf::pageContents(in));
         }
     }
 
@@ -448,7 +408,7 @@ private slots:
             TestPdf::writeBytes(path("cut.pdf"), written.left(end + 5));
             runQpdf({"--qdf", "--object-streams=disable", path("cut.pdf"), path("cut.qdf")});
             const QByteArray cut = TestPdf::readBytes(path("cut.qdf")) + written.left(end);
-            const QByteArray inflated = everyStreamInflated(written.left(end));
+            const QByteArray inflated = TestPdf::everyStreamInflated(written.left(end));
             for (const QByteArray& value : old) {
                 QVERIFY2(!cut.contains(value) && !inflated.contains(value), value.constData());
             }

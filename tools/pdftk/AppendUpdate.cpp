@@ -186,6 +186,7 @@ void AppendUpdate::planOldInfo() {
     // object number can be used again for something else.
     std::map<long long, QPDFObjGen> plain;         // offset -> object
     std::map<int, std::set<int>> inObjectStreams;  // stream -> objects in its newest revision
+    std::set<QPDFObjGen> infos;                    // every object named as an /Info
     const auto& sections = chain_->sections();
     for (size_t k = 0; k < sections.size(); ++k) {
         QPDFObjectHandle old = QPDFObjectHandle(sections[k].trailer).getKey("/Info");
@@ -207,16 +208,27 @@ void AppendUpdate::planOldInfo() {
             const XrefChain::Entry now = chain_->current(stream);
             std::set<int>& objects = inObjectStreams[stream];
             const XrefChain::Entry listed = chain_->current(e.object);
-            const bool stays =
-                listed.type == 2 && listed.field1 == e.field1 && e.object != infoAt_.getObj();
+            // A copy the stream still lists is the newest revision's object: seen to below.
             if (then.type == 1 && now.type == 1 && then.field1 == now.field1 &&
-                !(stays && referenced(old.getObjGen()))) {
+                (listed.type != 2 || listed.field1 != e.field1 || e.object == infoAt_.getObj())) {
                 objects.insert(e.object);
-                if (stays) {
-                    change_.freed.insert(e.object);
-                    freed_[e.object] = 0;
-                }
             }
+        }
+        infos.insert(old.getObjGen());
+    }
+    // An object that was an /Info, still listed but referred to by nothing, may hold old values
+    // wherever the newest revision keeps it: it is freed (and so left out of its object stream).
+    for (const QPDFObjGen& og : infos) {
+        const XrefChain::Entry now = chain_->current(og.getObj());
+        if (og.getObj() == infoAt_.getObj()) {
+            continue;
+        }
+        if (now.type == 1 && now.field2 == og.getGen()) {
+            plain.emplace(now.field1, og);
+        } else if (now.type == 2 && og.getGen() == 0 && !referenced(og)) {
+            inObjectStreams[int(now.field1)].insert(og.getObj());
+            change_.freed.insert(og.getObj());
+            freed_[og.getObj()] = 0;
         }
     }
     for (const auto& [stream, objects] : inObjectStreams) {

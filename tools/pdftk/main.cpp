@@ -3,10 +3,12 @@
 
 #include "AppendUpdate.h"
 #include "CommandLine.h"
+#include "HiddenMetadata.h"
 #include "InfoDump.h"
 #include "InfoFile.h"
 #include "InfoUpdate.h"
 #include "LocaleText.h"
+#include "MetadataRemoval.h"
 #include "PdfInput.h"
 #include "SafeOutput.h"
 #include "ToolkitError.h"
@@ -73,8 +75,11 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-void dump(const CommandLine& cl, QPDF& pdf, int pages) {
-    const std::string text = InfoDump::text(pdf, pages, LocaleText());
+void dump(const CommandLine& cl, QPDF& pdf, int pages, const std::string& password) {
+    const std::string text =
+        InfoDump::text(pdf, pages, LocaleText(),
+                       cl.showHidden ? HiddenMetadata::findings(pdf, cl.input, password)
+                                     : std::vector<std::string>{});
     if (cl.output == "-") {
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
             std::fflush(stdout) != 0) {
@@ -96,8 +101,18 @@ void update(const CommandLine& cl, const std::string& password) {
     }
     struct stat st;
     const mode_t mode = ::stat(cl.input.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    // Told on success, for the program's closing box.
+    const bool isSigned = HiddenMetadata::isSignedFile(cl.input, password);
+    auto noteSigned = [&] {
+        if (isSigned) {
+            std::fputs("pdftk: note: signed: changing it breaks the signature\n", stderr);
+        }
+    };
 
-    if (!AppendUpdate::disabled()) {
+    // Removal takes the full rewrite, which writes only what is still referenced: nothing
+    // removed survives in an earlier revision or a dead object.
+    const bool removing = cl.dropXmp || cl.dropOtherMetadata;
+    if (!removing && !AppendUpdate::disabled()) {
         try {
             // Never freed either: its tables go with the process.
             AppendUpdate& append = *new AppendUpdate(cl.input);
@@ -106,6 +121,7 @@ void update(const CommandLine& cl, const std::string& password) {
             out.close();
             if (append.verified(out.tempPath(), fields, cl.output)) {
                 out.commit();
+                noteSigned();
                 return;
             }
         } catch (const XrefChain::Unsure&) {
@@ -126,6 +142,7 @@ void update(const CommandLine& cl, const std::string& password) {
     const bool encrypted = pdf.isEncrypted();
     const long long claimedPages = PdfInput::claimedPageCount(pdf);
     InfoUpdate::apply(pdf, fields);
+    MetadataRemoval::apply(pdf, cl.dropXmp, cl.dropOtherMetadata);
     SafeOutput out(cl.output, mode);
     try {
         InfoUpdate::write(pdf, out);
@@ -139,6 +156,7 @@ void update(const CommandLine& cl, const std::string& password) {
     out.close();
     InfoUpdate::verify(out.tempPath(), password, fields, claimedPages, encrypted, cl.output);
     out.commit();
+    noteSigned();
 }
 
 }  // namespace
@@ -161,7 +179,7 @@ int main(int argc, char** argv) {
         if (cl.operation == CommandLine::Operation::Dump) {
             // Never freed, as in update().
             QPDF& pdf = *PdfInput::open(cl.input, password, cl.input, true).release();
-            dump(cl, pdf, PdfInput::pageCount(pdf, cl.input));
+            dump(cl, pdf, PdfInput::pageCount(pdf, cl.input), password);
         } else {
             update(cl, password);
         }
