@@ -11,6 +11,8 @@ packages=(
     fonts-liberation fontconfig
     acl
     appstream desktop-file-utils dpkg-dev file
+    # Tests only: the contract rows run against Debian's own pdftk too.
+    pdftk-java
 )
 packages+=("$@")
 

@@ -24,6 +24,18 @@ bool sameTimes(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// Fewer bytes than the header, a catalog, an empty page tree and a trailer take.
+constexpr off_t kSmallestDocument = 64;
+constexpr qint64 kHeaderWithin = 1024;
+
+// The change time moves with every write and no program can set it back, so a save that
+// kept the size and restored the modification time is seen too.
+bool unchangedSince(const struct stat& before, const struct stat& now) {
+    return now.st_dev == before.st_dev && now.st_ino == before.st_ino &&
+           now.st_size == before.st_size && sameTimes(now.st_mtim, before.st_mtim) &&
+           sameTimes(now.st_ctim, before.st_ctim);
+}
+
 // Closes a descriptor on every way out.
 struct Descriptor {
     int fd;
@@ -59,11 +71,22 @@ SideFile::~SideFile() {
     }
 }
 
+void SideFile::checkDocument() const {
+    // Whatever the toolkit's status said: another pdftk, or a broken install, may end well
+    // having written nothing.
+    QFile side(path_);
+    const bool opened = side.open(QIODevice::ReadOnly);
+    if (!opened || side.size() < kSmallestDocument ||
+        !side.read(kHeaderWithin).contains(QByteArrayLiteral("%PDF-"))) {
+        throw HandlerFailure(QStringLiteral("the toolkit wrote no PDF document"));
+    }
+}
+
 void SideFile::replaceTarget() {
+    checkDocument();
     struct stat now {};
-    if (::stat(QFile::encodeName(target_).constData(), &now) != 0 || now.st_dev != before_.st_dev ||
-        now.st_ino != before_.st_ino || now.st_size != before_.st_size ||
-        !sameTimes(now.st_mtim, before_.st_mtim)) {
+    if (::stat(QFile::encodeName(target_).constData(), &now) != 0 ||
+        !unchangedSince(before_, now)) {
         throw HandlerFailure(QStringLiteral(
             "it was changed by another program while the toolkit ran, and is left as it is now"));
     }

@@ -24,11 +24,14 @@ public:
     // Puts the side file's document in the target's place. The target keeps its owner,
     // group, permission bits, ACL and extended attributes; a single name is replaced in one
     // rename, a file with several hard links is rewritten in place so every name sees the
-    // change. Throws HandlerFailure, the target as it was, when the target was changed since
-    // the reservation or its identity cannot be kept.
+    // change. Throws HandlerFailure, the target as it was, when the side file holds no PDF
+    // (empty, no "%PDF-" in its first KB, or too small for one), the target was changed
+    // since the reservation (identity, size, modification or change time) or its identity
+    // cannot be kept.
     void replaceTarget();
 
 private:
+    void checkDocument() const;
     void keepIdentity();
     void rewriteInPlace();
 

@@ -1,5 +1,6 @@
 #include "Form1.h"
 #include "Form2.h"
+#include "OwnChild.h"
 #include "StartedProgram.h"
 #include "TestPdf.h"
 #include "ToolkitContract.h"
@@ -19,7 +20,9 @@
 #include <QThread>
 #include <QTreeWidget>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -378,20 +381,31 @@ private slots:
     }
 
     // Fault injection: the toolkit dies half-way through the second file, after writing part
-    // of its output. Killing is used because these tests run as root, whom no mode bits stop.
-    void toolkitKilledMidRunLosesNothing() {
+    // of its output, or claims success with no document written. Killing is used because
+    // these tests run as root, whom no mode bits stop.
+    void toolkitFailingMidRunLosesNothing_data() {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("killed half-way") << "printf '%%PDF-1.4 half' > \"$out\"; kill -9 $$"
+                                         << "the toolkit ended with status 137";
+        QTest::newRow("ends well, writes nothing") << "exit 0"
+                                                   << "the toolkit wrote no document";
+        QTest::newRow("ends well, writes no PDF") << "head -c 4000 /dev/zero > \"$out\"; exit 0"
+                                                  << "the toolkit wrote no PDF document";
+    }
+    void toolkitFailingMidRunLosesNothing() {
+        QFETCH(QString, stage);
+        QFETCH(QString, reason);
         const QString a = makePdf("a.pdf");
         const QString victim = makePdf("victim.pdf");
         const QString c = makePdf("c.pdf");
         const QByteArray victimBytes = TestPdf::readBytes(victim);
-        wrapToolkit(
-            QStringLiteral("case \"$1\" in *victim.pdf) "
-                           "printf '%%PDF-1.4 half' > \"$out\"; kill -9 $$;; esac"));
+        wrapToolkit(QStringLiteral("case \"$1\" in *victim.pdf) %1;; esac").arg(stage));
         listAndNext({a, victim, c});
         QTest::keyClicks(text(0), "Survived");
         start();
         QVERIFY(shownBeforeClosing().isEmpty());
-        QCOMPARE(notChanged().value(victim), QStringLiteral("the toolkit ended with status 137"));
+        QCOMPARE(notChanged().value(victim), reason);
         QCOMPARE(TestPdf::readBytes(victim), victimBytes);
         QCOMPARE(TestPdf::readInfo(a).value("Title"), QStringLiteral("Survived"));
         QCOMPARE(TestPdf::readInfo(c).value("Title"), QStringLiteral("Survived"));
@@ -589,16 +603,18 @@ private slots:
             QThread::usleep(200);
         }
         QVERIFY2(toolkitPid > 0, "no toolkit run was caught");
-        ::kill(toolkitPid, SIGSTOP);  // holds it mid-run while the program dies
-        ::kill(driver.processId(), sig);
+        // The toolkit, orphaned by the program's death, becomes this test's to signal and reap.
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+        QVERIFY(SignalOwnChild(toolkitPid, SIGSTOP));  // holds it mid-run while the program dies
+        QVERIFY(SignalOwnChild(pid_t(driver.processId()), sig));
         if (sig == SIGTERM) {
             // The program waits for its toolkit's current file, then ends as a closed window does.
-            ::kill(toolkitPid, SIGCONT);
+            SignalOwnChild(toolkitPid, SIGCONT);
         }
         QVERIFY(driver.waitForFinished(20000));
-        ::kill(toolkitPid, SIGCONT);
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(toolkitPid)),
-                                 20000);
+        SignalOwnChild(toolkitPid, SIGCONT);
+        ::waitpid(toolkitPid, nullptr, 0);
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
         const QStringList left =
             QDir(docs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QVERIFY2(left.size() == 30, qPrintable(left.filter(QRegularExpression("^[.]")).join(" ")));
