@@ -1,6 +1,8 @@
 // The toolkit contract, run against our pdftk and, where installed, Debian's pdftk-java, which
 // the program's command lines and info files must also work with.
+#include "OwnChild.h"
 #include "TestPdf.h"
+#include "ToolkitContract.h"
 
 #include <QDir>
 #include <QFile>
@@ -300,6 +302,26 @@ private slots:
         // And back out through the dump.
         const Run dump = run(toolkit, {path("out.pdf"), "dump_data_utf8", "output", "-"});
         QVERIFY(QString::fromUtf8(dump.out).contains("InfoValue: Grüße – 日本語 ✓"));
+    }
+
+    // Text typed in the window reaches the document as typed, entities and line breaks
+    // included, through the info text the program writes.
+    void typedTextArrivesAsTyped_data() { toolkitRows(); }
+    void typedTextArrivesAsTyped() {
+        QFETCH(QString, toolkit);
+        requireToolkit(toolkit);
+        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "plain"}})));
+        const QList<InfoField> typed = {{"Title", "&amp; &lt;b&gt; &#10; &#x263A; &bogus; a&b"},
+                                        {"Subject", "two\r\nlines & &&#38;;"}};
+        writeFile(path("info.txt"), InfoText(typed));
+        QCOMPARE(run(toolkit, {path("in.pdf"), "update_info", path("info.txt"), "output",
+                               path("out.pdf"), "dont_ask"})
+                     .status,
+                 0);
+        const auto info = TestPdf::readInfo(path("out.pdf"));
+        for (const auto& [key, value] : typed) {
+            QCOMPARE(info.value(key), value);
+        }
     }
 
     // Ours reads any info text a person or another program may have left.
@@ -792,9 +814,10 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] { return QFileInfo::exists(marker) || program.state() == QProcess::NotRunning; },
             30000));
-        ::kill(sig ? toolkit : pid_t(program.processId()), sig ? sig : SIGKILL);
+        QVERIFY2(SignalOwnChild(sig ? toolkit : pid_t(program.processId()), sig ? sig : SIGKILL),
+                 "the run ended before it was signalled");
         QVERIFY(program.waitForFinished(30000));
-        if (!sig) {
+        if (!sig && toolkit > 0) {
             ::waitpid(toolkit, nullptr, 0);
         }
         ::prctl(PR_SET_CHILD_SUBREAPER, 0);
