@@ -749,9 +749,12 @@ private slots:
     }
 
     // The output's bytes reach the disk before it takes the target's name, so a crash never
-    // leaves a named but partial file.
+    // leaves a named but partial file; until then it is owner-only, and it takes the input's
+    // mode and ACL just before the rename, so a user the ACL shuts out never reads it.
     void outputOnDiskBeforeItTakesTheName() {
         prepare("Durable", 3);
+        ::chmod(QFile::encodeName(path("in.pdf")).constData(), 0644);
+        const bool acl = QProcess::execute("setfacl", {"-m", "u:nobody:---", path("in.pdf")}) == 0;
         const Run r = run(ourToolkit(), updateArgs(path("out.pdf")), {}, {}, shimEnvironment());
         QVERIFY2(r.status == 0, r.err.constData());
         const QStringList calls = shimCalls();
@@ -769,6 +772,23 @@ private slots:
                    QFileInfo(call.section(' ', 1)).fileName() == temp;
         });
         QVERIFY2(synced, qPrintable("not synced before its rename: " + calls.join(" | ")));
+        const auto opened = std::find_if(calls.begin(), renamed, [&](const QString& call) {
+            return call.startsWith("fchmod ") &&
+                   QFileInfo(call.section(' ', 1, 1)).fileName() == temp;
+        });
+        QVERIFY2(opened != renamed && std::none_of(opened, renamed,
+                                                   [&](const QString& call) {
+                                                       return call.startsWith("fsync ") ||
+                                                              call.startsWith("fdatasync ");
+                                                   }),
+                 qPrintable("opened up before it was done: " + calls.join(" | ")));
+        QCOMPARE(QFileInfo(path("out.pdf")).permissions(), QFileInfo(path("in.pdf")).permissions());
+        if (acl) {
+            QProcess get;
+            get.start("getfacl", {"-c", path("out.pdf")});
+            QVERIFY(get.waitForFinished());
+            QVERIFY(get.readAllStandardOutput().contains("user:nobody:---"));
+        }
         QCOMPARE(TestPdf::readInfo(path("out.pdf")).value("Title"), QStringLiteral("Durable"));
     }
 

@@ -76,6 +76,7 @@ void update(const CommandLine& cl, const std::string& password) {
             // Never freed either: its tables go with the process.
             AppendUpdate& append = *new AppendUpdate(cl.input);
             SafeOutput out(cl.output, mode);
+            out.takeIdentityFrom(cl.input);
             append.write(out, fields, cl.output);
             out.close();
             if (append.verified(out.tempPath(), fields, cl.output)) {
@@ -95,6 +96,7 @@ void update(const CommandLine& cl, const std::string& password) {
     const long long claimedPages = PdfInput::claimedPageCount(pdf);
     InfoUpdate::apply(pdf, fields);
     SafeOutput out(cl.output, mode);
+    out.takeIdentityFrom(cl.input);
     try {
         InfoUpdate::write(pdf, out);
     } catch (const ToolkitError&) {
