@@ -10,7 +10,7 @@ packages=(
     libexempi-dev libimage-exiftool-perl
     fonts-liberation fontconfig
     acl
-    appstream desktop-file-utils dpkg-dev file
+    appstream desktop-file-utils dpkg-dev file lintian
     # Tests only: the contract rows run against Debian's own pdftk too.
     pdftk-java
 )

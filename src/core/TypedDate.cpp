@@ -1,0 +1,180 @@
+#include "TypedDate.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString kNoCalendarDay = QStringLiteral("it is not a day of the calendar");
+const QString kNoTime = QStringLiteral("it is not a time of day");
+const QString kNoZone = QStringLiteral("its time zone is not one");
+const QString kTwoDigitYear =
+    QStringLiteral("a two-digit year is ambiguous: type the year with four digits");
+const QString kNoForm = QStringLiteral("it has no form of date that is read here");
+
+// "+02'00'", the PDF form of an offset from UTC in seconds.
+QString pdfZone(int offsetSeconds) {
+    const QChar sign = offsetSeconds < 0 ? QLatin1Char('-') : QLatin1Char('+');
+    const int minutes = std::abs(offsetSeconds) / 60;
+    return QStringLiteral("%1%2'%3'")
+        .arg(sign)
+        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+// A typed zone ("Z", "+02", "+0200", "+02:00") in PDF form; empty when it is no zone.
+QString typedZone(const QString& zone) {
+    if (zone.compare(QLatin1String("Z"), Qt::CaseInsensitive) == 0) {
+        return QStringLiteral("Z");
+    }
+    static const QRegularExpression form(QStringLiteral("^([+-])(\\d{2}):?(\\d{2})?$"));
+    const QRegularExpressionMatch m = form.match(zone);
+    const int hours = m.captured(2).toInt();
+    const int minutes = m.captured(3).toInt();
+    if (!m.hasMatch() || hours > 23 || minutes > 59) {
+        return {};
+    }
+    return pdfZone((m.captured(1) == QLatin1String("-") ? -60 : 60) * (hours * 60 + minutes));
+}
+
+// The PDF date's own form: every part after the year optional, each needing the one before.
+TypedDate::Reading checkedPdfDate(const QString& text) {
+    static const QRegularExpression form(QStringLiteral(
+        "^D:(\\d{4})(?:(\\d{2})(?:(\\d{2})(?:(\\d{2})(?:(\\d{2})(?:(\\d{2}))?)?)?)?)?"
+        "(?:Z(?:00'?(?:00'?)?)?|[+-](\\d{2})'?(?:(\\d{2})'?)?)?$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch()) {
+        return {{}, kNoForm};
+    }
+    const auto part = [&m](int n, int absent) {
+        return m.captured(n).isEmpty() ? absent : m.captured(n).toInt();
+    };
+    if (!QDate::isValid(part(1, 0) == 0 ? 1 : part(1, 0), part(2, 1), part(3, 1))) {
+        return {{}, kNoCalendarDay};
+    }
+    if (!QTime::isValid(part(4, 0), part(5, 0), part(6, 0))) {
+        return {{}, kNoTime};
+    }
+    if (part(7, 0) > 23 || part(8, 0) > 59) {
+        return {{}, kNoZone};
+    }
+    return {text, {}};
+}
+
+int hour12(int hour, const QString& amPm) {
+    if (amPm.isEmpty()) {
+        return hour;
+    }
+    if (hour < 1 || hour > 12) {
+        return -1;
+    }
+    const bool pm = amPm.compare(QLatin1String("p"), Qt::CaseInsensitive) == 0;
+    return hour % 12 + (pm ? 12 : 0);
+}
+
+}  // namespace
+
+TypedDate::TypedDate(QDateTime now, QLocale locale, QTimeZone zone)
+    : now_(std::move(now)), locale_(std::move(locale)), zone_(std::move(zone)) {}
+
+TypedDate::Reading TypedDate::read(const QString& typed) const {
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) {
+        return {};
+    }
+    if (text.startsWith(QLatin1String("D:"))) {
+        return checkedPdfDate(text);
+    }
+    if (text.compare(QLatin1String("now"), Qt::CaseInsensitive) == 0) {
+        const QDateTime here = now_.toTimeZone(zone_);
+        return fromParts(here.date(),
+                         QTime(here.time().hour(), here.time().minute(), here.time().second()), {});
+    }
+    if (text.compare(QLatin1String("today"), Qt::CaseInsensitive) == 0) {
+        return fromParts(now_.toTimeZone(zone_).date(), QTime(0, 0), {});
+    }
+    // ISO 8601 and ExifTool's form differ only in the date's separator.
+    static const QRegularExpression iso(
+        QStringLiteral("^(\\d{4})([-:])(\\d{1,2})\\2(\\d{1,2})"
+                       "(?:(?:T|\\s+)(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:[.,]\\d+)?)?"
+                       "\\s*(Z|[+-][\\d:]+)?)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = iso.match(text);
+    if (m.hasMatch()) {
+        const QDate date(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+        const QTime time(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(7).toInt());
+        return fromParts(date, time, m.captured(8));
+    }
+    return fromLocale(text);
+}
+
+TypedDate::Reading TypedDate::fromLocale(const QString& text) const {
+    const QString fourDigits = localShortFormat();
+    QDate date = locale_.toDate(text, fourDigits);
+    if (date.isValid()) {
+        return fromParts(date, QTime(0, 0), {});
+    }
+    // A time after the date: 24-hour, or 12-hour with AM or PM, and perhaps a zone.
+    static const QRegularExpression timed(
+        QStringLiteral("^(.*\\S)\\s+(\\d{1,2})[:.](\\d{2})(?:[:.](\\d{2}))?(?:\\s*([ap])\\.?m\\.?)?"
+                       "\\s*(Z|[+-][\\d:]+)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = timed.match(text);
+    QString datePart = text;
+    if (m.hasMatch()) {
+        datePart = m.captured(1);
+        date = locale_.toDate(datePart, fourDigits);
+        if (date.isValid()) {
+            const QTime time(hour12(m.captured(2).toInt(), m.captured(5)), m.captured(3).toInt(),
+                             m.captured(4).toInt());
+            return fromParts(date, time, m.captured(6));
+        }
+    }
+    QString twoDigits = fourDigits;
+    twoDigits.replace(QLatin1String("yyyy"), QLatin1String("yy"));
+    if (locale_.toDate(datePart, twoDigits).isValid()) {
+        return {{}, kTwoDigitYear};
+    }
+    return {{}, kNoForm};
+}
+
+TypedDate::Reading TypedDate::fromParts(QDate date, QTime time, const QString& zone) const {
+    if (!date.isValid()) {
+        return {{}, kNoCalendarDay};
+    }
+    if (!time.isValid()) {
+        return {{}, kNoTime};
+    }
+    QString suffix;
+    if (!zone.isEmpty()) {
+        suffix = typedZone(zone);
+        if (suffix.isEmpty()) {
+            return {{}, kNoZone};
+        }
+    } else {
+        // The zone in force at that date and time, summer time included; a time skipped by
+        // a clock change comes out as the zone gives it.
+        const QDateTime local(date, time, zone_);
+        date = local.date();
+        time = local.time();
+        suffix = pdfZone(local.offsetFromUtc());
+    }
+    return {QStringLiteral("D:") + date.toString(QStringLiteral("yyyyMMdd")) +
+                time.toString(QStringLiteral("HHmmss")) + suffix,
+            {}};
+}
+
+QString TypedDate::localShortFormat() const {
+    // Days and months of one or two digits, and always a four-digit year.
+    QString format = locale_.dateFormat(QLocale::ShortFormat);
+    static const QRegularExpression year(QStringLiteral("y+"));
+    static const QRegularExpression dayOrMonth(QStringLiteral("(?<![dM])(d|M)\\1(?![dM])"));
+    format.replace(year, QStringLiteral("yyyy"));
+    format.replace(dayOrMonth, QStringLiteral("\\1"));
+    return format;
+}
+
+QString TypedDate::examples() const {
+    return QStringLiteral("2024-05-01, 2024-05-01 14:30, 2024:05:01 14:30:00+02:00, ") +
+           locale_.toString(QDate(2024, 5, 1), localShortFormat()) +
+           QStringLiteral(", now, today or D:20240501143000+02'00'");
+}
