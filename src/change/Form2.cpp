@@ -1,17 +1,15 @@
 #include "Form2.h"
 
+#include "BatchChange.h"
 #include "DesignFrame.h"
 #include "Dialogs.h"
+#include "ErrorReport.h"
 #include "FileList.h"
-#include "HandlerFailure.h"
 #include "HandlerGuard.h"
 #include "HoverPointer.h"
 #include "PathHelpers.h"
 #include "ProgramFolder.h"
-#include "RunAndWait.h"
 #include "RunSummary.h"
-#include "SideFile.h"
-#include "ToolkitContract.h"
 #include "WindowLook.h"
 
 #include <QCloseEvent>
@@ -23,7 +21,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 
 namespace {
 
@@ -55,37 +52,6 @@ QLineEdit* makeText(QGroupBox* frame, const char* name, int width) {
 QString passwordPrompt(const QString& path) {
     return QStringLiteral("Enter password for file (") + path + QStringLiteral("): \r\n") +
            QStringLiteral("Note: Leave this box blank if file is not password protected");
-}
-
-// The step whose failure the report names when field k is added to the info text.
-int valueStep(int k, const FieldChoices& chosen) {
-    static constexpr std::array<int, FieldChoices::kFieldCount> steps = {124, 144, 154, 164,
-                                                                         174, 184, 194, 204};
-    if (k == 0 && !chosen.fields[0].changeTo) {
-        return 134;  // the title from the file name
-    }
-    return steps.at(static_cast<std::size_t>(k));
-}
-
-// A guarded step whose failure also names the file in the run's closing summary: `why`
-// takes the failure's text.
-template <typename F>
-bool attempt(HandlerGuard& g, int number, QString& why, F&& body) {
-    bool done = false;
-    why.clear();
-    g.step(number, [&] {
-        try {
-            std::forward<F>(body)();
-            done = true;
-        } catch (const std::exception& failure) {
-            why = QString::fromUtf8(failure.what());
-            throw;
-        }
-    });
-    if (!done && why.isEmpty()) {
-        why = QStringLiteral("step %1 failed").arg(number);
-    }
-    return done;
 }
 
 }  // namespace
@@ -273,7 +239,6 @@ void Form2::PushButton4_Click() {
         return;  // a nested second run would process the same files twice
     }
     running_ = true;
-    notChanged_.clear();
     PushButton3->setEnabled(false);
     PushButton4->setEnabled(false);
 
@@ -281,117 +246,32 @@ void Form2::PushButton4_Click() {
     g.step(100, [&] { setCursor(Qt::WaitCursor); });
     int n = 0;
     g.step(102, [&] { n = files_.count(); });
-    for (int i = 1; i <= n && !closing_; ++i) {
-        changeFile(g, i, n);
-    }
+    BatchChange::Hooks hooks;
+    hooks.path = [this](int i) { return files_.rowText(i); };
+    hooks.choices = [this](int, const QString&) { return choices(); };
+    hooks.passwordWanted = passwordPrompted_;
+    hooks.password = [this](const QString& path) {
+        return Dialogs::password(this, passwordPrompt(path), QStringLiteral("Input Password"));
+    };
+    hooks.stopRequested = [this] { return closing_; };
+    hooks.begun = [this](int i, int count) {
+        ProgressBar1->setValue(static_cast<int>(static_cast<double>(i) / count * 100.0 + 0.5));
+    };
+    hooks.ended = [](int, const QString&, const QString&) {};
+    hooks.fault = [&g](int step, const QString& description) {
+        ReportHandlerError(g.location(), step, description);
+    };
+    BatchChange batch(ProgramFolder::path(), std::move(hooks));
+    const QList<NotChanged> notChanged = batch.run(n);
     if (!closing_) {
-        g.step(264, [&] { Dialogs::message(this, RunSummary(n, notChanged_)); });
+        g.step(264, [&] { Dialogs::message(this, RunSummary(n, notChanged)); });
     }
-    notChanged_.clear();
     g.step(266, [&] { unsetCursor(); });
     g.step(268, [&] { ProgressBar1->setValue(0); });
 
     PushButton3->setEnabled(true);
     PushButton4->setEnabled(true);
     running_ = false;
-}
-
-void Form2::changeFile(HandlerGuard& g, int i, int n) {
-    g.step(104, [&] {
-        ProgressBar1->setValue(static_cast<int>(static_cast<double>(i) / n * 100.0 + 0.5));
-    });
-    QList<InfoField> fields;
-    QString path;
-    g.step(108, [&] { path = files_.rowText(i); });
-    if (path.isEmpty()) {
-        return;  // no file to work on
-    }
-    QString baseName;
-    g.step(110, [&] { baseName = FileNameOf(path); });
-    g.step(112, [&] { baseName = StripExtension(baseName); });
-
-    // The controls are read afresh for every file: a change made during the run counts
-    // for the files not yet begun.
-    FieldChoices chosen;
-    g.step(116, [&] { chosen = choices(); });
-    for (int k = 0; k < FieldChoices::kFieldCount; ++k) {
-        g.step(valueStep(k, chosen), [&] {
-            if (auto field = chosen.infoField(k, baseName)) {
-                fields.append(*field);
-            }
-        });
-    }
-
-    QString why;
-    QString infoPath;
-    if (!attempt(g, 206, why, [&] { infoPath = InfoFilePath(); })) {
-        notChanged_.append({path, why});
-        return;
-    }
-    // Without this file's info text the toolkit would apply the previous file's.
-    QSaveFile info(infoPath);
-    const bool written = attempt(g, 208, why,
-                                 [&] {
-                                     if (!info.open(QIODevice::WriteOnly)) {
-                                         throw HandlerFailure(info.errorString());
-                                     }
-                                 }) &&
-                         attempt(g, 210, why,
-                                 [&] {
-                                     const QByteArray text = InfoText(fields);
-                                     if (info.write(text) != text.size() || !info.flush()) {
-                                         throw HandlerFailure(info.errorString());
-                                     }
-                                 }) &&
-                         attempt(g, 212, why, [&] {
-                             if (!info.commit()) {
-                                 throw HandlerFailure(info.errorString());
-                             }
-                         });
-    if (!written) {
-        notChanged_.append({path, QStringLiteral("the info file could not be written: ") + why});
-        return;
-    }
-
-    QString password;
-    if (g.test(220, [&] { return passwordPrompted_(); })) {
-        g.step(222, [&] {
-            password =
-                Dialogs::password(this, passwordPrompt(path), QStringLiteral("Input Password"));
-        });
-    }
-    if (closing_) {
-        return;
-    }
-
-    // Reserved before the command names it: the toolkit never writes over a file of the user's.
-    std::optional<SideFile> side;
-    ToolkitCall call;
-    if (!attempt(g, 244, why, [&] { side.emplace(path); }) || !attempt(g, 224, why, [&] {
-            call = UpdateCommand(ProgramFolder::path(), path, infoPath, side->path(), password);
-        })) {
-        notChanged_.append({path, why});
-        return;
-    }
-
-    int exitCode = -1;
-    QByteArray errors;
-    g.step(246,
-           [&] { exitCode = RunAndWait(call.commandLine, kStyleHidden, call.input, &errors); });
-    if (exitCode != 0) {
-        // What a failed or killed run left is no whole document; the side file goes with `side`.
-        notChanged_.append({path, ToolkitFailure(exitCode, errors)});
-        return;
-    }
-    if (!g.test(248, [&] { return QFileInfo(side->path()).size() > 0; })) {
-        notChanged_.append({path, QStringLiteral("the toolkit wrote no document")});
-        return;
-    }
-    try {
-        side->replaceTarget();
-    } catch (const HandlerFailure& failure) {
-        notChanged_.append({path, failure.description()});
-    }
 }
 
 void Form2::showEvent(QShowEvent* event) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "FieldChoices.h"
-#include "RunSummary.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -56,7 +55,6 @@ protected:
 private:
     void buildControls();
     void textChanged(int k);
-    void changeFile(class HandlerGuard& g, int i, int n);
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
@@ -105,7 +103,6 @@ private:
     std::function<bool()> passwordPrompted_;
     std::optional<QCursor> handCursor_;
     bool loaded_ = false;
-    QList<NotChanged> notChanged_;  // of the run under way
     bool running_ = false;
     bool closing_ = false;
 };

@@ -29,12 +29,15 @@ done
 contents=$(dpkg-deb --contents "$deb")
 paths=$(awk '{ print $6 }' <<<"$contents")
 for path in usr/lib/quillset/quillset usr/lib/quillset/pdftk usr/bin/quillset \
+    usr/lib/quillset/quillset-cli usr/bin/quillset-cli \
     usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
     usr/share/icons/hicolor/{32x32,48x48,128x128,256x256}/apps/$id.png; do
     grep -qx "\./$path" <<<"$paths" || fail "the package lacks /$path"
 done
 grep -q ' \./usr/bin/quillset -> \.\./lib/quillset/quillset$' <<<"$contents" ||
     fail "/usr/bin/quillset is not a link to ../lib/quillset/quillset"
+grep -q ' \./usr/bin/quillset-cli -> \.\./lib/quillset/quillset-cli$' <<<"$contents" ||
+    fail "/usr/bin/quillset-cli is not a link to ../lib/quillset/quillset-cli"
 for page in $(grep -x '\./usr/share/man/man1/.*\.1\.gz' <<<"$paths"); do
     grep -qx "\./usr/bin/$(basename "$page" .1.gz)" <<<"$paths" || fail "$page: no such command"
 done
