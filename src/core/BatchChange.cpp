@@ -109,10 +109,7 @@ QList<NotChanged> BatchChange::run(int n) {
         }
         if (jobs_ == 1) {
             // On this thread, so the toolkit is this program's direct child as it always was.
-            step(246, [&] {
-                job->exitCode =
-                    RunAndWait(job->call.commandLine, kStyleHidden, job->call.input, &job->errors);
-            });
+            step(246, [&] { runToolkit(*job); });
             finish(*job);
         } else {
             start(std::move(job));
@@ -218,8 +215,10 @@ std::unique_ptr<BatchChange::Job> BatchChange::prepare(int i, int n, int slot) {
     if (!step(
             224,
             [&] {
-                job->call =
-                    UpdateCommand(programFolder_, path, job->infoPath, job->side->path(), password);
+                // The toolkit reads the file the side file's reservation opened, never the
+                // name again: a link repointed meanwhile changes nothing.
+                job->call = UpdateCommand(programFolder_, job->side->toolkitInput(), job->infoPath,
+                                          job->side->path(), password);
             },
             &why)) {
         notChanged(*job, why);
@@ -241,8 +240,7 @@ void BatchChange::start(std::unique_ptr<Job> job) {
     Job* run = job.release();
     pool_->start([this, run] {
         try {
-            run->exitCode =
-                RunAndWait(run->call.commandLine, kStyleHidden, run->call.input, &run->errors);
+            runToolkit(*run);
         } catch (...) {
             run->runFailure = describe(std::current_exception(), 246).first;
         }
@@ -285,6 +283,13 @@ void BatchChange::waitWhile(const std::function<bool()>& busy) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         collectFinished();
     }
+}
+
+void BatchChange::runToolkit(Job& job) {
+    job.exitCode = RunAndWait(job.call.commandLine, kStyleHidden, job.call.input, &job.errors,
+                              job.side->descriptor(), QFileInfo(job.side->target()).absolutePath());
+    // Its messages name the file as the person listed it.
+    job.errors.replace(QFile::encodeName(job.side->toolkitInput()), QFile::encodeName(job.path));
 }
 
 void BatchChange::finish(Job& job) {

@@ -49,16 +49,25 @@ struct Descriptor {
 }  // namespace
 
 SideFile::SideFile(const QString& file) {
-    const QFileInfo listed(file);
-    // Beside a link's target, so the final rename never crosses file systems.
-    target_ = listed.isSymLink() && listed.exists() ? listed.canonicalFilePath() : file;
-    if (::stat(QFile::encodeName(target_).constData(), &before_) != 0) {
+    const QByteArray listed = QFile::encodeName(file);
+    // Opened once: the toolkit reads this very file through the descriptor, and only it is
+    // ever replaced, whoever repoints a link meanwhile. A fifo must not hold the run up.
+    opened_ = ::open(listed.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (opened_ < 0 || ::fstat(opened_, &before_) != 0) {
         throw HandlerFailure(systemError());
+    }
+    struct stat name {};
+    if (::lstat(listed.constData(), &name) == 0 && S_ISLNK(name.st_mode)) {
+        // Where that one resolution led, as the kernel names the opened file; beside it, so
+        // the final rename never crosses file systems.
+        target_ = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(opened_));
+    } else {
+        target_ = file;
     }
     QTemporaryFile reserved(QFileInfo(target_).absolutePath() +
                             QStringLiteral("/.quillset-XXXXXX"));
     reserved.setAutoRemove(false);
-    if (!reserved.open()) {
+    if (target_.isEmpty() || !reserved.open()) {
         throw HandlerFailure(QStringLiteral("no side file can be made beside it: ") +
                              reserved.errorString());
     }
@@ -69,6 +78,13 @@ SideFile::~SideFile() {
     if (!path_.isEmpty() && !keep_) {
         QFile::remove(path_);
     }
+    if (opened_ >= 0) {
+        ::close(opened_);
+    }
+}
+
+QString SideFile::toolkitInput() const {
+    return QStringLiteral("/dev/fd/%1").arg(opened_);
 }
 
 void SideFile::checkDocument() const {
@@ -85,8 +101,13 @@ void SideFile::checkDocument() const {
 void SideFile::replaceTarget() {
     checkDocument();
     struct stat now {};
-    if (::stat(QFile::encodeName(target_).constData(), &now) != 0 ||
-        !unchangedSince(before_, now)) {
+    if (::stat(QFile::encodeName(target_).constData(), &now) != 0 || now.st_dev != before_.st_dev ||
+        now.st_ino != before_.st_ino) {
+        throw HandlerFailure(QStringLiteral(
+            "its name leads to another file than the one read (moved or replaced while the "
+            "toolkit ran); both are left as they are"));
+    }
+    if (!unchangedSince(before_, now)) {
         throw HandlerFailure(QStringLiteral(
             "it was changed by another program while the toolkit ran, and is left as it is now"));
     }
@@ -150,8 +171,12 @@ void SideFile::rewriteInPlace() {
     const Descriptor in{::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC)};
     const Descriptor out{::open(QFile::encodeName(target_).constData(), O_WRONLY | O_CLOEXEC)};
     struct stat side {};
-    if (in.fd < 0 || out.fd < 0 || ::fstat(in.fd, &side) != 0) {
+    struct stat written {};
+    if (in.fd < 0 || out.fd < 0 || ::fstat(in.fd, &side) != 0 || ::fstat(out.fd, &written) != 0) {
         throw HandlerFailure(systemError() + QStringLiteral(": ") + target_);
+    }
+    if (written.st_dev != before_.st_dev || written.st_ino != before_.st_ino) {
+        throw HandlerFailure(QStringLiteral("it was replaced while the toolkit ran"));
     }
     // The room is claimed before the first byte is overwritten: a full disk stops us here.
     if (side.st_size > before_.st_size && ::fallocate(out.fd, 0, 0, side.st_size) != 0 &&

@@ -10,14 +10,18 @@
 // document's replacement.
 class SideFile {
 public:
-    // Reserves the side file and notes how `file` looks now. Throws HandlerFailure when no
-    // side file can be made.
+    // Opens `file` (a link resolved this once), reserves the side file beside what it
+    // opened and notes how that looks now. Throws HandlerFailure when either cannot be had.
     explicit SideFile(const QString& file);
     ~SideFile();
     SideFile(const SideFile&) = delete;
     SideFile& operator=(const SideFile&) = delete;
 
     const QString& path() const { return path_; }
+    // The document as opened at the reservation, for the toolkit to read: "/dev/fd/N", N
+    // to be handed over to it (RunAndWait).
+    QString toolkitInput() const;
+    int descriptor() const { return opened_; }
     // The file that is replaced: the listed file, or the target of a listed link.
     const QString& target() const { return target_; }
 
@@ -37,6 +41,7 @@ private:
 
     QString target_;
     QString path_;
+    int opened_ = -1;
     struct stat before_ {};
     bool keep_ = false;  // the side file holds the only whole copy of the new document
 };

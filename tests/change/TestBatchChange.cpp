@@ -400,7 +400,7 @@ private slots:
         const QString victim = makePdf("victim.pdf");
         const QString c = makePdf("c.pdf");
         const QByteArray victimBytes = TestPdf::readBytes(victim);
-        wrapToolkit(QStringLiteral("case \"$1\" in *victim.pdf) %1;; esac").arg(stage));
+        wrapToolkit(QStringLiteral("case \"$in\" in *victim.pdf) %1;; esac").arg(stage));
         listAndNext({a, victim, c});
         QTest::keyClicks(text(0), "Survived");
         start();
@@ -511,7 +511,7 @@ private slots:
     void fileChangedDuringTheRunIsLeftAsItIsNow() {
         const QString a = makePdf("a.pdf");
         const QString b = makePdf("b.pdf");
-        wrapToolkit({}, QStringLiteral("case \"$1\" in *b.pdf) echo '% edited' >> \"$1\";; esac"));
+        wrapToolkit({}, QStringLiteral("case \"$in\" in *b.pdf) echo '% edited' >> \"$in\";; esac"));
         listAndNext({a, b});
         QTest::keyClicks(text(0), "Ours");
         start();
@@ -521,6 +521,47 @@ private slots:
         QCOMPARE(TestPdf::readInfo(b), kOriginal);
         QCOMPARE(TestPdf::readInfo(a).value("Title"), QStringLiteral("Ours"));
         QCOMPARE(QDir(work->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // A listed link repointed, or its target replaced, while the toolkit runs: the link is
+    // followed once, only the file it led to is changed, or the file is named.
+    void linkFollowedOnce_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("link repointed") << "ln -sfn \"$other\" \"$link\"" << true;
+        QTest::newRow("target replaced")
+            << "cp \"$other\" \"$thesis.new\"; mv \"$thesis.new\" \"$thesis\"" << false;
+    }
+    void linkFollowedOnce() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, changed);
+        const QString thesis = makePdf("thesis.pdf");
+        TestPdf::Recipe secret = original();
+        secret.info["Author"] = "Someone else";
+        const QString other = makePdf("private.pdf", secret);
+        const QByteArray otherBytes = TestPdf::readBytes(other);
+        const QString link = work->filePath("listed.pdf");
+        QVERIFY(QFile::link(thesis, link));
+        wrapToolkit(QStringLiteral("thesis='%1'; other='%2'; link='%3'; %4")
+                        .arg(thesis, other, link, meanwhile));
+        listAndNext({link});
+        QTest::keyClicks(text(0), "Mine");
+        start();
+        QCOMPARE(TestPdf::readBytes(other), otherBytes);
+        if (changed) {
+            QVERIFY(shownEndingWithDone().isEmpty());
+            QMap<QString, QString> expected = kOriginal;
+            expected["Title"] = "Mine";
+            QCOMPARE(TestPdf::readInfo(thesis), expected);  // its own content, not the other's
+        } else {
+            QVERIFY(shownBeforeClosing().isEmpty());
+            QCOMPARE(notChanged().keys(), QStringList{link});
+            QCOMPARE(TestPdf::readBytes(thesis), otherBytes);
+        }
+        QCOMPARE(QDir(work->path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                     .size(),
+                 3);
     }
 
     // The file keeps what is not in its bytes: owner, ACL, extended attributes, hard links.
