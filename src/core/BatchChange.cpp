@@ -131,7 +131,7 @@ std::unique_ptr<BatchChange::Job> BatchChange::prepare(int i, int n, int slot) {
     const QString& path = job->path;
     QString baseName;
     step(110, [&] { baseName = FileNameOf(path); });
-    step(112, [&] { baseName = StripExtension(baseName); });
+    step(112, [&] { baseName = NameShown(StripExtension(baseName)); });
 
     // Read afresh for every file: a change made during the run counts for the files not yet
     // begun.
@@ -194,7 +194,7 @@ std::unique_ptr<BatchChange::Job> BatchChange::prepare(int i, int n, int slot) {
 
     // One file is never worked on twice at once: listed twice, it waits for the other.
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+    if (::stat(NameToBytes(path).constData(), &st) == 0) {
         job->identity = std::pair<quint64, quint64>(st.st_dev, st.st_ino);
         waitWhile([&] { return running_.count(*job->identity) > 0; });
     }
@@ -218,7 +218,7 @@ std::unique_ptr<BatchChange::Job> BatchChange::prepare(int i, int n, int slot) {
                 // The toolkit reads the file the side file's reservation opened, never the
                 // name again: a link repointed meanwhile changes nothing.
                 job->call = UpdateCommand(programFolder_, job->side->toolkitInput(), job->infoPath,
-                                          job->side->path(), password);
+                                          job->side->name(), password);
             },
             &why)) {
         notChanged(*job, why);
@@ -287,9 +287,9 @@ void BatchChange::waitWhile(const std::function<bool()>& busy) {
 
 void BatchChange::runToolkit(Job& job) {
     job.exitCode = RunAndWait(job.call.commandLine, kStyleHidden, job.call.input, &job.errors,
-                              job.side->descriptor(), QFileInfo(job.side->target()).absolutePath());
+                              job.side->descriptor(), job.side->folder());
     // Its messages name the file as the person listed it.
-    job.errors.replace(QFile::encodeName(job.side->toolkitInput()), QFile::encodeName(job.path));
+    job.errors.replace(job.side->toolkitInput().toLatin1(), NameToBytes(NameShown(job.path)));
 }
 
 void BatchChange::finish(Job& job) {
@@ -298,7 +298,11 @@ void BatchChange::finish(Job& job) {
         notChanged(job, ToolkitFailure(job.exitCode, job.errors));
         return;
     }
-    if (!test(248, [&] { return QFileInfo(job.side->path()).size() > 0; })) {
+    if (!test(248, [&] {
+            struct stat side {};
+            return ::stat(NameToBytes(job.side->path()).constData(), &side) == 0 &&
+                   side.st_size > 0;
+        })) {
         notChanged(job, QStringLiteral("the toolkit wrote no document"));
         return;
     }

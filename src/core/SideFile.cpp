@@ -2,13 +2,12 @@
 
 #include "HandlerFailure.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include "PathHelpers.h"
 
 #include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <climits>
 
 #include <cerrno>
 #include <cstring>
@@ -49,7 +48,7 @@ struct Descriptor {
 }  // namespace
 
 SideFile::SideFile(const QString& file) {
-    const QByteArray listed = QFile::encodeName(file);
+    const QByteArray listed = NameToBytes(file);
     // Opened once: the toolkit reads this very file through the descriptor, and only it is
     // ever replaced, whoever repoints a link meanwhile. A fifo must not hold the run up.
     opened_ = ::open(listed.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
@@ -60,26 +59,40 @@ SideFile::SideFile(const QString& file) {
     if (::lstat(listed.constData(), &name) == 0 && S_ISLNK(name.st_mode)) {
         // Where that one resolution led, as the kernel names the opened file; beside it, so
         // the final rename never crosses file systems.
-        target_ = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(opened_));
+        char resolved[PATH_MAX];
+        const ssize_t length =
+            ::readlink(QStringLiteral("/proc/self/fd/%1").arg(opened_).toLatin1().constData(),
+                       resolved, sizeof resolved);
+        if (length <= 0 || length >= static_cast<ssize_t>(sizeof resolved)) {
+            throw HandlerFailure(QStringLiteral("where its link leads cannot be read"));
+        }
+        target_ = NameFromBytes(QByteArray(resolved, length));
     } else {
         target_ = file;
     }
-    QTemporaryFile reserved(QFileInfo(target_).absolutePath() +
-                            QStringLiteral("/.quillset-XXXXXX"));
-    reserved.setAutoRemove(false);
-    if (target_.isEmpty() || !reserved.open()) {
+    const qsizetype slash = target_.lastIndexOf(QLatin1Char('/'));
+    const QByteArray folder = slash < 0    ? QByteArray(".")
+                              : slash == 0 ? QByteArray("/")
+                                           : NameToBytes(target_.left(slash));
+    folder_ = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QByteArray reserved = folder + "/.quillset-XXXXXX";
+    const int made = folder_ < 0 ? -1 : ::mkostemp(reserved.data(), O_CLOEXEC);
+    if (made < 0) {
         throw HandlerFailure(QStringLiteral("no side file can be made beside it: ") +
-                             reserved.errorString());
+                             systemError());
     }
-    path_ = reserved.fileName();
+    ::close(made);
+    path_ = NameFromBytes(reserved);
 }
 
 SideFile::~SideFile() {
     if (!path_.isEmpty() && !keep_) {
-        QFile::remove(path_);
+        ::unlink(NameToBytes(path_).constData());
     }
-    if (opened_ >= 0) {
-        ::close(opened_);
+    for (const int fd : {opened_, folder_}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
     }
 }
 
@@ -90,10 +103,12 @@ QString SideFile::toolkitInput() const {
 void SideFile::checkDocument() const {
     // Whatever the toolkit's status said: another pdftk, or a broken install, may end well
     // having written nothing.
-    QFile side(path_);
-    const bool opened = side.open(QIODevice::ReadOnly);
-    if (!opened || side.size() < kSmallestDocument ||
-        !side.read(kHeaderWithin).contains(QByteArrayLiteral("%PDF-"))) {
+    const Descriptor side{::open(NameToBytes(path_).constData(), O_RDONLY | O_CLOEXEC)};
+    QByteArray head(kHeaderWithin, '\0');
+    struct stat st {};
+    const ssize_t got = side.fd < 0 ? -1 : ::pread(side.fd, head.data(), head.size(), 0);
+    if (got < 0 || ::fstat(side.fd, &st) != 0 || st.st_size < kSmallestDocument ||
+        !head.left(got).contains(QByteArrayLiteral("%PDF-"))) {
         throw HandlerFailure(QStringLiteral("the toolkit wrote no PDF document"));
     }
 }
@@ -101,7 +116,7 @@ void SideFile::checkDocument() const {
 void SideFile::replaceTarget() {
     checkDocument();
     struct stat now {};
-    if (::stat(QFile::encodeName(target_).constData(), &now) != 0 || now.st_dev != before_.st_dev ||
+    if (::stat(NameToBytes(target_).constData(), &now) != 0 || now.st_dev != before_.st_dev ||
         now.st_ino != before_.st_ino) {
         throw HandlerFailure(QStringLiteral(
             "its name leads to another file than the one read (moved or replaced while the "
@@ -116,16 +131,15 @@ void SideFile::replaceTarget() {
         return;
     }
     keepIdentity();
-    if (::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target_).constData()) !=
-        0) {
+    if (::rename(NameToBytes(path_).constData(), NameToBytes(target_).constData()) != 0) {
         throw HandlerFailure(systemError() + QStringLiteral(": ") + target_);
     }
     path_.clear();  // nothing of ours is left under that name
 }
 
 void SideFile::keepIdentity() {
-    const QByteArray side = QFile::encodeName(path_);
-    const QByteArray target = QFile::encodeName(target_);
+    const QByteArray side = NameToBytes(path_);
+    const QByteArray target = NameToBytes(target_);
     struct stat mine {};
     if (::stat(side.constData(), &mine) != 0) {
         throw HandlerFailure(systemError() + QStringLiteral(": ") + path_);
@@ -168,8 +182,8 @@ void SideFile::keepIdentity() {
 }
 
 void SideFile::rewriteInPlace() {
-    const Descriptor in{::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC)};
-    const Descriptor out{::open(QFile::encodeName(target_).constData(), O_WRONLY | O_CLOEXEC)};
+    const Descriptor in{::open(NameToBytes(path_).constData(), O_RDONLY | O_CLOEXEC)};
+    const Descriptor out{::open(NameToBytes(target_).constData(), O_WRONLY | O_CLOEXEC)};
     struct stat side {};
     struct stat written {};
     if (in.fd < 0 || out.fd < 0 || ::fstat(in.fd, &side) != 0 || ::fstat(out.fd, &written) != 0) {

@@ -80,7 +80,7 @@ QString QuoteArgument(const QString& text) {
 }
 
 int RunAndWait(const QString& commandLine, int windowStyle, const QByteArray& input,
-               QByteArray* errorTail, int handedOver, const QString& workingFolder) {
+               QByteArray* errorTail, int handedOver, int workingFolder) {
     const int style = SettleWindowStyle(windowStyle);
     QStringList arguments = QProcess::splitCommand(commandLine);
     const QString program = arguments.isEmpty() ? QString() : arguments.takeFirst();
@@ -119,10 +119,10 @@ int RunAndWait(const QString& commandLine, int windowStyle, const QByteArray& in
 #endif
 #ifdef Q_OS_LINUX
     const pid_t parent = ::getpid();
-    if (!workingFolder.isEmpty()) {
-        process.setWorkingDirectory(workingFolder);
-    }
-    process.setChildProcessModifier([parent, handedOver] {
+    process.setChildProcessModifier([parent, handedOver, workingFolder] {
+        if (workingFolder >= 0 && ::fchdir(workingFolder) != 0) {
+            ::_exit(127);
+        }
         // In the child's table only; never a fixed number, which may be one of QProcess's
         // own pipes here.
         if (handedOver >= 0 && ::fcntl(handedOver, F_SETFD, 0) != 0) {

@@ -28,11 +28,11 @@ inline constexpr int kErrorPathFileAccess = 75;    // a folder, a bad format, ou
 //
 // With `handedOver`, that open descriptor of ours (close-on-exec like all the others) is
 // inherited by the child under the same number, so the child reads "/dev/fd/N": exactly the
-// file we opened, whatever its name leads to by then. `workingFolder`, when given, is the
-// child's.
+// file we opened, whatever its name leads to by then. `workingFolder`, an open folder of
+// ours, is the child's working folder when given.
 int RunAndWait(const QString& commandLine, int windowStyle = kStyleMinimizedNoFocus,
                const QByteArray& input = {}, QByteArray* errorTail = nullptr, int handedOver = -1,
-               const QString& workingFolder = {});
+               int workingFolder = -1);
 
 inline constexpr qsizetype kErrorTailBytes = 4096;
 

@@ -1,3 +1,4 @@
+#include "FolderWalk.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "OwnChild.h"
@@ -511,7 +512,8 @@ private slots:
     void fileChangedDuringTheRunIsLeftAsItIsNow() {
         const QString a = makePdf("a.pdf");
         const QString b = makePdf("b.pdf");
-        wrapToolkit({}, QStringLiteral("case \"$in\" in *b.pdf) echo '% edited' >> \"$in\";; esac"));
+        wrapToolkit({},
+                    QStringLiteral("case \"$in\" in *b.pdf) echo '% edited' >> \"$in\";; esac"));
         listAndNext({a, b});
         QTest::keyClicks(text(0), "Ours");
         start();
@@ -562,6 +564,40 @@ private slots:
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                      .size(),
                  3);
+    }
+
+    // An old archive's Latin-1 name beside its UTF-8 look-alike: the scan lists both, and
+    // each is changed as itself.
+    void namesThatAreNotUtf8() {
+        const QByteArray folder = QFile::encodeName(work->filePath("archive"));
+        const QList<QByteArray> names = {"bad\xff.pdf", "bad\xef\xbf\xbd.pdf"};
+        for (const QByteArray& name : names) {
+            TestPdf::Recipe own = original();
+            own.info["Author"] = QString::fromLatin1(name.toHex());
+            QVERIFY(::rename(QFile::encodeName(makePdf("archive/made.pdf", own)).constData(),
+                             (folder + '/' + name).constData()) == 0);
+        }
+        dialogs->answer(QStringLiteral("pdf"));
+        dialogs->answer(work->filePath("archive"));
+        QTest::mouseClick(form->findChild<QPushButton*>("PushButton4"), Qt::LeftButton);
+        QCOMPARE(form->fileList().count(), 2);
+        QVERIFY(form->fileList().rowText(1) != form->fileList().rowText(2));
+        QTest::mouseClick(form->findChild<QPushButton*>("PushButton2"), Qt::LeftButton);
+        dialogs->shown();
+        QTest::keyClicks(text(0), "Both");
+        start();
+        QVERIFY(shownEndingWithDone().isEmpty());
+        for (const QByteArray& name : names) {
+            const QString readable = work->filePath("readable.pdf");
+            QVERIFY(::link((folder + '/' + name).constData(),
+                           QFile::encodeName(readable).constData()) == 0);
+            QMap<QString, QString> expected = kOriginal;
+            expected["Title"] = "Both";
+            expected["Author"] = QString::fromLatin1(name.toHex());
+            QCOMPARE(TestPdf::readInfo(readable), expected);
+            QFile::remove(readable);
+        }
+        QCOMPARE(ListFolderFiles(work->filePath("archive"), "*").size(), 2);  // no side file left
     }
 
     // The file keeps what is not in its bytes: owner, ACL, extended attributes, hard links.
