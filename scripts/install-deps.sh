@@ -9,7 +9,7 @@ packages=(
     libqpdf-dev qpdf
     libexempi-dev libimage-exiftool-perl
     fonts-liberation fontconfig
-    acl
+    acl parallel
     appstream desktop-file-utils dpkg-dev file lintian
     # Tests only: the contract rows run against Debian's own pdftk too.
     pdftk-java

@@ -10,8 +10,10 @@
 #include "PathHelpers.h"
 #include "ProgramFolder.h"
 #include "RunSummary.h"
+#include "Settings.h"
 #include "WindowLook.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -21,10 +23,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
 
 namespace {
 
 const QString kWindow = QStringLiteral("Form2");
+const QString kRemoveOtherSetting = QStringLiteral("RemoveOtherMetadata");
+// The check box's row, between the fields and the progress bar.
+constexpr int kRemoveOtherRow = 360;
 
 QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, int left, int top,
                      int width, int height) {
@@ -49,6 +55,12 @@ QLineEdit* makeText(QGroupBox* frame, const char* name, int width) {
     return text;
 }
 
+// Toolkit calls at once: the setting "Jobs", by default the number of cores.
+int jobsSetting() {
+    const QString cores = QString::number(QThread::idealThreadCount());
+    return qMax(static_cast<int>(LeadingNumber(GetSetting(QStringLiteral("Jobs"), cores))), 1);
+}
+
 QString passwordPrompt(const QString& path) {
     return QStringLiteral("Enter password for file (") + path + QStringLiteral("): \r\n") +
            QStringLiteral("Note: Leave this box blank if file is not password protected");
@@ -61,7 +73,7 @@ Form2::Form2(QWidget* mainWindow, const FileList& files, std::function<bool()> p
     setObjectName(kWindow);
     setWindowTitle(kWindow);
     setFont(DesignFont());
-    MakeFixedWindow(this, 9240, 5010);
+    MakeFixedWindow(this, 9240, 5010 + kRemoveOtherRow);
     buildControls();
 }
 
@@ -125,19 +137,36 @@ void Form2::buildControls() {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    PlaceTwips(ProgressBar1, 120, 3960, 9000, 405);
+    PlaceTwips(ProgressBar1, 120, 3960 + kRemoveOtherRow, 9000, 405);
 
-    PushButton3 = MakeButton(this, "PushButton3", QStringLiteral("< Back"), 120, 4470, 4455);
-    PushButton4 =
-        MakeButton(this, "PushButton4", QStringLiteral("Start Changing"), 4670, 4470, 4455);
+    CheckRemoveOther = new QCheckBox(QStringLiteral("Remove all other metadata"), this);
+    CheckRemoveOther->setObjectName(QStringLiteral("CheckRemoveOther"));
+    PlaceTwips(CheckRemoveOther, 240, 3960, 8880, 285);
+    CheckRemoveOther->setChecked(GetSetting(kRemoveOtherSetting, QStringLiteral("0")) ==
+                                 QStringLiteral("1"));
+
+    PushButton3 = MakeButton(this, "PushButton3", QStringLiteral("< Back"), 120,
+                             4470 + kRemoveOtherRow, 4455);
+    PushButton4 = MakeButton(this, "PushButton4", QStringLiteral("Start Changing"), 4670,
+                             4470 + kRemoveOtherRow, 4455);
 
     changeTo_ = {Option3, Option4, Option7, Option9, Option11, Option13, Option15, Option17};
     text_ = {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8};
 
-    SetTabOrder({Text1,    Text2,    Text3,    Text4,    Option1,     Option2,    Option3,
-                 Option4,  Option5,  Option6,  Option7,  Option8,     Option9,    Option17,
-                 Option16, Text8,    Option15, Option14, Text7,       Option13,   Option12,
-                 Text6,    Option11, Option10, Text5,    PushButton3, PushButton4});
+    SetTabOrder({Text1,       Text2,
+                 Text3,       Text4,
+                 Option1,     Option2,
+                 Option3,     Option4,
+                 Option5,     Option6,
+                 Option7,     Option8,
+                 Option9,     Option17,
+                 Option16,    Text8,
+                 Option15,    Option14,
+                 Text7,       Option13,
+                 Option12,    Text6,
+                 Option11,    Option10,
+                 Text5,       CheckRemoveOther,
+                 PushButton3, PushButton4});
     Text1->setFocus();
 
     connect(Text1, &QLineEdit::textChanged, this, &Form2::Text1_Change);
@@ -150,6 +179,7 @@ void Form2::buildControls() {
     connect(Text8, &QLineEdit::textChanged, this, &Form2::Text8_Change);
     connect(PushButton3, &QPushButton::clicked, this, &Form2::PushButton3_Click);
     connect(PushButton4, &QPushButton::clicked, this, &Form2::PushButton4_Click);
+    connect(CheckRemoveOther, &QCheckBox::clicked, this, &Form2::CheckRemoveOther_Click);
 
     auto* pointer = new HoverPointer(this, handCursor_);
     pointer->onMove({this, Frame1, Frame2, Frame3, Frame4, Frame5, Frame6, Frame7, Frame8, Frame9},
@@ -184,6 +214,7 @@ FieldChoices Form2::choices() const {
         chosen.fields[at] = {changeTo_[at]->isChecked(), text_[at]->text()};
     }
     chosen.titleFromFileName = Option1->isChecked();
+    chosen.removeOtherMetadata = CheckRemoveOther->isChecked();
     return chosen;
 }
 
@@ -221,6 +252,13 @@ void Form2::Text8_Change() {
     textChanged(7);
 }
 
+void Form2::CheckRemoveOther_Click() {
+    Quietly([&] {
+        SaveSetting(kRemoveOtherSetting,
+                    CheckRemoveOther->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+}
+
 void Form2::PushButton3_Click() {
     if (running_) {
         return;  // the run goes on in this window
@@ -246,6 +284,13 @@ void Form2::PushButton4_Click() {
     g.step(100, [&] { setCursor(Qt::WaitCursor); });
     int n = 0;
     g.step(102, [&] { n = files_.count(); });
+    // Prompts come in list order, so a run that asks for passwords makes one call at a time.
+    int jobs = 1;
+    Quietly([&] { jobs = passwordPrompted_() ? 1 : jobsSetting(); });
+    const auto showShare = [this](int i, int count) {
+        ProgressBar1->setValue(static_cast<int>(static_cast<double>(i) / count * 100.0 + 0.5));
+    };
+    int finished = 0;
     BatchChange::Hooks hooks;
     hooks.path = [this](int i) { return files_.rowText(i); };
     hooks.choices = [this](int, const QString&) { return choices(); };
@@ -254,17 +299,28 @@ void Form2::PushButton4_Click() {
         return Dialogs::password(this, passwordPrompt(path), QStringLiteral("Input Password"));
     };
     hooks.stopRequested = [this] { return closing_; };
-    hooks.begun = [this](int i, int count) {
-        ProgressBar1->setValue(static_cast<int>(static_cast<double>(i) / count * 100.0 + 0.5));
+    // One call at a time the bar shows the share begun; several at once, the share finished.
+    hooks.begun = [&](int i, int count) {
+        if (jobs == 1) {
+            showShare(i, count);
+        }
     };
-    hooks.ended = [](int, const QString&, const QString&) {};
+    hooks.ended = [&](int, const QString&, const QString&) {
+        if (jobs > 1) {
+            showShare(++finished, n);
+        }
+    };
     hooks.fault = [&g](int step, const QString& description) {
         ReportHandlerError(g.location(), step, description);
     };
     BatchChange batch(ProgramFolder::path(), std::move(hooks));
+    batch.setJobs(jobs);
     const QList<NotChanged> notChanged = batch.run(n);
     if (!closing_) {
-        g.step(264, [&] { Dialogs::message(this, RunSummary(n, notChanged)); });
+        g.step(264, [&] {
+            Dialogs::message(this,
+                             RunSummary(n, notChanged) + SignedSummary(batch.signedChanged()));
+        });
     }
     g.step(266, [&] { unsetCursor(); });
     g.step(268, [&] { ProgressBar1->setValue(0); });

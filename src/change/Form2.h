@@ -10,6 +10,7 @@
 #include <optional>
 
 class FileList;
+class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QProgressBar;
@@ -47,6 +48,7 @@ public:
     void Text8_Change();
     void PushButton3_Click();
     void PushButton4_Click();
+    void CheckRemoveOther_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -93,6 +95,7 @@ private:
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* PushButton3 = nullptr;
     QPushButton* PushButton4 = nullptr;
+    QCheckBox* CheckRemoveOther = nullptr;
 
     // Per field, in field order: its "Change to:" option and its text box.
     std::array<QRadioButton*, FieldChoices::kFieldCount> changeTo_{};

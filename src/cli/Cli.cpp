@@ -7,13 +7,16 @@
 #include "PathHelpers.h"
 #include "PdfFields.h"
 #include "ProgramFolder.h"
+#include "ToolkitContract.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <sys/ioctl.h>
@@ -225,6 +228,30 @@ QString Cli::password() {
     return *password_;
 }
 
+namespace {
+
+// What else the file carries, as the window's preview lists it: our toolkit's findings. The
+// password goes to its standard input, never onto its command line.
+QStringList hiddenMetadata(const QString& path, const QString& password) {
+    QStringList arguments{path};
+    if (!password.isEmpty()) {
+        arguments << QStringLiteral("input_pw") << QStringLiteral("PROMPT");
+    }
+    arguments << QStringLiteral("dump_data") << QStringLiteral("output") << QStringLiteral("-")
+              << QStringLiteral("show_hidden");
+    QProcess toolkit;
+    toolkit.start(ToolkitPath(ProgramFolder::path()), arguments);
+    if (!toolkit.waitForStarted()) {
+        return {};
+    }
+    toolkit.write(password.toLocal8Bit() + '\n');
+    toolkit.closeWriteChannel();
+    toolkit.waitForFinished(-1);
+    return ParseHiddenMetadata(toolkit.readAllStandardOutput());
+}
+
+}  // namespace
+
 int Cli::show() {
     const QStringList files = expandInputs(options_.inputs);
     const QString pass = password();
@@ -233,6 +260,7 @@ int Cli::show() {
         QString error;
         const PdfFields fields = PdfFields::read(path, pass, &error);
         const QMap<QString, QString> differ = fields.xmpDifferences();
+        const QStringList hidden = error.isEmpty() ? hiddenMetadata(path, pass) : QStringList();
         if (options_.json) {
             QJsonObject object{{QStringLiteral("SourceFile"), path}};
             if (!error.isEmpty()) {
@@ -246,6 +274,7 @@ int Cli::show() {
                     xmp.insert(PdfFields::xmpName(it.key()), it.value());
                 }
                 object.insert(QStringLiteral("XmpDiffers"), xmp);
+                object.insert(QStringLiteral("Hidden"), QJsonArray::fromStringList(hidden));
             }
             write(out_, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) +
                             QLatin1Char('\n'));
@@ -261,6 +290,9 @@ int Cli::show() {
             for (auto it = differ.cbegin(); it != differ.cend(); ++it) {
                 text += QStringLiteral("  XMP %1 differs: %2\n")
                             .arg(PdfFields::xmpName(it.key()), it.value());
+            }
+            for (const QString& finding : hidden) {
+                text += QStringLiteral("  ") + finding + QLatin1Char('\n');
             }
             write(out_, text);
         }
@@ -452,6 +484,7 @@ int Cli::runPlanned(const QList<Planned>& planned) {
     hooks.fault = [this](int step, const QString& description) {
         write(err_, QStringLiteral("quillset-cli: %1 (step %2)\n").arg(description).arg(step));
     };
+    QCoreApplication::processEvents();  // an end asked for while the list was read
     BatchChange batch(ProgramFolder::path(), std::move(hooks));
     batch.setJobs(options_.jobs);
     batch.run(static_cast<int>(work.size()));

@@ -1,7 +1,8 @@
 #include "CliOptions.h"
 
+#include "TypedDate.h"
+
 #include <QCommandLineParser>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <array>
@@ -51,7 +52,8 @@ Described describe(CliOptions::Command command) {
         case CliOptions::Command::Show:
             return {"show [OPTIONS] FILE...",
                     "Prints each file's eight fields as stored in the PDF (dates as PDF dates),\n"
-                    "and the XMP values where they differ from them."};
+                    "the XMP values where they differ from them, and what else the file\n"
+                    "carries, as the window's preview lists it."};
         case CliOptions::Command::Change:
             return {"change [OPTIONS] FILE|FOLDER|-...",
                     "Changes the fields of the files given; folders are walked with their\n"
@@ -81,28 +83,13 @@ int positiveNumber(const QString& text, const QString& option) {
 }  // namespace
 
 QString PdfDateFor(const QString& typed, const QString& what) {
-    // ExifTool's form, so a sheet it wrote reads back; the rest goes through as typed.
-    static const QRegularExpression exif(QStringLiteral(
-        R"(^(\d{4}):(\d{2}):(\d{2})(?: (\d{2}):(\d{2})(?::(\d{2}))?)?(?:(Z)|([+-])(\d{2}):(\d{2}))?$)"));
-    const QRegularExpressionMatch m = exif.match(typed.trimmed());
-    if (!m.hasMatch()) {
-        if (typed.contains(QLatin1Char('\n'))) {
-            throw CliUsageError(what + QStringLiteral(": not a date: ") + typed);
-        }
-        return typed;
+    // One instant for "now" and "today" in the whole run.
+    static const TypedDate reader(QDateTime::currentDateTime());
+    const TypedDate::Reading reading = reader.read(typed);
+    if (!reading.ok()) {
+        throw CliUsageError(what + QStringLiteral(": ") + reading.problem);
     }
-    const auto part = [&](int n) {
-        return m.captured(n).isEmpty() ? QStringLiteral("00") : m.captured(n);
-    };
-    QString date = QStringLiteral("D:") + m.captured(1) + m.captured(2) + m.captured(3) + part(4) +
-                   part(5) + part(6);
-    if (!m.captured(7).isEmpty()) {
-        date += QLatin1Char('Z');
-    } else if (!m.captured(8).isEmpty()) {
-        date +=
-            m.captured(8) + m.captured(9) + QLatin1Char('\'') + m.captured(10) + QLatin1Char('\'');
-    }
-    return date;
+    return reading.pdfDate;
 }
 
 CliOptions CliOptions::parse(const QStringList& arguments) {
@@ -161,13 +148,18 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
     const QCommandLineOption titleFromName(
         QStringLiteral("title-from-name"),
         QStringLiteral("The title becomes the file's name without its extension."));
+    const QCommandLineOption removeOther(
+        QStringLiteral("remove-other-metadata"),
+        QStringLiteral("Also removes, for good, every XMP packet, application data, document-"
+                       "information keys other than the eight and comment authors."));
     QList<QCommandLineOption> fieldOptions;
     for (std::size_t k = 0; k < kFieldOptions.size(); ++k) {
         fieldOptions << QCommandLineOption(
             QLatin1String(kFieldOptions[k].name),
             QStringLiteral("Sets the %1%2.")
                 .arg(QLatin1String(kFieldOptions[k].what),
-                     k >= 6 ? QStringLiteral(" (a PDF date, or ExifTool's YYYY:MM:DD HH:MM:SS)")
+                     k >= 6 ? QStringLiteral(" (a PDF date, ISO 8601, ExifTool's YYYY:MM:DD "
+                                             "HH:MM:SS, the locale's date, now)")
                             : QString()),
             QStringLiteral("TEXT"));
     }
@@ -179,6 +171,7 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
     if (command == Command::Change) {
         parser.addOptions(fieldOptions);
         parser.addOption(titleFromName);
+        parser.addOption(removeOther);
     }
     if (command == Command::Change || command == Command::Export) {
         parser.addOption(extension);
@@ -230,8 +223,9 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
                            : qMax(QThread::idealThreadCount(), 1);
     }
     if (command == Command::Change) {
-        bool any = parser.isSet(titleFromName);
-        options.choices.titleFromFileName = any;
+        options.choices.removeOtherMetadata = parser.isSet(removeOther);
+        bool any = parser.isSet(titleFromName) || options.choices.removeOtherMetadata;
+        options.choices.titleFromFileName = parser.isSet(titleFromName);
         for (int k = 0; k < FieldChoices::kFieldCount; ++k) {
             const auto at = static_cast<std::size_t>(k);
             if (parser.isSet(fieldOptions[k])) {

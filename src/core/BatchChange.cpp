@@ -96,12 +96,16 @@ bool BatchChange::test(int number, F&& condition) {
 
 QList<NotChanged> BatchChange::run(int n) {
     notChanged_.clear();
+    signedChanged_ = 0;
     freeSlots_.clear();
     for (int slot = 0; slot < jobs_; ++slot) {
         freeSlots_.insert(slot);
     }
     for (int i = 1; i <= n && !hooks_.stopRequested(); ++i) {
         waitWhile([&] { return freeSlots_.empty(); });
+        if (hooks_.stopRequested()) {
+            break;  // asked while waiting for a slot
+        }
         const int slot = *freeSlots_.begin();
         std::unique_ptr<Job> job = prepare(i, n, slot);
         if (!job) {
@@ -218,7 +222,7 @@ std::unique_ptr<BatchChange::Job> BatchChange::prepare(int i, int n, int slot) {
                 // The toolkit reads the file the side file's reservation opened, never the
                 // name again: a link repointed meanwhile changes nothing.
                 job->call = UpdateCommand(programFolder_, job->side->toolkitInput(), job->infoPath,
-                                          job->side->name(), password);
+                                          job->side->name(), password, chosen.removeOtherMetadata);
             },
             &why)) {
         notChanged(*job, why);
@@ -313,6 +317,7 @@ void BatchChange::finish(Job& job) {
         return;
     }
     job.side.reset();
+    signedChanged_ += ToolkitNotedSigned(job.errors) ? 1 : 0;
     hooks_.ended(job.index, job.path, {});
 }
 

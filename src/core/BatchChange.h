@@ -59,6 +59,8 @@ public:
 
     // Changes files 1 to n and returns those not changed, in list order.
     QList<NotChanged> run(int n);
+    // How many of the files the last run changed were signed (their signatures now broken).
+    int signedChanged() const { return signedChanged_; }
 
     // The info file of a toolkit run slot: the working folder's info.txt for the first.
     static QString infoFilePath(int slot);
@@ -83,6 +85,7 @@ private:
     Hooks hooks_;
     int jobs_ = 1;
     QMap<int, NotChanged> notChanged_;  // by list position, of the run under way
+    int signedChanged_ = 0;
     std::set<int> freeSlots_;
     std::set<std::pair<quint64, quint64>> running_;  // device and inode of files in work
     int inFlight_ = 0;

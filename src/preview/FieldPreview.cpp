@@ -62,6 +62,19 @@ QStringList shellRowsServed(const QString& file) {
     return rows;
 }
 
+// Our toolkit's findings of what else the file carries, after a run of its own: they take
+// longer than the fields, which are on screen meanwhile. Nothing from a toolkit without them.
+QStringList hiddenRowsServed(const QString& file) {
+    const QString dumpFile = DumpFilePath();
+    RunAndWait(HiddenMetadataCommand(ProgramFolder::path(), file, dumpFile), kStyleHidden);
+    if (!FileExists(dumpFile)) {
+        return {};
+    }
+    const std::optional<QByteArray> dump = readWhole(dumpFile);
+    DeleteFileQuietly(dumpFile);
+    return dump ? ParseHiddenMetadata(*dump) : QStringList();
+}
+
 }  // namespace
 
 FieldPreview::FieldPreview(FileList& files, QTreeWidget* preview, QWidget* window)
@@ -130,6 +143,11 @@ void FieldPreview::showOnce() {
         return;
     }
     addRows(shellRows);
+    const QStringList hiddenRows = hiddenRowsServed(file);
+    if (again_ || !preview_ || !window_ || !stillShowing(file)) {
+        return;
+    }
+    addRows(hiddenRows);
 }
 
 bool FieldPreview::stillShowing(const QString& file) {

@@ -127,8 +127,29 @@ QString DumpCommand(const QString& programFolder, const QString& file, const QSt
         .join(QLatin1Char(' '));
 }
 
+QString HiddenMetadataCommand(const QString& programFolder, const QString& file,
+                              const QString& dumpFile) {
+    return DumpCommand(programFolder, file, dumpFile) + QStringLiteral(" show_hidden");
+}
+
+QStringList ParseHiddenMetadata(const QByteArray& dump) {
+    const QString prefix = QStringLiteral("HiddenMetadata: ");
+    QStringList rows;
+    for (const QString& line : QString::fromLocal8Bit(dump).split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix)) {
+            rows << line.mid(prefix.size()).trimmed();
+        }
+    }
+    return rows;
+}
+
+bool ToolkitNotedSigned(const QByteArray& errorTail) {
+    return errorTail.contains("pdftk: note: signed: changing it breaks the signature");
+}
+
 ToolkitCall UpdateCommand(const QString& programFolder, const QString& file,
-                          const QString& infoFile, const QString& output, const QString& password) {
+                          const QString& infoFile, const QString& output, const QString& password,
+                          bool removeOtherMetadata) {
     QStringList tokens{QuoteArgument(ToolkitPath(programFolder))};
     ToolkitCall call;
     if (password.isEmpty()) {
@@ -141,7 +162,11 @@ ToolkitCall UpdateCommand(const QString& programFolder, const QString& file,
         call.input = password.toLocal8Bit() + '\n';
     }
     tokens << QStringLiteral("update_info") << QuoteArgument(infoFile) << QStringLiteral("output")
-           << QuoteArgument(output) << QStringLiteral("dont_ask");
+           << QuoteArgument(output);
+    if (removeOtherMetadata) {
+        tokens << QStringLiteral("drop_xmp") << QStringLiteral("drop_other_metadata");
+    }
+    tokens << QStringLiteral("dont_ask");
     call.commandLine = tokens.join(QLatin1Char(' '));
     return call;
 }

@@ -1,3 +1,4 @@
+#include "OwnChild.h"
 #include "TestPdf.h"
 
 #include <QDir>
@@ -7,6 +8,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+
+#include <csignal>
 
 namespace {
 
@@ -33,11 +38,13 @@ class TestCli : public QObject {
 
     std::unique_ptr<QTemporaryDir> work;
 
-    QString makePdf(const QString& name, const QMap<QString, QString>& info = kOriginal) {
+    QString makePdf(const QString& name, const QMap<QString, QString>& info = kOriginal,
+                    const QByteArray& xmp = {}) {
         const QString path = work->filePath(name);
         QDir().mkpath(QFileInfo(path).path());
         TestPdf::Recipe recipe;
         recipe.info = info;
+        recipe.xmp = xmp;
         if (!TestPdf::write(path, recipe)) {
             qWarning() << "cannot write" << path;
         }
@@ -216,6 +223,22 @@ private slots:
         QVERIFY(cli({"show", "--password-file", "pass", file}).out.contains("  Title: Opened\n"));
     }
 
+    // show names what else a file carries, as the window does; change --remove-other-metadata
+    // takes it away and leaves the fields.
+    void showsAndRemovesOtherMetadata() {
+        TestPdf::Recipe locked{
+            .info = kOriginal, .encryption = TestPdf::Encryption::Aes256, .userPassword = "pw"};
+        locked.info["Company"] = "Acme";
+        const QString file = work->filePath("hiding.pdf");
+        QVERIFY(TestPdf::write(file, locked));
+        TestPdf::writeBytes(work->filePath("pass"), "pw\n");
+        QVERIFY(cli({"show", "--password-file", "pass", file}).out.contains("  Company: Acme\n"));
+        QCOMPARE(cli({"change", "--password-file", "pass", "--remove-other-metadata", file}).status,
+                 0);
+        QVERIFY(!cli({"show", "--password-file", "pass", file}).out.contains("Company"));
+        QCOMPARE(TestPdf::readInfo(file, "pw"), kOriginal);
+    }
+
     // The report a script reads: every file with its status, the reason for those not changed.
     void jsonReport() {
         const QString a = makePdf("a.pdf");
@@ -235,6 +258,53 @@ private slots:
         const QJsonObject shown = QJsonDocument::fromJson(cli({"show", "--json", a}).out).object();
         QCOMPARE(shown["Keywords"].toString(), QStringLiteral("k"));
         QCOMPARE(shown["ModDate"].toString(), kOriginal["ModDate"]);
+    }
+
+    // Asked to end (SIGTERM, or SIGINT from Ctrl+C) while reading its list, it begins no
+    // file and its summary names each as not begun.
+    void endedBeforeAFileIsBegunTouchesNone() {
+        const QStringList files = {makePdf("a.pdf"), makePdf("b.pdf")};
+        const QByteArray before = TestPdf::readBytes(files[0]);
+        QProcess process;
+        process.start(QStringLiteral(QUILLSET_CLI), {"change", "--title", "T", "-"});
+        QVERIFY(process.waitForStarted());
+        const QString status = QStringLiteral("/proc/%1/status").arg(process.processId());
+        QVERIFY(QTest::qWaitFor([&] {  // SIGTERM caught: the handler is in place
+            QFile f(status);
+            f.open(QIODevice::ReadOnly);
+            for (const QByteArray& line : f.readAll().split('\n')) {
+                if (line.startsWith("SigCgt:")) {
+                    return (line.mid(7).trimmed().toULongLong(nullptr, 16) &
+                            (1 << (SIGTERM - 1))) != 0;
+                }
+            }
+            return false;
+        }));
+        QVERIFY(SignalOwnChild(pid_t(process.processId()), SIGTERM));
+        process.write(QFile::encodeName(files.join('\n')));
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(process.readAllStandardOutput().startsWith("0 changed, 2 not changed\n"));
+        QCOMPARE(TestPdf::readBytes(files[0]), before);
+    }
+
+    // show names the XMP values that say otherwise than /Info; a date written alike is no
+    // difference.
+    void showNamesXmpDifferences() {
+        const QString file = makePdf(
+            "x.pdf", kOriginal,
+            R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF )"
+            R"(xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"><rdf:Description )"
+            R"(xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:xmp="http://ns.adobe.com/xap/1.0/" )"
+            R"(xmp:ModifyDate="2002-02-02T00:00:00+02:00"><dc:title><rdf:Alt>)"
+            R"(<rdf:li xml:lang="x-default">Stale title</rdf:li></rdf:Alt></dc:title>)"
+            R"(</rdf:Description></rdf:RDF></x:xmpmeta>)");
+        const Ran ran = cli({"show", file});
+        QCOMPARE(ran.status, 0);
+        QVERIFY2(ran.out.endsWith("  ModDate: D:20020202000000+02'00'\n"
+                                  "  XMP dc:title differs: Stale title\n"),
+                 ran.out.constData());
     }
 };
 

@@ -1,6 +1,5 @@
 // The toolkit contract, run against our pdftk and, where installed, Debian's pdftk-java, which
 // the program's command lines and info files must also work with.
-#include "OwnChild.h"
 #include "TestPdf.h"
 #include "ToolkitContract.h"
 
@@ -71,6 +70,15 @@ TestPdf::Recipe recipeWith(const QMap<QString, QString>& info, int pages = 1) {
 QList<QByteArray> minimalObjects() {
     return {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"};
+}
+
+// Signals `pid` only while it is this process's own child and not yet ended: a pid of 0 (a
+// QProcess that has ended) would reach the whole process group, a reaped one someone else.
+bool signalOwnChild(pid_t pid, int sig) {
+    siginfo_t info{};
+    return pid > 0 &&
+           ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT | __WALL) == 0 &&
+           info.si_pid == 0 && ::kill(pid, sig) == 0;
 }
 
 }  // namespace
@@ -834,8 +842,7 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] { return QFileInfo::exists(marker) || program.state() == QProcess::NotRunning; },
             30000));
-        QVERIFY2(SignalOwnChild(sig ? toolkit : pid_t(program.processId()), sig ? sig : SIGKILL),
-                 "the run ended before it was signalled");
+        QVERIFY(signalOwnChild(sig ? toolkit : pid_t(program.processId()), sig ? sig : SIGKILL));
         QVERIFY(program.waitForFinished(30000));
         if (!sig && toolkit > 0) {
             ::waitpid(toolkit, nullptr, 0);
