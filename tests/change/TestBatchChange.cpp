@@ -738,7 +738,7 @@ private slots:
             files << makePdf(QStringLiteral("shared/%1.pdf").arg(i));
         }
         // Each call notes how many side files are reserved in the folder as it starts.
-        wrapToolkit(QStringLiteral("ls -A \"${out%/*}\" | grep -c '^[.]quillset-' >> '%1'; "
+        wrapToolkit(QStringLiteral("ls -A \"$(dirname \"$out\")\" | grep -c '^[.]quillset-' >> '%1'; "
                                    "sleep 0.05")
                         .arg(work->filePath("starts")));
         listAndNext(files + QStringList{files.last()});  // the same file twice in a row
