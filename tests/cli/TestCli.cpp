@@ -1,3 +1,4 @@
+#include "OwnChild.h"
 #include "TestPdf.h"
 
 #include <QDir>
@@ -279,7 +280,7 @@ private slots:
             }
             return false;
         }));
-        ::kill(process.processId(), SIGTERM);
+        QVERIFY(SignalOwnChild(pid_t(process.processId()), SIGTERM));
         process.write(QFile::encodeName(files.join('\n')));
         process.closeWriteChannel();
         QVERIFY(process.waitForFinished());
