@@ -12,9 +12,8 @@ int main(int argc, char* argv[]) {
     EndOnSignals();
     Form1 form;
     form.Form_Load();
-    // "Open With": the files and folders given are listed as a drop lists them.
-    // Names from argv's own bytes (Qt's options already taken out), never decoded to
-    // look-alikes.
+    // "Open With": names from argv's own bytes (Qt's options already taken out), never
+    // decoded to look-alikes.
     QStringList given;
     for (int i = 1; i < argc; ++i) {
         given << NameFromBytes(QByteArray(argv[i]));
