@@ -1,5 +1,7 @@
 #include "RunSummary.h"
 
+#include "PathHelpers.h"
+
 QString RunSummary(int fileCount, const QList<NotChanged>& notChanged, int shown) {
     QString text = QStringLiteral("Done.");
     if (notChanged.isEmpty()) {
@@ -12,7 +14,9 @@ QString RunSummary(int fileCount, const QList<NotChanged>& notChanged, int shown
                                          .arg(notChanged.size())
                                          .arg(fileCount);
     for (qsizetype i = 0; i < notChanged.size() && i < shown; ++i) {
-        text += crlf + notChanged[i].path + QStringLiteral(": ") + notChanged[i].reason;
+        // No tooltip here: bytes that are not UTF-8 are spelled out, never a look-alike.
+        text +=
+            crlf + NameSpelled(notChanged[i].path) + QStringLiteral(": ") + notChanged[i].reason;
     }
     if (notChanged.size() > shown) {
         text += crlf + QStringLiteral("and %1 more").arg(notChanged.size() - shown);

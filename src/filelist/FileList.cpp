@@ -1,10 +1,30 @@
 #include "FileList.h"
 
 #include "HandlerFailure.h"
+#include "PathHelpers.h"
 
 #include <QTreeWidget>
 
 namespace {
+
+// A row shows a name whose bytes are not UTF-8 with replacement characters, its exact bytes
+// in the tooltip; the exact name stays in a role of its own for every operation.
+constexpr int kExactName = Qt::UserRole;
+
+QTreeWidgetItem* rowFor(const QString& path) {
+    auto* item = new QTreeWidgetItem(QStringList{NameShown(path)});
+    if (item->text(0) != path) {
+        item->setData(0, kExactName, path);
+        item->setToolTip(0, NameSpelled(path));
+    }
+    return item;
+}
+
+QString exactName(const QTreeWidgetItem* item) {
+    const QVariant exact = item->data(0, kExactName);
+    return exact.isValid() ? exact.toString() : item->text(0);
+}
+
 QTreeWidgetItem* selectedItem(const QTreeWidget* view) {
     const QList<QTreeWidgetItem*> selected = view->selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
@@ -12,8 +32,7 @@ QTreeWidgetItem* selectedItem(const QTreeWidget* view) {
 }  // namespace
 
 void FileList::append(const QString& path) {
-    auto* item = new QTreeWidgetItem(view_);
-    item->setText(0, path);
+    view_->addTopLevelItem(rowFor(path));
 }
 
 void FileList::append(const QStringList& paths) {
@@ -23,7 +42,7 @@ void FileList::append(const QStringList& paths) {
     QList<QTreeWidgetItem*> items;
     items.reserve(paths.size());
     for (const QString& path : paths) {
-        items << new QTreeWidgetItem(QStringList{path});
+        items << rowFor(path);
     }
     view_->addTopLevelItems(items);
 }
@@ -50,7 +69,7 @@ QString FileList::rowText(int i) const {
     if (!item) {
         throw HandlerFailure(QStringLiteral("Index out of bounds"));
     }
-    return item->text(0);
+    return exactName(item);
 }
 
 QString FileList::selectedText() const {
@@ -58,5 +77,5 @@ QString FileList::selectedText() const {
     if (!item) {
         throw HandlerFailure(QStringLiteral("Object variable or With block variable not set"));
     }
-    return item->text(0);
+    return exactName(item);
 }
