@@ -12,6 +12,8 @@
 # the same bytes plus our toolkit's start-up), qpdf --update-from-json (the same library doing
 # similar work) and, when installed, ExifTool (an incremental update that leaves the old values
 # readable: apt-get install libimage-exiftool-perl) and Debian's pdftk (pdftk-java).
+# The many-object file is also timed encrypted (AES-256 and RC4-128, user password "bench",
+# given on standard input as the program gives it), with ours, full, floor and qpdf.
 # Peak memory comes from GNU time:            apt-get install time
 # hyperfine, when installed, cross-checks the small-file figures: apt-get install hyperfine
 set -euo pipefail
@@ -32,6 +34,8 @@ trap 'rm -rf "$WORK"' EXIT
 cd "$WORK"
 
 "$MAKE_PDFS" "$WORK"
+qpdf --encrypt bench owner 256 -- many.pdf many-aes256.pdf
+qpdf --allow-weak-crypto --encrypt bench owner 128 --use-aes=n -- many.pdf many-rc4.pdf
 printf 'InfoBegin\r\nInfoKey: Title\r\nInfoValue: Benchmark title \xc3\xa9\r\n' > info.txt
 for key in Subject Author Keywords Creator Producer; do
     printf 'InfoBegin\r\nInfoKey: %s\r\nInfoValue: New %s\r\n' $key $key >> info.txt
@@ -42,14 +46,14 @@ printf 'InfoBegin\r\nInfoKey: ModDate\r\nInfoValue: D:20250102030405Z\r\n\r\n' >
 # qpdf's update JSON names the /Info object of each file.
 json_for() {
     local n
-    n=$(qpdf --show-object=trailer "$1" | grep -o '/Info [0-9]*' | cut -d' ' -f2)
+    n=$(qpdf --password=bench --show-object=trailer "$1" | grep -o '/Info [0-9]*' | cut -d' ' -f2)
     printf '{"qpdf":[{"jsonversion":2},{"obj:%s 0 R":{"value":{' "$n"
     printf '"/Title":"u:Benchmark title \xc3\xa9","/Subject":"u:New Subject",'
     printf '"/Author":"u:New Author","/Keywords":"u:New Keywords","/Creator":"u:New Creator",'
     printf '"/Producer":"u:New Producer","/CreationDate":"u:D:20240102030405Z",'
     printf '"/ModDate":"u:D:20250102030405Z"}}}]}\n'
 }
-KINDS=(small images many revisions)
+KINDS=(small images many revisions many-aes256 many-rc4)
 for kind in "${KINDS[@]}"; do
     json_for $kind.pdf > $kind.json
 done
@@ -61,12 +65,20 @@ TOOLS=(ours full floor qpdf)
 command -v exiftool >/dev/null && TOOLS+=(exiftool)
 [ -x "$JAVA_PDFTK" ] && TOOLS+=(pdftk-java)
 
+# Our toolkit on input $1 to output $2; the password of an encrypted file on standard input.
+our_update() {
+    case $1 in
+        *-aes256.pdf | *-rc4.pdf)
+            echo bench | "$PDFTK" "$1" input_pw PROMPT update_info info.txt output "$2" dont_ask ;;
+        *) "$PDFTK" "$1" update_info info.txt output "$2" dont_ask ;;
+    esac
+}
 run_tool() {  # tool input json output
     case $1 in
-        ours) "$PDFTK" "$2" update_info info.txt output "$4" dont_ask ;;
-        full) QUILLSET_PDFTK_FULL_REWRITE=1 "$PDFTK" "$2" update_info info.txt output "$4" dont_ask ;;
+        ours) our_update "$2" "$4" ;;
+        full) QUILLSET_PDFTK_FULL_REWRITE=1 our_update "$2" "$4" ;;
         floor) dd if="$2" of="$4" bs=4M conv=fsync status=none && "$PDFTK" --help ;;
-        qpdf) qpdf "$2" --update-from-json="$3" "$4" ;;
+        qpdf) qpdf --password=bench "$2" --update-from-json="$3" "$4" ;;
         exiftool) exiftool -q -m -o "$4" "-Title=Benchmark title é" "-Subject=New Subject" \
             "-Author=New Author" "-Keywords=New Keywords" "-Creator=New Creator" \
             "-Producer=New Producer" "-CreateDate=2024:01:02 03:04:05Z" \
@@ -74,7 +86,7 @@ run_tool() {  # tool input json output
         pdftk-java) "$JAVA_PDFTK" "$2" update_info info.txt output "$4" dont_ask ;;
     esac
 }
-export -f run_tool
+export -f run_tool our_update
 export PDFTK JAVA_PDFTK
 
 # Runs one tool once and appends the milliseconds to times.<kind>.<tool>.
@@ -96,9 +108,16 @@ echo "Timing: $N copies of the small file, $ROUNDS rounds of each big file, tool
 for i in $(seq 1 "$N"); do
     for tool in "${TOOLS[@]}"; do timed small "$tool" "small.$i.pdf" small.json; done
 done
+# ExifTool and pdftk-java are left out on the encrypted files.
+tools_for() {  # kind
+    case $1 in
+        *-aes256 | *-rc4) echo ours full floor qpdf ;;
+        *) echo "${TOOLS[@]}" ;;
+    esac
+}
 for round in $(seq 1 "$ROUNDS"); do
-    for kind in images many revisions; do
-        for tool in "${TOOLS[@]}"; do timed $kind "$tool" $kind.pdf $kind.json; done
+    for kind in images many revisions many-aes256 many-rc4; do
+        for tool in $(tools_for $kind); do timed $kind "$tool" $kind.pdf $kind.json; done
     done
 done
 
@@ -122,14 +141,14 @@ echo
 echo "Per-file update time (median of the runs) and peak memory; ratio = tool / floor"
 for kind in "${KINDS[@]}"; do
     size=$(stat -c %s $kind.pdf)
-    pages=$(qpdf --show-npages $kind.pdf)
-    objects=$(qpdf --show-xref $kind.pdf | wc -l)
+    pages=$(qpdf --password=bench --show-npages $kind.pdf)
+    objects=$(qpdf --password=bench --show-xref $kind.pdf | wc -l)
     revisions=$(grep -ac '^startxref' $kind.pdf || true)
     printf '\n%s.pdf: %.1f KB, %d pages, %d objects, %d revision(s)\n' $kind \
         "$(echo "$size / 1024" | bc -l)" "$pages" "$objects" "$revisions"
     printf '  %-11s %10s %10s %9s %11s\n' tool "median ms" "mean ms" "vs floor" "peak MB"
     read -r _ floor_median <<< "$(stats times.$kind.floor)"
-    for tool in "${TOOLS[@]}"; do
+    for tool in $(tools_for $kind); do
         read -r mean median <<< "$(stats times.$kind.$tool)"
         kb=$(peak_kb "$tool" $kind.pdf $kind.json)
         printf '  %-11s %10.1f %10.1f %8.2fx %11.1f\n' "$tool" "$median" "$mean" \

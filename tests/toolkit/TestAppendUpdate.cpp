@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -164,14 +165,14 @@ class TestAppendUpdate : public QObject {
     QString path(const QString& name) const { return dir_.filePath(name); }
 
     int update(const QString& in, const QString& out, const QString& password = {},
-               bool fullRewrite = false, QByteArray* error = nullptr) {
+               bool fullRewrite = false, QByteArray* error = nullptr,
+               const QByteArray& value = "Fresh", const QByteArray& more = {}) {
         QFile info(path("info.txt"));
         if (!info.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             return -1;
         }
-        info.write(
-            "InfoKey: Title\r\nInfoValue: Fresh title\r\nInfoKey: Author\r\n"
-            "InfoValue: Fresh author\r\n\r\n");
+        info.write("InfoKey: Title\r\nInfoValue: " + value + " title\r\nInfoKey: Author\r\n" +
+                   "InfoValue: " + value + " author\r\n" + more + "\r\n");
         info.close();
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -579,10 +580,121 @@ private slots:
                     : packet.contains("Fresh title") && packet.contains("Fresh author"));
     }
 
+    // Encrypted files take the append path too, keeping their encryption: the new values are
+    // encrypted as a reader decrypts them, the old ones are gone even for the password's holder,
+    // in every revision the file keeps.
+    void encryptedFilesAppended_data() {
+        QTest::addColumn<QStringList>("encryption");
+        QTest::addColumn<bool>("objectStreams");
+        QTest::addColumn<QString>("user");
+        const QStringList aes256 = {"256", "--"};
+        QTest::newRow("RC4-40") << QStringList{"40", "--"} << false << "user";
+        QTest::newRow("RC4-40, object streams") << QStringList{"40", "--"} << true << "user";
+        QTest::newRow("RC4-128, no user password")
+            << QStringList{"128", "--use-aes=n", "--"} << false << "";
+        QTest::newRow("RC4-128, object streams")
+            << QStringList{"128", "--use-aes=n", "--"} << true << "user";
+        QTest::newRow("AES-128, object streams")
+            << QStringList{"128", "--use-aes=y", "--"} << true << "user";
+        QTest::newRow("AES-128, metadata in clear")
+            << QStringList{"128", "--use-aes=y", "--cleartext-metadata", "--"} << false << "user";
+        QTest::newRow("AES-256 R5") << QStringList{"256", "--force-R5", "--"} << false << "user";
+        QTest::newRow("AES-256 R6") << aes256 << false << "user";
+        QTest::newRow("AES-256 R6, object streams") << aes256 << true << "user";
+    }
+    void encryptedFilesAppended() {
+        QFETCH(QStringList, encryption);
+        QFETCH(bool, objectStreams);
+        QFETCH(QString, user);
+        TestPdf::Recipe r = recipe();
+        r.xmp = xmpPacket("Ancient title", "Ancient author", 200);
+        QVERIFY(TestPdf::write(path("plain.pdf"), r));
+        const QString in = path("in.pdf");
+        int status = -1;
+        runQpdf(
+            QStringList{"--allow-weak-crypto",
+                        objectStreams ? "--object-streams=generate" : "--object-streams=disable",
+                        "--encrypt", user, "owner"} +
+                encryption + QStringList{path("plain.pdf"), in},
+            &status);
+        QCOMPARE(status, 0);
+
+        // An earlier revision of our own, over which the owner's password makes the next.
+        const QString middle = path("middle.pdf");
+        const QString out = path("out.pdf");
+        QCOMPARE(update(in, middle, user, false, nullptr, "Middle"), 0);
+        // UTF-16 of 16 bytes ending in 0x01: misread unless padded by a whole block.
+        QCOMPARE(update(middle, out, "owner", false, nullptr, "Fresh",
+                        "InfoKey: Keywords\r\nInfoValue: Naïve ā\r\n"),
+                 0);
+        QVERIFY(appendedTo(TestPdf::readBytes(in), TestPdf::readBytes(middle)));
+        QVERIFY(appendedTo(TestPdf::readBytes(middle), TestPdf::readBytes(out)));
+        const QList<QByteArray> old = {"Ancient", "Middle"};
+        expectChanged(in, out, old, user);
+        QCOMPARE(TestPdf::readInfo(out, "owner"), TestPdf::readInfo(out, user));
+        QCOMPARE(TestPdf::readInfo(out, user).value("Keywords"), QStringLiteral("Naïve ā"));
+        const QByteArray packet = TestPdf::metadata(out, user);
+        QVERIFY(packet.contains("Fresh title") && !packet.contains("Ancient"));
+        QCOMPARE(TestPdf::readBytes(out).contains("Fresh title"),
+                 encryption.contains("--cleartext-metadata"));
+        // What the last revision appended, but the catalog, takes a number and generation no
+        // object had before: an RC4 key never encrypts two texts.
+        QPDF before;
+        QPDF after;
+        before.processFile(middle.toLocal8Bit().constData(), "owner");
+        after.processFile(out.toLocal8Bit().constData(), "owner");
+        const auto earlier = before.getXRefTable();
+        for (const auto& [og, entry] : after.getXRefTable()) {
+            if (entry.getType() == 1 && entry.getOffset() >= QFileInfo(middle).size() &&
+                og != after.getRoot().getObjGen()) {
+                QVERIFY(!earlier.count(og) || earlier.at(og).getType() == 0);
+            }
+            // An object in an object stream is found at its index there, as most readers look.
+            if (entry.getType() == 2) {
+                auto data = after.getObjectByID(entry.getObjStreamNumber(), 0).getStreamData();
+                const QList<QByteArray> header =
+                    QByteArray(reinterpret_cast<const char*>(data->getBuffer()),
+                               qsizetype(data->getSize()))
+                        .simplified()
+                        .split(' ');
+                QCOMPARE(header.value(2 * entry.getObjStreamIndex()).toInt(), og.getObj());
+            }
+        }
+        // AES: each new string has an IV of its own.
+        if (encryption.contains("--use-aes=y") || encryption.first() == "256") {
+            const QByteArray added = TestPdf::readBytes(out).mid(QFileInfo(middle).size());
+            const QByteArray head =
+                "\n" + QByteArray::number(after.getTrailer().getKey("/Info").getObjectID()) +
+                " 0 obj";
+            const qsizetype at = added.indexOf(head) + head.size();
+            QPDFObjectHandle info = QPDFObjectHandle::parse(
+                added.mid(at, added.indexOf("endobj", at) - at).toStdString());
+            QSet<std::string> ivs;
+            for (auto& [key, value] : info.getDictAsMap()) {
+                ivs.insert(value.getStringValue().substr(0, 16));
+            }
+            QCOMPARE(ivs.size(), qsizetype(info.getKeys().size()));
+        }
+        const QStringList show = {"--password=owner", "--show-encryption"};
+        QCOMPARE(runQpdf(show + QStringList(out)), runQpdf(show + QStringList(in)));
+
+        // Each earlier revision, opened as it was, shows no old value either.
+        const QByteArray bytes = TestPdf::readBytes(out);
+        for (qsizetype at = bytes.indexOf("%%EOF"); at >= 0; at = bytes.indexOf("%%EOF", at + 1)) {
+            TestPdf::writeBytes(path("cut.pdf"), bytes.left(at + 5));
+            runQpdf({"--password=owner", "--decrypt", "--qdf", "--object-streams=disable",
+                     path("cut.pdf"), path("cut.qdf")});
+            const QByteArray expanded = TestPdf::readBytes(path("cut.qdf"));
+            QVERIFY(expanded.contains("/Root"));
+            for (const QByteArray& value : old) {
+                QVERIFY2(!expanded.contains(value), value.constData());
+            }
+        }
+    }
+
     // What the append path is not sure of is rewritten whole, as before.
     void unsureFilesRewritten_data() {
         QTest::addColumn<QString>("shape");
-        QTest::newRow("encrypted") << "encrypted";
         QTest::newRow("needs repair") << "repair";
         QTest::newRow("XMP that cannot be decoded") << "xmp";
         QTest::newRow("direct /Info") << "direct";
@@ -596,12 +708,7 @@ private slots:
         QString password;
         const QList<QByteArray> page = {"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"};
         const QByteArray info = "/Title (Ancient title) /Subject (Kept subject)";
-        if (shape == "encrypted") {
-            TestPdf::Recipe r = recipe();
-            r.encryption = TestPdf::Encryption::Aes256;
-            r.userPassword = password = "secret";
-            QVERIFY(TestPdf::write(in, r));
-        } else if (shape == "repair") {
+        if (shape == "repair") {
             QVERIFY(TestPdf::write(in, recipe()));
             TestPdf::breakStartxref(in);
         } else if (shape == "xmp") {

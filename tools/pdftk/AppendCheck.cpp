@@ -90,7 +90,7 @@ std::optional<std::string> changedBytes(const char* in, long long size, const Ma
 
 std::optional<std::string> AppendCheck::problem(const char* data, long long size,
                                                 const std::string& path, const Change& change,
-                                                bool everyObject) {
+                                                bool everyObject, const std::string& password) {
     const Mapped out(path);
     if (auto bytes = changedBytes(data, size, out, change)) {
         return bytes;
@@ -98,10 +98,11 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
     try {
         QPDF input;
         input.setSuppressWarnings(true);
-        input.processMemoryFile("input", data, size_t(change.end > 0 ? change.end : size));
+        const char* pw = password.empty() ? nullptr : password.c_str();
+        input.processMemoryFile("input", data, size_t(change.end > 0 ? change.end : size), pw);
         QPDF output;
         output.setSuppressWarnings(true);
-        output.processMemoryFile("output", out.data, size_t(out.size));
+        output.processMemoryFile("output", out.data, size_t(out.size), pw);
         const std::map<QPDFObjGen, QPDFXRefEntry> before = input.getXRefTable();
         const std::map<QPDFObjGen, QPDFXRefEntry> after = output.getXRefTable();
 
@@ -115,6 +116,16 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
                 allowed.insert(object.getObjectID());
             }
         }
+        if (input.isEncrypted() && change.replaced.count(input.getRoot().getObjectID())) {
+            QPDFObjectHandle was = input.getRoot().shallowCopy();
+            QPDFObjectHandle is = output.getRoot().shallowCopy();
+            was.removeKey("/Metadata");
+            is.removeKey("/Metadata");
+            if (was.unparse() != is.unparse()) {
+                return "the catalog changed beyond its /Metadata";
+            }
+            allowed.insert(input.getRoot().getObjectID());
+        }
         for (const auto& [og, entry] : before) {
             if (entry.getType() == 2) {
                 allowed.insert(entry.getObjStreamNumber());
@@ -125,6 +136,11 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
             if (change.freed.count(og.getObj())) {
                 if (found != after.end()) {
                     return "an object the update freed is still there";
+                }
+            } else if (change.moved.count(og.getObj())) {
+                if (found == after.end() || found->second.getType() != 2 ||
+                    !change.replaced.count(found->second.getObjStreamNumber())) {
+                    return "an object moved elsewhere than into a stream the update wrote";
                 }
             } else if (change.replaced.count(og.getObj())) {
                 if (!allowed.count(og.getObj())) {
@@ -145,7 +161,7 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
         std::set<QPDFObjGen> compared;
         std::vector<std::pair<long long, QPDFObjGen>> offsets;
         for (const auto& [og, entry] : before) {
-            if (everyObject ||
+            if (everyObject || change.moved.count(og.getObj()) ||
                 (entry.getType() == 2 && change.replaced.count(entry.getObjStreamNumber()))) {
                 compared.insert(og);
             } else if (entry.getType() == 1) {

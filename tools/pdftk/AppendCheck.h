@@ -21,12 +21,16 @@ public:
         Range inPlace;              // rewritten in place, when not empty
         std::set<int> replaced;     // object numbers the appended revision defines
         std::set<int> freed;        // listed, referred to by nothing, and freed by it
+        std::set<int> moved;        // live, now in an object stream it wrote under a new number
         long long end = 0;          // where the input's PDF ends, data after it kept
     };
 
     // What is wrong with the output at `path` for the input `data`, or nullopt when nothing is.
-    // `everyObject` compares every object, not only those next to a blanked range.
+    // `everyObject` compares every object, not only those next to a blanked range. An encrypted
+    // input and output are read with `password`; there the catalog may be replaced, when only
+    // its /Metadata changes (the packet's object took a new generation).
     static std::optional<std::string> problem(const char* data, long long size,
                                               const std::string& path, const Change& change,
-                                              bool everyObject = false);
+                                              bool everyObject = false,
+                                              const std::string& password = {});
 };

@@ -73,9 +73,9 @@ void writeAt(int fd, const char* data, size_t size, long long at, const std::str
 bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile::Field>& fields,
                             const std::string& target) const {
     try {
-        InfoUpdate::verify(path, std::string(), fields, claimedPages_, false, target,
+        InfoUpdate::verify(path, password_, fields, claimedPages_, cipher_ != nullptr, target,
                            writtenPacket_);
-        return !AppendCheck::problem(data_, size_, path, change_);
+        return !AppendCheck::problem(data_, size_, path, change_, false, password_);
     } catch (const std::exception&) {
         return false;
     }
@@ -86,7 +86,8 @@ bool AppendUpdate::disabled() {
     return value && *value && std::strcmp(value, "0") != 0;
 }
 
-AppendUpdate::AppendUpdate(const std::string& path) {
+AppendUpdate::AppendUpdate(const std::string& path, const std::string& password)
+    : password_(password) {
     try {
         plan(path);
     } catch (const Unsure&) {
@@ -123,6 +124,9 @@ void AppendUpdate::plan(const std::string& path) {
         throw Unsure("a trailer without /Size or /Root");
     }
     trailerSize_ = size.getIntValue();
+    if (trailerSize_ < 1 || trailerSize_ > (1 << 30)) {
+        throw Unsure("a /Size out of range");
+    }
     // New objects take numbers from /Size on, so none may be in use there.
     for (const XrefChain::Section& section : chain_->sections()) {
         for (const XrefChain::Entry& e : section.entries) {
@@ -130,6 +134,9 @@ void AppendUpdate::plan(const std::string& path) {
                 throw Unsure("objects numbered beyond /Size");
             }
         }
+    }
+    if (XrefChain::has(trailer, "/Encrypt")) {
+        planCipher(trailer, rootRef, path);
     }
     // The full rewrite refuses a document without a page tree; so does this path, as far as it
     // can tell without loading the pages. /Count is what the written file is checked against.
@@ -160,12 +167,29 @@ void AppendUpdate::plan(const std::string& path) {
     } else {
         throw Unsure("a direct /Info");
     }
+    nextObject_ = int(trailerSize_);
+    if (cipher_) {
+        // Always a fresh number: the old /Info is freed and blanked like any dead one.
+        infoAt_ = QPDFObjGen(fresh(), 0);
+    }
 
     scan_ = std::make_unique<FileScan>(*chain_);
     blanks_ = std::make_unique<BlankPlan>(*chain_, *scan_);
     const XrefChain::Entry infoNow = chain_->current(infoAt_.getObj());
     if (info_.isInitialized() && infoNow.type == 1) {
         blanks_->replace(infoNow.field1);
+    }
+    if (cipher_ && info_.isInitialized()) {
+        // The /Info replaced is dead, as on a plain file, where the new one takes its number:
+        // freed without searching the file for other references to it.
+        const QPDFObjGen was = trailer.getKey("/Info").getObjGen();
+        const XrefChain::Entry e = chain_->current(was.getObj());
+        if (e.type == 1) {
+            free(was, e.field1);
+        } else {
+            change_.freed.insert(was.getObj());
+            freed_[was.getObj()] = 0;
+        }
     }
     planOldInfo();
     planOldPackets();
@@ -215,7 +239,8 @@ void AppendUpdate::planOldInfo() {
         }
         if (now.type == 1 && now.field2 == og.getGen()) {
             plain.emplace(now.field1, og);
-        } else if (now.type == 2 && og.getGen() == 0 && !referenced(og)) {
+        } else if (now.type == 2 && og.getGen() == 0 &&
+                   (freed_.count(og.getObj()) || !referenced(og))) {
             inObjectStreams[int(now.field1)].insert(og.getObj());
             change_.freed.insert(og.getObj());
             freed_[og.getObj()] = 0;
@@ -431,6 +456,46 @@ std::vector<AppendUpdate::Range> AppendUpdate::stringsIn(const std::shared_ptr<I
     throw Unsure("an /Info too long to be sure of");
 }
 
+void AppendUpdate::planCipher(QPDFObjectHandle trailer, QPDFObjectHandle rootRef,
+                              const std::string& path) {
+    QPDFObjectHandle encrypt = trailer.getKey("/Encrypt");
+    if (encrypt.isIndirect()) {
+        if (chain_->current(encrypt.getObjectID()).type != 1) {
+            throw Unsure("an /Encrypt dictionary inside an object stream");
+        }
+        encrypt = chain_->object(encrypt.getObjGen());
+    }
+    cipher_ = std::make_unique<ObjectCipher>(encrypt, trailer.getKey("/ID"), password_, path);
+    chain_->setCipher(cipher_.get());
+    rootAt_ = rootRef.getObjGen();
+    root_ = chain_->object(rootAt_);
+}
+
+std::string AppendUpdate::dictionaryObject(QPDFObjGen og, QPDFObjectHandle dict,
+                                           const std::string& entry) const {
+    if (!entry.empty()) {
+        // A reference set into a parsed dictionary would read as null there, and be dropped.
+        dict = dict.shallowCopy();
+        dict.removeKey(entry.substr(0, entry.find(' ')));
+    }
+    std::string text = XrefChain::serialized(cipher_ ? cipher_->encryptedStrings(dict, og) : dict);
+    if (!entry.empty()) {
+        text.insert(text.size() - 2, entry + " ");
+    }
+    return og.unparse(' ') + " obj\n" + text + "\nendobj\n";
+}
+
+int AppendUpdate::appendedGeneration(int object) {
+    const XrefChain::Entry now = chain_->current(object);
+    if (!cipher_) {
+        return int(now.field2);
+    }
+    if (now.type != 1 || now.field2 >= 65535) {
+        throw Unsure("an object whose generation cannot grow");
+    }
+    return generations_[object] = int(now.field2) + 1;
+}
+
 void AppendUpdate::rewriteObjectStream(int stream, const std::set<int>& infoObjects) {
     const XrefChain::Entry now = chain_->current(stream);
     std::set<long long> done;
@@ -467,6 +532,10 @@ void AppendUpdate::rewriteObjectStream(int stream, const std::set<int>& infoObje
                 std::fill(data.begin() + b, data.begin() + end, ' ');
             }
         }
+        // An object stream's generation is always 0, and an RC4 key must never encrypt two
+        // texts: in an encrypted file the copy takes a fresh number, the objects it holds move
+        // along, and the original is freed.
+        const int copy = cipher_ ? fresh() : stream;
         // Objects freed leave the stream: a stream listing a free object is damaged.
         std::string header;
         std::string bodies;
@@ -474,6 +543,12 @@ void AppendUpdate::rewriteObjectStream(int stream, const std::set<int>& infoObje
             const long long to =
                 i + 1 < list.size() ? list[i + 1].second : static_cast<long long>(data.size());
             if (!freed_.count(list[i].first)) {
+                const XrefChain::Entry listed = chain_->current(list[i].first);
+                if (copy != stream && listed.type == 2 && listed.field1 == stream) {
+                    const long long index = std::count(header.begin(), header.end(), ' ') / 2;
+                    moved_[list[i].first] = {list[i].first, 2, copy, index};
+                    change_.moved.insert(list[i].first);
+                }
                 header += std::to_string(list[i].first) + " " + std::to_string(bodies.size()) + " ";
                 bodies += data.substr(size_t(list[i].second), size_t(to - list[i].second)) + "\n";
             }
@@ -487,8 +562,15 @@ void AppendUpdate::rewriteObjectStream(int stream, const std::set<int>& infoObje
                                   std::count(header.begin(), header.end(), ' ') / 2)));
         dict.replaceKey("/First",
                         QPDFObjectHandle::newInteger(static_cast<long long>(header.size())));
-        streams_.emplace_back(stream,
-                              streamObject(stream, now.field2, dict, deflated(header + bodies)));
+        std::string packed = deflated(header + bodies);
+        if (cipher_) {
+            if (!chain_->sections().front().stream || moved_.size() > 65535) {
+                throw Unsure("object streams this path cannot list");
+            }
+            packed = cipher_->encryptedStream(packed, dict, QPDFObjGen(copy, 0));
+            free(QPDFObjGen(stream, int(now.field2)), e.field1);
+        }
+        streams_.emplace_back(copy, streamObject(copy, now.field2, dict, packed));
     }
 }
 
@@ -509,7 +591,7 @@ void AppendUpdate::planMetadata(QPDFObjectHandle ref) {
     if (m.raw.length > kMaxPacket) {
         throw Unsure("an XMP stream too large");
     }
-    m.unfiltered = !XrefChain::has(m.raw.dict, "/Filter");
+    m.unfiltered = !XrefChain::has(m.raw.dict, "/Filter") && !cipher_;
     std::optional<std::string> packet =
         m.unfiltered ? std::string(data_ + m.raw.dataOffset, size_t(m.raw.length))
                      : XmpUpdate::packetOf(chain_->detached(m.raw));
@@ -523,22 +605,28 @@ void AppendUpdate::planMetadata(QPDFObjectHandle ref) {
 }
 
 std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& objects,
-                               const std::string& infoDictionary, long long at) {
+                               QPDFObjectHandle info, long long at) {
     std::string out = data_[size_ - 1] == '\n' || data_[size_ - 1] == '\r' ? "" : "\n";
-    std::map<int, std::pair<long long, int>> written;  // object -> offset, generation
+    // object -> type (0 free, 1 here, 2 in an object stream), offset or stream, generation or
+    // index
+    std::map<int, XrefChain::Entry> written = moved_;
     for (const auto& [object, body] : objects) {
         change_.replaced.insert(object);
-        written[object] = {at + static_cast<long long>(out.size()),
-                           int(chain_->current(object).field2)};
+        const XrefChain::Entry now = chain_->current(object);
+        const auto bumped = generations_.find(object);
+        written[object] = {object, 1, at + static_cast<long long>(out.size()),
+                           bumped != generations_.end() ? bumped->second
+                           : now.type == 1              ? now.field2
+                                                        : 0};
         out += body;
     }
     change_.replaced.insert(infoAt_.getObj());
-    written[infoAt_.getObj()] = {at + static_cast<long long>(out.size()), infoAt_.getGen()};
+    written[infoAt_.getObj()] = {infoAt_.getObj(), 1, at + static_cast<long long>(out.size()),
+                                 infoAt_.getGen()};
     for (const auto& [object, generation] : freed_) {
-        written.emplace(object, std::pair<long long, int>(-1, generation + 1));  // a free entry
+        written.emplace(object, XrefChain::Entry{object, 0, 0, generation + 1});
     }
-    out += std::to_string(infoAt_.getObj()) + " " + std::to_string(infoAt_.getGen()) + " obj\n" +
-           infoDictionary + "\nendobj\n";
+    out += dictionaryObject(infoAt_, info);
 
     XrefChain::Section newest = chain_->sections().front();
     long long size = std::max(trailerSize_, static_cast<long long>(written.rbegin()->first) + 1);
@@ -568,9 +656,8 @@ std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& o
             out += std::to_string(it->first) + " " + std::to_string(count) + "\n";
             for (; it != run; ++it) {
                 char line[32];
-                std::snprintf(line, sizeof line, "%010lld %05d %c \n",
-                              std::max(it->second.first, 0LL), it->second.second,
-                              it->second.first < 0 ? 'f' : 'n');
+                std::snprintf(line, sizeof line, "%010lld %05lld %c \n", it->second.field1,
+                              it->second.field2, it->second.type == 0 ? 'f' : 'n');
                 out += line;
             }
         }
@@ -581,21 +668,21 @@ std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& o
     // A cross-reference stream, itself the last object: rows of type, offset, generation.
     const int self = int(size++);
     change_.replaced.insert(self);
-    written[self] = {xref, 0};
+    written[self] = {self, 1, xref, 0};
     int width = 1;
     while (width < 8 && (xref >> (8 * width)) != 0) {
         ++width;
     }
     std::string rows;
     std::string index;
-    for (const auto& [object, where] : written) {
+    for (const auto& [object, e] : written) {
         index += " " + std::to_string(object) + " 1";
-        rows += where.first < 0 ? '\0' : '\1';
+        rows += char(e.type);
         for (int b = width - 1; b >= 0; --b) {
-            rows += char((std::max(where.first, 0LL) >> (8 * b)) & 0xff);
+            rows += char((e.field1 >> (8 * b)) & 0xff);
         }
-        rows += char((where.second >> 8) & 0xff);
-        rows += char(where.second & 0xff);
+        rows += char((e.field2 >> 8) & 0xff);
+        rows += char(e.field2 & 0xff);
     }
     return out + std::to_string(self) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(size) +
            " /W [1 " + std::to_string(width) + " 2] /Index [" + index.substr(1) + "] /Length " +
@@ -631,15 +718,24 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
             }
             blanks_->replace(m.offset);
             blanks_->addStreamData(m.offset, m.raw.dataOffset, m.raw.length);
-            objects.emplace_back(m.object, streamObject(m.object, chain_->current(m.object).field2,
-                                                        dict, *writtenPacket_));
+            const QPDFObjGen og(m.object, appendedGeneration(m.object));
+            objects.emplace_back(
+                m.object, streamObject(m.object, og.getGen(), dict,
+                                       cipher_ ? cipher_->encryptedStream(*writtenPacket_, dict, og)
+                                               : *writtenPacket_));
+            if (cipher_) {
+                // The catalog follows the packet to its new generation.
+                objects.emplace_back(
+                    rootAt_.getObj(),
+                    dictionaryObject(rootAt_, root_, "/Metadata " + og.unparse(' ') + " R"));
+            }
         }
     }
     change_.blanks = blanks_->ranges();
     change_.inPlace = inPlace;
     change_.end = chain_->end();
     const std::vector<Range>& blanks = change_.blanks;
-    const std::string appended = tail(objects, XrefChain::serialized(info), size_);
+    const std::string appended = tail(objects, info, size_);
     const int out = output.fd();
     if (size_ < kSmallFile) {
         // One write: cheaper than a copy in the kernel and a write per blanked string.

@@ -4,6 +4,7 @@
 #include "BlankPlan.h"
 #include "FileScan.h"
 #include "InfoFile.h"
+#include "ObjectCipher.h"
 #include "XrefChain.h"
 
 #include <qpdf/QPDF.hh>
@@ -27,9 +28,9 @@ class SafeOutput;
 class AppendUpdate {
 public:
     // Plans the update of the file at `path` from its own cross-reference data, without loading
-    // the document. Throws XrefChain::Unsure for a file it is not sure of (encrypted, hybrid,
-    // XMP it cannot decode, ...).
-    explicit AppendUpdate(const std::string& path);
+    // the document; an encrypted one is opened with `password`. Throws XrefChain::Unsure for a
+    // file it is not sure of (hybrid, XMP it cannot decode, encryption it cannot reproduce, ...).
+    AppendUpdate(const std::string& path, const std::string& password);
     ~AppendUpdate();
     AppendUpdate(const AppendUpdate&) = delete;
     AppendUpdate& operator=(const AppendUpdate&) = delete;
@@ -54,6 +55,15 @@ private:
 
     void plan(const std::string& path);
     void planMetadata(QPDFObjectHandle ref);
+    // An encrypted file: its key and ciphers, and the catalog, to point at a packet appended.
+    void planCipher(QPDFObjectHandle trailer, QPDFObjectHandle rootRef, const std::string& path);
+    // "N G obj ... endobj" for a dictionary, its strings encrypted when the file is; `entry`
+    // ("/Key value"), when given, takes the place of the dictionary's own entry of that key.
+    std::string dictionaryObject(QPDFObjGen og, QPDFObjectHandle dict,
+                                 const std::string& entry = {}) const;
+    // The generation a stream object is appended under: one more in an encrypted file, where
+    // RC4 must never encrypt two texts with one object's key.
+    int appendedGeneration(int object);
     // The strings of every /Info any revision named, where the output no longer uses them.
     void planOldInfo();
     // Every dead XMP packet, whatever its object number.
@@ -68,8 +78,8 @@ private:
     void rewriteObjectStream(int stream, const std::set<int>& infoObjects);
     // The revision appended at `at`: `objects` (number and the whole object), the new /Info and
     // the cross-reference section.
-    std::string tail(const std::vector<std::pair<int, std::string>>& objects,
-                     const std::string& infoDictionary, long long at);
+    std::string tail(const std::vector<std::pair<int, std::string>>& objects, QPDFObjectHandle info,
+                     long long at);
     // The contents of every string of the object at `from`: "`object` G obj ... endobj" in the
     // file, or, for `object` -1, the bare object ending at `to` inside an object stream.
     static std::vector<Range> stringsIn(const std::shared_ptr<InputSource>& input, long long from,
@@ -77,6 +87,15 @@ private:
 
     // Holds the references parsed from the file; no object of the document is loaded into it.
     QPDF refs_;
+    std::string password_;
+    std::unique_ptr<ObjectCipher> cipher_;  // set for an encrypted file
+    QPDFObjGen rootAt_;
+    QPDFObjectHandle root_;
+    std::map<int, int> generations_;  // object -> generation appended under
+    int nextObject_ = 0;
+    int fresh() { return nextObject_++; }
+    // Objects of an object stream copied under a fresh number: their entries there.
+    std::map<int, XrefChain::Entry> moved_;
     int fd_ = -1;
     const char* data_ = nullptr;
     long long size_ = 0;

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -59,6 +60,29 @@ std::unique_ptr<QPDF> PdfInput::open(const std::string& path, const std::string&
     }
     // Left mapped for the life of the process, as the document is.
     void* map = mapped ? mapWhole(path, st) : nullptr;
+    return withPassword(
+        [&](QPDF& pdf, const char* pw) {
+            if (map) {
+                auto* buffer = new Buffer(static_cast<unsigned char*>(map), size_t(st.st_size));
+                pdf.processInputSource(std::make_shared<BufferInputSource>(path, buffer), pw);
+            } else {
+                pdf.processFile(path.c_str(), pw);
+            }
+        },
+        password, what);
+}
+
+std::unique_ptr<QPDF> PdfInput::openBytes(const std::string& bytes, const std::string& password,
+                                          const std::string& what) {
+    return withPassword(
+        [&](QPDF& pdf, const char* pw) {
+            pdf.processMemoryFile(what.c_str(), bytes.data(), bytes.size(), pw);
+        },
+        password, what);
+}
+
+std::unique_ptr<QPDF> PdfInput::withPassword(const std::function<void(QPDF&, const char*)>& process,
+                                             const std::string& password, const std::string& what) {
     // As qpdf's own command line does: the password as given, then the same text in the other
     // encodings a PDF writer may have used (a UTF-8 password on an RC4 or AES-128 file was
     // most likely encoded as PDFDocEncoding). A failed QPDF is not reused.
@@ -70,12 +94,7 @@ std::unique_ptr<QPDF> PdfInput::open(const std::string& path, const std::string&
         pdf->setSuppressWarnings(true);
         const char* pw = candidates[i].empty() ? nullptr : candidates[i].c_str();
         try {
-            if (map) {
-                auto* buffer = new Buffer(static_cast<unsigned char*>(map), size_t(st.st_size));
-                pdf->processInputSource(std::make_shared<BufferInputSource>(path, buffer), pw);
-            } else {
-                pdf->processFile(path.c_str(), pw);
-            }
+            process(*pdf, pw);
             return pdf;
         } catch (const QPDFExc& e) {
             if (e.getErrorCode() == qpdf_e_password) {

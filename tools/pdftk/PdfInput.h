@@ -2,6 +2,7 @@
 
 #include <qpdf/QPDF.hh>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,8 +14,16 @@ public:
     // A password that fails as given is tried in the other encodings qpdf tries.
     static std::unique_ptr<QPDF> open(const std::string& path, const std::string& password,
                                       const std::string& what, bool mapped = false);
+    // The same for a document held in `bytes`, which must outlive the QPDF.
+    static std::unique_ptr<QPDF> openBytes(const std::string& bytes, const std::string& password,
+                                           const std::string& what);
     // Also walks the page tree, so a document without usable pages fails here, not later.
     static int pageCount(QPDF& pdf, const std::string& what);
     // The /Count the page tree claims, or -1; cheap, as it resolves no page.
     static long long claimedPageCount(QPDF& pdf);
+
+private:
+    static std::unique_ptr<QPDF> withPassword(
+        const std::function<void(QPDF&, const char*)>& process, const std::string& password,
+        const std::string& what);
 };

@@ -76,8 +76,10 @@ XrefChain::XrefChain(QPDF& pdf, const char* data, long long size)
         if (has(trailer, "/XRefStm")) {
             throw Unsure("a hybrid-reference file");
         }
-        if (has(trailer, "/Encrypt")) {
-            throw Unsure("an encrypted file");
+        // Encryption is the whole file's: a revision that changes it is not for this path.
+        if (serialized(trailer.getKey("/Encrypt")) !=
+            serialized(sections_.front().trailer.getKey("/Encrypt"))) {
+            throw Unsure("revisions that disagree on /Encrypt");
         }
         QPDFObjectHandle prev = trailer.getKey("/Prev");
         if (prev.isNull()) {
@@ -257,12 +259,15 @@ QPDFObjectHandle XrefChain::parseAt(long long offset, long long* end) const {
     }
 }
 
-long long XrefChain::objectHeader(long long at, int object) const {
+long long XrefChain::objectHeader(long long at, int object, QPDFObjGen* og) const {
     skipSpace(at);
     const long long number = this->number(at);
     skipSpace(at);
-    this->number(at);
+    const long long generation = this->number(at);
     skipSpace(at);
+    if (og) {
+        *og = QPDFObjGen(int(number), int(generation));
+    }
     if ((object >= 0 && number != object) || !startsWith(at, "obj")) {
         throw Unsure("an object is not where the cross-reference data says");
     }
@@ -282,7 +287,7 @@ QPDFObjectHandle XrefChain::objectAt(long long offset, int object) const {
 XrefChain::RawStream XrefChain::streamAt(long long offset, int object, bool checkLength) const {
     RawStream raw;
     long long at = 0;
-    raw.dict = parseAt(objectHeader(offset, object), &at);
+    raw.dict = parseAt(objectHeader(offset, object, &raw.og), &at);
     skipSpace(at);
     if (!raw.dict.isDictionary() || !startsWith(at, "stream")) {
         throw Unsure("a stream was expected");
@@ -334,8 +339,11 @@ QPDFObjectHandle XrefChain::detached(RawStream raw) const {
         QPDFObjectHandle filter = QPDFObjectHandle::parse(serialized(raw.dict.getKey("/Filter")));
         QPDFObjectHandle parms =
             QPDFObjectHandle::parse(serialized(raw.dict.getKey("/DecodeParms")));
-        stream.replaceStreamData(std::string(data_ + raw.dataOffset, size_t(raw.length)),
-                                 filter.isNull() ? QPDFObjectHandle::newNull() : filter,
+        std::string data(data_ + raw.dataOffset, size_t(raw.length));
+        if (cipher_) {
+            data = cipher_->decryptedStream(data, raw.dict, raw.og);
+        }
+        stream.replaceStreamData(data, filter.isNull() ? QPDFObjectHandle::newNull() : filter,
                                  parms.isNull() ? QPDFObjectHandle::newNull() : parms);
         return stream;
     } catch (const std::exception& e) {
@@ -399,7 +407,9 @@ QPDFObjectHandle XrefChain::object(QPDFObjGen og) const {
     const Entry e = current(og.getObj());
     long long end = 0;
     if (e.type == 1 && e.field2 == og.getGen()) {
-        return parseAt(objectHeader(e.field1, og.getObj()), &end);
+        QPDFObjectHandle object = parseAt(objectHeader(e.field1, og.getObj()), &end);
+        // Strings inside object streams are not encrypted on their own.
+        return cipher_ ? cipher_->decryptedStrings(object, og) : object;
     }
     const Entry container = e.type == 2 ? current(int(e.field1)) : Entry{};
     if (container.type != 1 || og.getGen() != 0) {

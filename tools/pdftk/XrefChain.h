@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ObjectCipher.h"
+
 #include <qpdf/InputSource.hh>
 #include <qpdf/QPDF.hh>
 
@@ -37,8 +39,10 @@ public:
     };
 
     // `data` is the whole input; references parsed become references into `pdf`, never
-    // resolved here. Throws Unsure.
+    // resolved here. Throws Unsure, also when revisions disagree on /Encrypt.
     XrefChain(QPDF& pdf, const char* data, long long size);
+    // From here on objects and streams read decrypted.
+    void setCipher(const ObjectCipher* cipher) { cipher_ = cipher; }
 
     const std::vector<Section>& sections() const { return sections_; }
     const char* data() const { return data_; }
@@ -63,6 +67,7 @@ public:
 
     // The stream object at `offset`: its dictionary and where its raw data lies.
     struct RawStream {
+        QPDFObjGen og;  // as its header says
         QPDFObjectHandle dict;
         long long dataOffset = 0;
         long long length = 0;
@@ -73,7 +78,7 @@ public:
     // The value that begins at `offset`, and the body of the object whose header lies there.
     QPDFObjectHandle valueAt(long long offset) const;
     QPDFObjectHandle objectAt(long long offset, int object) const;
-    // The stream's data with its filters undone.
+    // The stream's data, decrypted, with its filters undone.
     // `limit` bounds what it may inflate to; 0 means 32 MB plus 16 times the file's size, far
     // beyond any real packet or object stream, so memory follows the file's bytes.
     std::string decoded(const RawStream& stream, size_t limit = 0) const;
@@ -87,8 +92,8 @@ public:
     };
     ObjectStream objectStream(const RawStream& stream) const;
 
-    // The newest revision of `object`, parsed without resolving the references in it. Throws
-    // Unsure when it is missing.
+    // The newest revision of `object`, parsed without resolving the references in it, its
+    // strings decrypted. Throws Unsure when it is missing.
     QPDFObjectHandle object(QPDFObjGen object) const;
 
     // References parsed here point at objects the QPDF given does not hold, which libqpdf's own
@@ -103,7 +108,7 @@ private:
     void index();
     QPDFObjectHandle parseAt(long long offset, long long* end) const;
     // Reads "N G obj" at `offset` and returns where the object's body begins.
-    long long objectHeader(long long offset, int object) const;
+    long long objectHeader(long long offset, int object, QPDFObjGen* og = nullptr) const;
     void skipSpace(long long& at) const;
     bool startsWith(long long at, const char* word) const;
     long long number(long long& at) const;
@@ -115,6 +120,7 @@ private:
     long long end_ = 0;
     std::shared_ptr<InputSource> file_;
     std::vector<Section> sections_;
+    const ObjectCipher* cipher_ = nullptr;
     // Per object, (section, position in its entries), newest section first: lookups cost the
     // object's own history, not the number of revisions.
     std::unordered_map<int, std::vector<std::pair<size_t, size_t>>> byObject_;

@@ -115,7 +115,7 @@ void update(const CommandLine& cl, const std::string& password) {
     if (!removing && !AppendUpdate::disabled()) {
         try {
             // Never freed either: its tables go with the process.
-            AppendUpdate& append = *new AppendUpdate(cl.input);
+            AppendUpdate& append = *new AppendUpdate(cl.input, password);
             SafeOutput out(cl.output, mode);
             out.takeIdentityFrom(cl.input);
             append.write(out, fields, cl.output);

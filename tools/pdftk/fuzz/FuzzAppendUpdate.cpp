@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::vector<InfoFile::Field> fields = {
         {"Title", "Fuzzed title"}, {"Author", "Fuzzed author"}, {"ModDate", "D:20240102-05'00'"}};
     try {
-        AppendUpdate update(in);
+        AppendUpdate update(in, std::string());
         SafeOutput output(out, 0600);
         update.write(output, fields, out);
         output.close();

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <qpdf/QPDF.hh>
+
+#include <string>
+
+// The standard security handler of an encrypted document, for the append-only update: strings
+// and streams decrypted and encrypted with their object's key, as a reader decrypts them. The
+// key comes from libqpdf (user or owner password, the encodings qpdf tries), its ciphers from
+// libqpdf's crypto provider; only the AES padding and the place of its IV are ours.
+class ObjectCipher {
+public:
+    // `encrypt` is the document's /Encrypt dictionary, `id` its trailer's /ID. Throws
+    // XrefChain::Unsure for a handler it cannot reproduce (public-key, unknown crypt filters),
+    // ToolkitError for a wrong password.
+    ObjectCipher(QPDFObjectHandle encrypt, QPDFObjectHandle id, const std::string& password,
+                 const std::string& what);
+
+    // `object` with every string in it decrypted, or encrypted, for the object `og`; references
+    // stay as they are.
+    QPDFObjectHandle decryptedStrings(QPDFObjectHandle object, QPDFObjGen og) const;
+    QPDFObjectHandle encryptedStrings(QPDFObjectHandle object, QPDFObjGen og) const;
+    // A stream's data as stored; `dict` decides, as for a reader, whether it is encrypted at all
+    // (cross-reference streams never, metadata not when /EncryptMetadata is false).
+    std::string decryptedStream(const std::string& data, QPDFObjectHandle dict,
+                                QPDFObjGen og) const;
+    std::string encryptedStream(const std::string& data, QPDFObjectHandle dict,
+                                QPDFObjGen og) const;
+
+private:
+    enum class Method { None, Rc4, Aes };
+
+    Method streamMethod(QPDFObjectHandle dict) const;
+    std::string crypt(Method method, bool encrypt, const std::string& data, QPDFObjGen og) const;
+    QPDFObjectHandle mapStrings(QPDFObjectHandle object, QPDFObjGen og, bool encrypt) const;
+
+    std::string key_;
+    int v_ = 0;
+    int r_ = 0;
+    Method strings_ = Method::Rc4;
+    Method streams_ = Method::Rc4;
+    bool encryptMetadata_ = true;
+};
