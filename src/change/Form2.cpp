@@ -14,11 +14,13 @@
 #include "ToolkitContract.h"
 #include "WindowLook.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -51,6 +53,21 @@ QLineEdit* makeText(QGroupBox* frame, const char* name, int width) {
     PlaceTwips(text, 1920, 240, width, 285);
     return text;
 }
+
+// Below a date's text box: the PDF date the run will write for what is typed.
+QLabel* makeDateHint(QGroupBox* frame, const char* name) {
+    auto* hint = new QLabel(frame);
+    hint->setObjectName(QLatin1String(name));
+    QFont small = frame->font();
+    small.setBold(false);
+    small.setPointSizeF(7.5);
+    hint->setFont(small);
+    PlaceTwips(hint, 1920, 540, 2055, 255);
+    return hint;
+}
+
+// The fields whose text is read as a date.
+constexpr std::array<int, 2> kDateFields = {6, 7};
 
 QString passwordPrompt(const QString& path) {
     return QStringLiteral("Enter password for file (") + path + QStringLiteral("): \r\n") +
@@ -147,6 +164,8 @@ void Form2::buildControls() {
     Option17 = makeOption(Frame8, "Option17", changeTo, 240);
     Option16 = makeOption(Frame8, "Option16", keep, 480);
     Text8 = makeText(Frame8, "Text8", 2055);
+    Label7 = makeDateHint(Frame7, "Label7");
+    Label8 = makeDateHint(Frame8, "Label8");
 
     for (QRadioButton* start :
          {Option2, Option5, Option6, Option8, Option10, Option12, Option14, Option16}) {
@@ -182,6 +201,8 @@ void Form2::buildControls() {
     connect(Text6, &QLineEdit::textChanged, this, &Form2::Text6_Change);
     connect(Text7, &QLineEdit::textChanged, this, &Form2::Text7_Change);
     connect(Text8, &QLineEdit::textChanged, this, &Form2::Text8_Change);
+    connect(Text7, &QLineEdit::textChanged, this, [this] { showDateWritten(6); });
+    connect(Text8, &QLineEdit::textChanged, this, [this] { showDateWritten(7); });
     connect(PushButton3, &QPushButton::clicked, this, &Form2::PushButton3_Click);
     connect(PushButton4, &QPushButton::clicked, this, &Form2::PushButton4_Click);
 
@@ -219,6 +240,64 @@ FieldChoices Form2::choices() const {
     }
     chosen.titleFromFileName = Option1->isChecked();
     return chosen;
+}
+
+FieldChoices Form2::choicesToWrite() const {
+    FieldChoices chosen = choices();
+    if (!runDates_) {
+        return chosen;
+    }
+    for (const int k : kDateFields) {
+        FieldChoice& field = chosen.fields.at(static_cast<std::size_t>(k));
+        if (!field.changeTo) {
+            continue;
+        }
+        const TypedDate::Reading reading = runDates_->read(field.text);
+        // A text that is no date is never written, not even one typed during the run.
+        field = reading.ok() ? FieldChoice{true, reading.pdfDate}
+                             : runStart_.fields.at(static_cast<std::size_t>(k));
+    }
+    return chosen;
+}
+
+void Form2::showDateWritten(int k) {
+    QLabel* hint = k == 6 ? Label7 : Label8;
+    const QString typed = text_.at(static_cast<std::size_t>(k))->text();
+    const TypedDate::Reading reading = TypedDate(QDateTime::currentDateTime()).read(typed);
+    QPalette palette = hint->palette();
+    palette.setColor(QPalette::WindowText,
+                     reading.ok() ? QApplication::palette().color(QPalette::Text) : Qt::darkRed);
+    hint->setPalette(palette);
+    if (typed.trimmed().isEmpty()) {
+        hint->clear();
+    } else {
+        hint->setText(reading.ok() ? reading.pdfDate : QStringLiteral("not a date"));
+    }
+    hint->setToolTip(reading.ok() ? QStringLiteral("The PDF date written") : reading.problem);
+}
+
+bool Form2::readyToChange() {
+    runDates_.emplace(QDateTime::currentDateTime());
+    runStart_ = choices();
+    for (const int k : kDateFields) {
+        FieldChoice& field = runStart_.fields.at(static_cast<std::size_t>(k));
+        if (!field.changeTo) {
+            continue;
+        }
+        const TypedDate::Reading reading = runDates_->read(field.text);
+        if (!reading.ok()) {
+            const QString caption = (k == 6 ? Frame7 : Frame8)->title();
+            Dialogs::message(this,
+                             QStringLiteral("%1: \"%2\" cannot be read as a date: %3.\r\n\r\n"
+                                            "No file was changed. Type a date such as %4.")
+                                 .arg(caption, field.text, reading.problem, runDates_->examples()),
+                             {}, QMessageBox::Warning);
+            runDates_.reset();
+            return false;
+        }
+        field.text = reading.pdfDate;
+    }
+    return true;
 }
 
 void Form2::textChanged(int k) {
@@ -272,6 +351,9 @@ void Form2::PushButton4_Click() {
     if (running_) {
         return;  // a nested second run would process the same files twice
     }
+    if (!readyToChange()) {
+        return;  // nothing touched
+    }
     running_ = true;
     notChanged_.clear();
     PushButton3->setEnabled(false);
@@ -288,6 +370,7 @@ void Form2::PushButton4_Click() {
         g.step(264, [&] { Dialogs::message(this, RunSummary(n, notChanged_)); });
     }
     notChanged_.clear();
+    runDates_.reset();
     g.step(266, [&] { unsetCursor(); });
     g.step(268, [&] { ProgressBar1->setValue(0); });
 
@@ -313,7 +396,7 @@ void Form2::changeFile(HandlerGuard& g, int i, int n) {
     // The controls are read afresh for every file: a change made during the run counts
     // for the files not yet begun.
     FieldChoices chosen;
-    g.step(116, [&] { chosen = choices(); });
+    g.step(116, [&] { chosen = choicesToWrite(); });
     for (int k = 0; k < FieldChoices::kFieldCount; ++k) {
         g.step(valueStep(k, chosen), [&] {
             if (auto field = chosen.infoField(k, baseName)) {

@@ -2,6 +2,7 @@
 
 #include "FieldChoices.h"
 #include "RunSummary.h"
+#include "TypedDate.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -12,6 +13,7 @@
 
 class FileList;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -32,6 +34,10 @@ public:
 
     // The choices as the controls show them now.
     FieldChoices choices() const;
+
+    // The choices as a run writes them: each date as the PDF date it reads as. A date that
+    // no longer reads keeps the value read when the run began, or is left alone.
+    FieldChoices choicesToWrite() const;
 
     // The hand pointer loaded at set-up, if its file was there and readable.
     const std::optional<QCursor>& handCursor() const { return handCursor_; }
@@ -57,6 +63,9 @@ private:
     void buildControls();
     void textChanged(int k);
     void changeFile(class HandlerGuard& g, int i, int n);
+    void showDateWritten(int k);
+    // Whether the run may begin: every date reads, and a run that changes no field is meant.
+    bool readyToChange();
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
@@ -92,6 +101,8 @@ private:
     QLineEdit* Text6 = nullptr;
     QLineEdit* Text7 = nullptr;
     QLineEdit* Text8 = nullptr;
+    QLabel* Label7 = nullptr;  // the PDF date Text7 gives
+    QLabel* Label8 = nullptr;  // the PDF date Text8 gives
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* PushButton3 = nullptr;
     QPushButton* PushButton4 = nullptr;
@@ -106,6 +117,9 @@ private:
     std::optional<QCursor> handCursor_;
     bool loaded_ = false;
     QList<NotChanged> notChanged_;  // of the run under way
+    // The instant "now" means in the run under way, and the dates read when it began.
+    std::optional<TypedDate> runDates_;
+    FieldChoices runStart_;
     bool running_ = false;
     bool closing_ = false;
 };
