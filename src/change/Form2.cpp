@@ -297,7 +297,21 @@ bool Form2::readyToChange() {
         }
         field.text = reading.pdfDate;
     }
-    return true;
+    const bool anyField = std::any_of(runStart_.fields.cbegin(), runStart_.fields.cend(),
+                                      [](const FieldChoice& field) { return field.changeTo; });
+    if (anyField || runStart_.titleFromFileName) {
+        return true;
+    }
+    const bool rewrite =
+        Dialogs::message(this,
+                         QStringLiteral("No field is set to change. Rewrite the files anyway? "
+                                        "Their earlier values are erased."),
+                         {}, QMessageBox::NoIcon,
+                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    if (!rewrite) {
+        runDates_.reset();
+    }
+    return rewrite;
 }
 
 void Form2::textChanged(int k) {

@@ -212,16 +212,18 @@ private slots:
         expected["Author"] = QString();
         QCOMPARE(TestPdf::readInfo(emptied), expected);
 
-        // No field chosen: the file still goes through the toolkit and is replaced.
+        // No field chosen: once confirmed, the file still goes through the toolkit and is
+        // replaced.
         QTest::mouseClick(f2()->findChild<QPushButton*>("PushButton3"), Qt::LeftButton);
         form->fileList().clear();
         form->fileList().append(untouched);
         QTest::mouseClick(form->findChild<QPushButton*>("PushButton2"), Qt::LeftButton);
         option(6)->click();
+        dialogs->answer(QMessageBox::Yes);
         start();
         QCOMPARE(TestPdf::readInfo(untouched), kOriginal);
         QVERIFY(statOf(untouched).st_ino != inodeBefore);
-        QCOMPARE(dialogs->shown().size(), 2);  // the two "Done."
+        QCOMPARE(dialogs->shown().size(), 3);  // the two "Done." and the question
     }
 
     void passwordAskedPerFile() {

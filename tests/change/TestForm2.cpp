@@ -275,6 +275,35 @@ private slots:
                  qPrintable(info.value("ModDate")));
     }
 
+    void aRunThatChangesNoFieldIsAskedFor() {
+        QTemporaryDir docs;
+        const QString path = docs.filePath("a.pdf");
+        QVERIFY(TestPdf::write(path, {.info = {{"Title", "Old"}}}));
+        const QByteArray before = TestPdf::readBytes(path);
+        program->useToolkitScript("exec \"$REAL\" \"$@\"");
+        program->addFiles({path});
+        next();
+        dialogs->shown();
+        const QString question = QStringLiteral(
+            "No field is set to change. Rewrite the files anyway? Their earlier values are "
+            "erased.");
+        dialogs->answer(QMessageBox::No);
+        QTest::mouseClick(in2<QPushButton>("PushButton4"), Qt::LeftButton);
+        auto shown = dialogs->shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, question);
+        QCOMPARE(shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(TestPdf::readBytes(path), before);
+
+        dialogs->answer(QMessageBox::Yes);
+        QTest::mouseClick(in2<QPushButton>("PushButton4"), Qt::LeftButton);
+        shown = dialogs->shown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].text, QStringLiteral("Done."));
+        QVERIFY(TestPdf::readBytes(path) != before);
+        QCOMPARE(TestPdf::readInfo(path).value("Title"), QStringLiteral("Old"));
+    }
+
     void handCursorWhenItsFileIsThere() {
         QImage image(32, 32, QImage::Format_ARGB32);
         image.fill(Qt::black);
