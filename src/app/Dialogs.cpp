@@ -97,6 +97,14 @@ QString Dialogs::password(QWidget* parent, const QString& prompt, const QString&
     return askText(parent, prompt, title, {}, true);
 }
 
+QString Dialogs::filePassword(QWidget* parent, const QString& file) {
+    return password(parent,
+                    QStringLiteral("Enter password for file (") + file +
+                        QStringLiteral("): \r\nNote: Leave this box blank if file is not password "
+                                       "protected"),
+                    QStringLiteral("Input Password"));
+}
+
 QStringList Dialogs::openFiles(QWidget* parent, const QString& title, const QString& filter) {
     if (script().on) {
         return scripted({Kind::OpenFiles, title, filter}).toStringList();

@@ -42,6 +42,9 @@ public:
     // As input, for a password: what is typed shows as dots.
     static QString password(QWidget* parent, const QString& prompt, const QString& title = {});
 
+    // The password box of one file, as a run asks it: "Input Password".
+    static QString filePassword(QWidget* parent, const QString& file);
+
     // Returns full paths of the chosen existing files; empty on Cancel.
     static QStringList openFiles(QWidget* parent, const QString& title, const QString& filter);
 

@@ -107,6 +107,11 @@ void Form1::buildControls() {
     connect(PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
     connect(PushButton10, &QPushButton::clicked, this, &Form1::PushButton10_Click);
     connect(Check1, &QCheckBox::clicked, this, &Form1::Check1_Click);
+    connect(ListView1, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!pressed_) {  // a click previews on its release
+            Quietly([&] { ListView1_CurrentChanged(); });
+        }
+    });
     ListView1->installEventFilter(this);
     ListView1->viewport()->installEventFilter(this);
     ListView1->viewport()->setAcceptDrops(true);
@@ -254,6 +259,7 @@ void Form1::PushButton4_Click() {
 void Form1::PushButton9_Click() {
     HandlerGuard g(kWindow, QStringLiteral("PushButton9_Click"));
     g.step(100, [&] { fileList_.clear(); });
+    Quietly([&] { ListView2->clear(); });  // its file left the list
 }
 
 void Form1::PushButton10_Click() {
@@ -284,7 +290,11 @@ void Form1::PushButton10_Click() {
 }
 
 void Form1::ListView1_Click() {
-    FieldPreview(fileList_, ListView2, this).click();
+    FieldPreview(fileList_, ListView2, this, passwordPrompted()).click();
+}
+
+void Form1::ListView1_CurrentChanged() {
+    FieldPreview(fileList_, ListView2, this, passwordPrompted()).follow();
 }
 
 void Form1::ListView1_DblClick() {
@@ -294,7 +304,11 @@ void Form1::ListView1_DblClick() {
 
 void Form1::ListView1_KeyDown(int key) {
     if (key == Qt::Key_Delete) {
-        Quietly([&] { fileList_.removeSelected(); });
+        Quietly([&] {
+            if (fileList_.removeSelected()) {
+                ListView2->clear();  // its file left the list
+            }
+        });
     }
 }
 
@@ -341,7 +355,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             event->type() == QEvent::Drop) {
             return filterDrag(event);
         }
-        if (event->type() == QEvent::MouseButtonRelease) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            pressed_ = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            pressed_ = false;
             // A double-click is one click, then the double-click: its second release is no click.
             if (!std::exchange(releaseEndsDoubleClick_, false)) {
                 Quietly([&] { ListView1_Click(); });

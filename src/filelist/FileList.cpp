@@ -53,6 +53,14 @@ QString FileList::rowText(int i) const {
     return item->text(0);
 }
 
+QString FileList::currentText() const {
+    const QTreeWidgetItem* item = view_->currentItem();
+    if (!item || !item->isSelected()) {
+        throw HandlerFailure(QStringLiteral("Object variable or With block variable not set"));
+    }
+    return item->text(0);
+}
+
 QString FileList::selectedText() const {
     const QTreeWidgetItem* item = selectedItem(view_);
     if (!item) {

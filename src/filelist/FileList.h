@@ -22,6 +22,9 @@ public:
     QString rowText(int i) const;
     // The selected row's text; throws when no row is selected.
     QString selectedText() const;
+    // The current row's text when that row is selected (the one a preview shows among several
+    // selected); throws otherwise.
+    QString currentText() const;
 
 private:
     QTreeWidget* view_;

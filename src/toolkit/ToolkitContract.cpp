@@ -121,16 +121,15 @@ QString ToolkitPath(const QString& programFolder) {
 }
 
 QString DumpCommand(const QString& programFolder, const QString& file, const QString& dumpFile) {
-    return QStringList{QuoteArgument(ToolkitPath(programFolder)), QuoteArgument(file),
-                       QStringLiteral("dumpdata"), QStringLiteral("output"),
-                       QuoteArgument(dumpFile)}
-        .join(QLatin1Char(' '));
+    return DumpCommand(programFolder, file, dumpFile, QString()).commandLine;
 }
 
-ToolkitCall UpdateCommand(const QString& programFolder, const QString& file,
-                          const QString& infoFile, const QString& output, const QString& password) {
+namespace {
+
+// The toolkit and its input, with the handle form when a password is given.
+QStringList inputTokens(const QString& programFolder, const QString& file, const QString& password,
+                        ToolkitCall& call) {
     QStringList tokens{QuoteArgument(ToolkitPath(programFolder))};
-    ToolkitCall call;
     if (password.isEmpty()) {
         tokens << QuoteArgument(file);
     } else {
@@ -140,6 +139,28 @@ ToolkitCall UpdateCommand(const QString& programFolder, const QString& file,
                << QStringLiteral("A=PROMPT");
         call.input = password.toLocal8Bit() + '\n';
     }
+    return tokens;
+}
+
+}  // namespace
+
+ToolkitCall DumpCommand(const QString& programFolder, const QString& file, const QString& dumpFile,
+                        const QString& password) {
+    ToolkitCall call;
+    QStringList tokens = inputTokens(programFolder, file, password, call);
+    tokens << QStringLiteral("dumpdata") << QStringLiteral("output") << QuoteArgument(dumpFile);
+    call.commandLine = tokens.join(QLatin1Char(' '));
+    return call;
+}
+
+bool NeedsPassword(const QByteArray& errorTail) {
+    return errorTail.contains("the file needs a password");
+}
+
+ToolkitCall UpdateCommand(const QString& programFolder, const QString& file,
+                          const QString& infoFile, const QString& output, const QString& password) {
+    ToolkitCall call;
+    QStringList tokens = inputTokens(programFolder, file, password, call);
     tokens << QStringLiteral("update_info") << QuoteArgument(infoFile) << QStringLiteral("output")
            << QuoteArgument(output) << QStringLiteral("dont_ask");
     call.commandLine = tokens.join(QLatin1Char(' '));

@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(rows(), QStringList({"/a/1.pdf", "/a/3.pdf"}));
         QTest::keyClick(list("ListView1"), Qt::Key_Backspace);
         QCOMPARE(rows().size(), 2);
-        QCOMPARE(list("ListView2")->topLevelItemCount(), 1);
+        QCOMPARE(list("ListView2")->topLevelItemCount(), 0);  // its file left the list
     }
 
     void clearListOnEmptyAndFullList() {
@@ -132,7 +132,7 @@ private slots:
         new QTreeWidgetItem(list("ListView2"), {"Title: x"});
         QTest::mouseClick(button("PushButton9"), Qt::LeftButton);
         QVERIFY(rows().isEmpty());
-        QCOMPARE(list("ListView2")->topLevelItemCount(), 1);
+        QCOMPARE(list("ListView2")->topLevelItemCount(), 0);
         QCOMPARE(dialogs->shown().size(), 1);
     }
 
