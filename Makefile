@@ -31,7 +31,7 @@ package: build
 # from our seeds; a fault stops the run and leaves its input in $(FUZZ_BUILD)/artifacts.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 600
-FUZZ_TARGETS = fuzz_info_file fuzz_dump_round_trip fuzz_xmp_update
+FUZZ_TARGETS = fuzz_info_file fuzz_dump_round_trip fuzz_xmp_update fuzz_append_update
 # clang with its libFuzzer and sanitizer runtimes; llvm for readable crash reports.
 FUZZ_PACKAGES = clang libclang-rt-dev llvm
 

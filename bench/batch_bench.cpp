@@ -9,6 +9,7 @@
 #include "Form2.h"
 #include "ProgramFolder.h"
 #include "ScriptedDialogs.h"
+#include "Settings.h"
 #include "TestPdf.h"
 #include "ToolkitContract.h"
 
@@ -80,7 +81,8 @@ double toolkitAloneSeconds(const QString& toolkit, const QStringList& files) {
     return clock.nsecsElapsed() / 1e9;
 }
 
-void measure(const char* label, const QString& toolkit, const QStringList& files) {
+void measure(const char* label, const QString& toolkit, const QStringList& files, int jobs) {
+    SaveSetting(QStringLiteral("Jobs"), QString::number(jobs));
     const double aloneBefore = toolkitAloneSeconds(toolkit, files);
 
     QWidget mainWindow;
@@ -119,9 +121,9 @@ void measure(const char* label, const QString& toolkit, const QStringList& files
         const double alone = std::min(aloneBefore, toolkitAloneSeconds(toolkit, files));
         const auto n = static_cast<double>(files.size());
         std::printf(
-            "%-6s files=%lld  batch=%.2f s  %.1f files/s  toolkit alone=%.2f s  "
+            "%-6s jobs=%d  files=%lld  batch=%.2f s  %.1f files/s  toolkit alone=%.2f s  "
             "overhead/file=%.2f ms  longest event-loop stall=%.1f ms\n",
-            label, static_cast<long long>(files.size()), batch, n / batch, alone,
+            label, jobs, static_cast<long long>(files.size()), batch, n / batch, alone,
             (batch - alone) / n * 1000, longestGapNs / 1e6);
         std::fflush(stdout);
         QCoreApplication::exit(0);
@@ -135,6 +137,8 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    QTemporaryDir config;  // the setting "Jobs" goes here, never to a person's settings
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     QApplication app(argc, argv);
     const int smallCount = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int largeCount = argc > 2 ? std::atoi(argv[2]) : 20;
@@ -160,13 +164,15 @@ int main(int argc, char* argv[]) {
         TestPdf::write(small.last(), recipe);
     }
     std::printf("toolkit: %s\n", qPrintable(toolkit));
-    measure("small", toolkit, small);
+    // One toolkit call at a time, then two at once.
+    measure("small", toolkit, small, 1);
+    measure("small", toolkit, small, 2);
 
     QStringList large;
     for (int i = 0; i < largeCount; ++i) {
         large << root.filePath(QStringLiteral("large %1.pdf").arg(i));
         writeLargePdf(large.last(), qsizetype(largeMb) * 1024 * 1024);
     }
-    measure("large", toolkit, large);
+    measure("large", toolkit, large, 2);
     return 0;
 }

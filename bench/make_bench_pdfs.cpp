@@ -3,6 +3,7 @@
 //   images.pdf  about 20 MB: 40 pages, each with a 512 KB JPEG-filtered image
 //   many.pdf    2,500 pages with 18 link annotations each (about 50,000 objects), object streams
 //   revisions.pdf  400 pages, then 30 incremental updates that each rewrite /Info and a page
+//   deep.pdf    one page, then 99,999 such updates: the append path's time follows revisions
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -153,6 +154,15 @@ int main(int argc, char** argv) {
             }
             write(pdf, folder + "/revisions.pdf", false);
             appendRevisions(folder + "/revisions.pdf", 30);
+        }
+        {
+            QPDF pdf;
+            pdf.emptyPDF();
+            QPDFObjectHandle font = pdf.makeIndirectObject(
+                QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+            QPDFPageDocumentHelper(pdf).addPage(makePage(pdf, font, "BT ET"), false);
+            write(pdf, folder + "/deep.pdf", false);
+            appendRevisions(folder + "/deep.pdf", 99999);
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_bench_pdfs: %s\n", e.what());

@@ -151,3 +151,15 @@ else
     echo
     echo "(hyperfine not installed; apt-get install hyperfine adds a cross-check)"
 fi
+
+# Time linear in revisions: 99,999 small ones, each tool once (the append path within 2 s).
+printf '\ndeep.pdf: %.1f MB, %d revisions\n' "$(echo "$(stat -c %s deep.pdf) / 1048576" | bc -l)" \
+    "$(grep -ac '^startxref' deep.pdf || true)"
+for tool in ours full; do
+    rm -f out.deep.pdf
+    start=$(date +%s%N)
+    run_tool $tool deep.pdf none out.deep.pdf >/dev/null 2>&1 || echo "$tool failed on deep.pdf" >&2
+    end=$(date +%s%N)
+    printf '  %-6s %10.1f ms %8.1f MB peak\n' $tool "$(echo "($end - $start) / 1000000" | bc -l)" \
+        "$(echo "$(peak_kb $tool deep.pdf none) / 1024" | bc -l)"
+done

@@ -9,8 +9,8 @@ packages=(
     libqpdf-dev qpdf
     libexempi-dev libimage-exiftool-perl
     fonts-liberation fontconfig
-    acl
-    appstream desktop-file-utils dpkg-dev file
+    acl parallel
+    appstream desktop-file-utils dpkg-dev file lintian
 )
 packages+=("$@")
 

@@ -1,20 +1,20 @@
 #include "Form2.h"
 
+#include "BatchChange.h"
 #include "DesignFrame.h"
 #include "Dialogs.h"
+#include "ErrorReport.h"
 #include "FileList.h"
-#include "HandlerFailure.h"
 #include "HandlerGuard.h"
 #include "HoverPointer.h"
 #include "PathHelpers.h"
 #include "ProgramFolder.h"
-#include "RunAndWait.h"
 #include "RunSummary.h"
-#include "SideFile.h"
-#include "ToolkitContract.h"
+#include "Settings.h"
 #include "WindowLook.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
@@ -25,11 +25,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
+#include <QThread>
 
 namespace {
 
 const QString kWindow = QStringLiteral("Form2");
+const QString kRemoveOtherSetting = QStringLiteral("RemoveOtherMetadata");
+// The check box's row, between the fields and the progress bar.
+constexpr int kRemoveOtherRow = 360;
 
 QGroupBox* makeFrame(QWidget* parent, const char* name, const QString& caption, int left, int top,
                      int width, int height) {
@@ -69,40 +72,10 @@ QLabel* makeDateHint(QGroupBox* frame, const char* name) {
 // The fields whose text is read as a date.
 constexpr std::array<int, 2> kDateFields = {6, 7};
 
-QString passwordPrompt(const QString& path) {
-    return QStringLiteral("Enter password for file (") + path + QStringLiteral("): \r\n") +
-           QStringLiteral("Note: Leave this box blank if file is not password protected");
-}
-
-// The step whose failure the report names when field k is added to the info text.
-int valueStep(int k, const FieldChoices& chosen) {
-    static constexpr std::array<int, FieldChoices::kFieldCount> steps = {124, 144, 154, 164,
-                                                                         174, 184, 194, 204};
-    if (k == 0 && !chosen.fields[0].changeTo) {
-        return 134;  // the title from the file name
-    }
-    return steps.at(static_cast<std::size_t>(k));
-}
-
-// A guarded step whose failure also names the file in the run's closing summary: `why`
-// takes the failure's text.
-template <typename F>
-bool attempt(HandlerGuard& g, int number, QString& why, F&& body) {
-    bool done = false;
-    why.clear();
-    g.step(number, [&] {
-        try {
-            std::forward<F>(body)();
-            done = true;
-        } catch (const std::exception& failure) {
-            why = QString::fromUtf8(failure.what());
-            throw;
-        }
-    });
-    if (!done && why.isEmpty()) {
-        why = QStringLiteral("step %1 failed").arg(number);
-    }
-    return done;
+// Toolkit calls at once: the setting "Jobs", by default the number of cores.
+int jobsSetting() {
+    const QString cores = QString::number(QThread::idealThreadCount());
+    return qMax(static_cast<int>(LeadingNumber(GetSetting(QStringLiteral("Jobs"), cores))), 1);
 }
 
 }  // namespace
@@ -112,7 +85,7 @@ Form2::Form2(QWidget* mainWindow, const FileList& files, std::function<bool()> p
     setObjectName(kWindow);
     setWindowTitle(kWindow);
     setFont(DesignFont());
-    MakeFixedWindow(this, 9240, 5010);
+    MakeFixedWindow(this, 9240, 5010 + kRemoveOtherRow);
     buildControls();
 }
 
@@ -178,19 +151,36 @@ void Form2::buildControls() {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    PlaceTwips(ProgressBar1, 120, 3960, 9000, 405);
+    PlaceTwips(ProgressBar1, 120, 3960 + kRemoveOtherRow, 9000, 405);
 
-    PushButton3 = MakeButton(this, "PushButton3", QStringLiteral("< Back"), 120, 4470, 4455);
-    PushButton4 =
-        MakeButton(this, "PushButton4", QStringLiteral("Start Changing"), 4670, 4470, 4455);
+    CheckRemoveOther = new QCheckBox(QStringLiteral("Remove all other metadata"), this);
+    CheckRemoveOther->setObjectName(QStringLiteral("CheckRemoveOther"));
+    PlaceTwips(CheckRemoveOther, 240, 3960, 8880, 285);
+    CheckRemoveOther->setChecked(GetSetting(kRemoveOtherSetting, QStringLiteral("0")) ==
+                                 QStringLiteral("1"));
+
+    PushButton3 = MakeButton(this, "PushButton3", QStringLiteral("< Back"), 120,
+                             4470 + kRemoveOtherRow, 4455);
+    PushButton4 = MakeButton(this, "PushButton4", QStringLiteral("Start Changing"), 4670,
+                             4470 + kRemoveOtherRow, 4455);
 
     changeTo_ = {Option3, Option4, Option7, Option9, Option11, Option13, Option15, Option17};
     text_ = {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8};
 
-    SetTabOrder({Text1,    Text2,    Text3,    Text4,    Option1,     Option2,    Option3,
-                 Option4,  Option5,  Option6,  Option7,  Option8,     Option9,    Option17,
-                 Option16, Text8,    Option15, Option14, Text7,       Option13,   Option12,
-                 Text6,    Option11, Option10, Text5,    PushButton3, PushButton4});
+    SetTabOrder({Text1,       Text2,
+                 Text3,       Text4,
+                 Option1,     Option2,
+                 Option3,     Option4,
+                 Option5,     Option6,
+                 Option7,     Option8,
+                 Option9,     Option17,
+                 Option16,    Text8,
+                 Option15,    Option14,
+                 Text7,       Option13,
+                 Option12,    Text6,
+                 Option11,    Option10,
+                 Text5,       CheckRemoveOther,
+                 PushButton3, PushButton4});
     Text1->setFocus();
 
     connect(Text1, &QLineEdit::textChanged, this, &Form2::Text1_Change);
@@ -205,6 +195,7 @@ void Form2::buildControls() {
     connect(Text8, &QLineEdit::textChanged, this, [this] { showDateWritten(7); });
     connect(PushButton3, &QPushButton::clicked, this, &Form2::PushButton3_Click);
     connect(PushButton4, &QPushButton::clicked, this, &Form2::PushButton4_Click);
+    connect(CheckRemoveOther, &QCheckBox::clicked, this, &Form2::CheckRemoveOther_Click);
 
     auto* pointer = new HoverPointer(this, handCursor_);
     pointer->onMove({this, Frame1, Frame2, Frame3, Frame4, Frame5, Frame6, Frame7, Frame8, Frame9},
@@ -239,6 +230,7 @@ FieldChoices Form2::choices() const {
         chosen.fields[at] = {changeTo_[at]->isChecked(), text_[at]->text()};
     }
     chosen.titleFromFileName = Option1->isChecked();
+    chosen.removeOtherMetadata = CheckRemoveOther->isChecked();
     return chosen;
 }
 
@@ -299,7 +291,7 @@ bool Form2::readyToChange() {
     }
     const bool anyField = std::any_of(runStart_.fields.cbegin(), runStart_.fields.cend(),
                                       [](const FieldChoice& field) { return field.changeTo; });
-    if (anyField || runStart_.titleFromFileName) {
+    if (anyField || runStart_.titleFromFileName || runStart_.removeOtherMetadata) {
         return true;
     }
     const bool rewrite =
@@ -348,6 +340,13 @@ void Form2::Text8_Change() {
     textChanged(7);
 }
 
+void Form2::CheckRemoveOther_Click() {
+    Quietly([&] {
+        SaveSetting(kRemoveOtherSetting,
+                    CheckRemoveOther->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    });
+}
+
 void Form2::PushButton3_Click() {
     if (running_) {
         return;  // the run goes on in this window
@@ -369,7 +368,6 @@ void Form2::PushButton4_Click() {
         return;  // nothing touched
     }
     running_ = true;
-    notChanged_.clear();
     PushButton3->setEnabled(false);
     PushButton4->setEnabled(false);
 
@@ -377,13 +375,44 @@ void Form2::PushButton4_Click() {
     g.step(100, [&] { setCursor(Qt::WaitCursor); });
     int n = 0;
     g.step(102, [&] { n = files_.count(); });
-    for (int i = 1; i <= n && !closing_; ++i) {
-        changeFile(g, i, n);
-    }
+    // Prompts come in list order, so a run that asks for passwords makes one call at a time.
+    int jobs = 1;
+    Quietly([&] { jobs = passwordPrompted_() ? 1 : jobsSetting(); });
+    const auto showShare = [this](int i, int count) {
+        ProgressBar1->setValue(static_cast<int>(static_cast<double>(i) / count * 100.0 + 0.5));
+    };
+    int finished = 0;
+    BatchChange::Hooks hooks;
+    hooks.path = [this](int i) { return files_.rowText(i); };
+    hooks.choices = [this](int, const QString&) { return choicesToWrite(); };
+    hooks.passwordWanted = passwordPrompted_;
+    hooks.password = [this](const QString& path) {
+        return Dialogs::filePassword(this, path);
+    };
+    hooks.stopRequested = [this] { return closing_; };
+    // One call at a time the bar shows the share begun; several at once, the share finished.
+    hooks.begun = [&](int i, int count) {
+        if (jobs == 1) {
+            showShare(i, count);
+        }
+    };
+    hooks.ended = [&](int, const QString&, const QString&) {
+        if (jobs > 1) {
+            showShare(++finished, n);
+        }
+    };
+    hooks.fault = [&g](int step, const QString& description) {
+        ReportHandlerError(g.location(), step, description);
+    };
+    BatchChange batch(ProgramFolder::path(), std::move(hooks));
+    batch.setJobs(jobs);
+    const QList<NotChanged> notChanged = batch.run(n);
     if (!closing_) {
-        g.step(264, [&] { Dialogs::message(this, RunSummary(n, notChanged_)); });
+        g.step(264, [&] {
+            Dialogs::message(this,
+                             RunSummary(n, notChanged) + SignedSummary(batch.signedChanged()));
+        });
     }
-    notChanged_.clear();
     runDates_.reset();
     g.step(266, [&] { unsetCursor(); });
     g.step(268, [&] { ProgressBar1->setValue(0); });
@@ -391,104 +420,6 @@ void Form2::PushButton4_Click() {
     PushButton3->setEnabled(true);
     PushButton4->setEnabled(true);
     running_ = false;
-}
-
-void Form2::changeFile(HandlerGuard& g, int i, int n) {
-    g.step(104, [&] {
-        ProgressBar1->setValue(static_cast<int>(static_cast<double>(i) / n * 100.0 + 0.5));
-    });
-    QList<InfoField> fields;
-    QString path;
-    g.step(108, [&] { path = files_.rowText(i); });
-    if (path.isEmpty()) {
-        return;  // no file to work on
-    }
-    QString baseName;
-    g.step(110, [&] { baseName = FileNameOf(path); });
-    g.step(112, [&] { baseName = StripExtension(baseName); });
-
-    // The controls are read afresh for every file: a change made during the run counts
-    // for the files not yet begun.
-    FieldChoices chosen;
-    g.step(116, [&] { chosen = choicesToWrite(); });
-    for (int k = 0; k < FieldChoices::kFieldCount; ++k) {
-        g.step(valueStep(k, chosen), [&] {
-            if (auto field = chosen.infoField(k, baseName)) {
-                fields.append(*field);
-            }
-        });
-    }
-
-    QString why;
-    QString infoPath;
-    if (!attempt(g, 206, why, [&] { infoPath = InfoFilePath(); })) {
-        notChanged_.append({path, why});
-        return;
-    }
-    // Without this file's info text the toolkit would apply the previous file's.
-    QSaveFile info(infoPath);
-    const bool written = attempt(g, 208, why,
-                                 [&] {
-                                     if (!info.open(QIODevice::WriteOnly)) {
-                                         throw HandlerFailure(info.errorString());
-                                     }
-                                 }) &&
-                         attempt(g, 210, why,
-                                 [&] {
-                                     const QByteArray text = InfoText(fields);
-                                     if (info.write(text) != text.size() || !info.flush()) {
-                                         throw HandlerFailure(info.errorString());
-                                     }
-                                 }) &&
-                         attempt(g, 212, why, [&] {
-                             if (!info.commit()) {
-                                 throw HandlerFailure(info.errorString());
-                             }
-                         });
-    if (!written) {
-        notChanged_.append({path, QStringLiteral("the info file could not be written: ") + why});
-        return;
-    }
-
-    QString password;
-    if (g.test(220, [&] { return passwordPrompted_(); })) {
-        g.step(222, [&] {
-            password =
-                Dialogs::password(this, passwordPrompt(path), QStringLiteral("Input Password"));
-        });
-    }
-    if (closing_) {
-        return;
-    }
-
-    // Reserved before the command names it: the toolkit never writes over a file of the user's.
-    std::optional<SideFile> side;
-    ToolkitCall call;
-    if (!attempt(g, 244, why, [&] { side.emplace(path); }) || !attempt(g, 224, why, [&] {
-            call = UpdateCommand(ProgramFolder::path(), path, infoPath, side->path(), password);
-        })) {
-        notChanged_.append({path, why});
-        return;
-    }
-
-    int exitCode = -1;
-    QByteArray errors;
-    g.step(246,
-           [&] { exitCode = RunAndWait(call.commandLine, kStyleHidden, call.input, &errors); });
-    if (exitCode != 0) {
-        // What a failed or killed run left is no whole document; the side file goes with `side`.
-        notChanged_.append({path, ToolkitFailure(exitCode, errors)});
-        return;
-    }
-    if (!g.test(248, [&] { return QFileInfo(side->path()).size() > 0; })) {
-        notChanged_.append({path, QStringLiteral("the toolkit wrote no document")});
-        return;
-    }
-    try {
-        side->replaceTarget();
-    } catch (const HandlerFailure& failure) {
-        notChanged_.append({path, failure.description()});
-    }
 }
 
 void Form2::showEvent(QShowEvent* event) {

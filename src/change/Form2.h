@@ -1,7 +1,6 @@
 #pragma once
 
 #include "FieldChoices.h"
-#include "RunSummary.h"
 #include "TypedDate.h"
 
 #include <QCursor>
@@ -12,6 +11,7 @@
 #include <optional>
 
 class FileList;
+class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -54,6 +54,7 @@ public:
     void Text8_Change();
     void PushButton3_Click();
     void PushButton4_Click();
+    void CheckRemoveOther_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,7 +63,6 @@ protected:
 private:
     void buildControls();
     void textChanged(int k);
-    void changeFile(class HandlerGuard& g, int i, int n);
     void showDateWritten(int k);
     // Whether the run may begin: every date reads, and a run that changes no field is meant.
     bool readyToChange();
@@ -106,6 +106,7 @@ private:
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* PushButton3 = nullptr;
     QPushButton* PushButton4 = nullptr;
+    QCheckBox* CheckRemoveOther = nullptr;
 
     // Per field, in field order: its "Change to:" option and its text box.
     std::array<QRadioButton*, FieldChoices::kFieldCount> changeTo_{};
@@ -116,7 +117,6 @@ private:
     std::function<bool()> passwordPrompted_;
     std::optional<QCursor> handCursor_;
     bool loaded_ = false;
-    QList<NotChanged> notChanged_;  // of the run under way
     // The instant "now" means in the run under way, and the dates read when it began.
     std::optional<TypedDate> runDates_;
     FieldChoices runStart_;

@@ -87,6 +87,21 @@ std::optional<QByteArray> dumpOf(const QString& file, const QString& password, Q
     return dump;
 }
 
+// Our toolkit's findings of what else the file carries, after a run of its own: they take
+// longer than the fields, which are on screen meanwhile. Nothing from a toolkit without them.
+QStringList hiddenRowsServed(const QString& file, const QString& password) {
+    const QString dumpFile = DumpFilePath();
+    ToolkitCall call = DumpCommand(ProgramFolder::path(), file, dumpFile, password);
+    call.commandLine += QStringLiteral(" show_hidden");
+    RunAndWait(call.commandLine, kStyleHidden, call.input);
+    if (!FileExists(dumpFile)) {
+        return {};
+    }
+    const std::optional<QByteArray> dump = readWhole(dumpFile);
+    DeleteFileQuietly(dumpFile);
+    return dump ? ParseHiddenMetadata(*dump) : QStringList();
+}
+
 }  // namespace
 
 FieldPreview::FieldPreview(FileList& files, QTreeWidget* preview, QWidget* window,
@@ -181,16 +196,28 @@ void FieldPreview::showOnce() {
     }
     addRows(ParseDump(*dump));
     const QStringList shellRows = shellRowsServed(file);
-    // The same holds after this wait: a newer click's rows never follow this file's, and a file
-    // that left the list meanwhile shows nothing.
-    if (!preview_ || !window_) {
-        return;
-    }
-    if (again_ || !stillShowing(file)) {
-        preview_->clear();
+    if (!keptAfterWait(file)) {
         return;
     }
     addRows(shellRows);
+    const QStringList hiddenRows = hiddenRowsServed(file, password);
+    if (!keptAfterWait(file)) {
+        return;
+    }
+    addRows(hiddenRows);
+}
+
+bool FieldPreview::keptAfterWait(const QString& file) {
+    if (!preview_ || !window_) {
+        return false;
+    }
+    // A newer click's rows never follow this file's, and a file that left the list meanwhile
+    // shows nothing.
+    if (again_ || !stillShowing(file)) {
+        preview_->clear();
+        return false;
+    }
+    return true;
 }
 
 bool FieldPreview::stillShowing(const QString& file) {

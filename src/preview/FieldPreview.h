@@ -39,6 +39,8 @@ private:
     std::optional<QStringList> dumpRows(const QString& file, bool& unreadable);
     // Whether the rows for `file` still belong in the preview after a wait.
     bool stillShowing(const QString& file);
+    // After a wait with rows of `file` shown: whether to go on adding them (else emptied).
+    bool keptAfterWait(const QString& file);
     void addRows(const QStringList& rows);
 
     FileList& files_;

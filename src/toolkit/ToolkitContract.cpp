@@ -124,6 +124,26 @@ QString DumpCommand(const QString& programFolder, const QString& file, const QSt
     return DumpCommand(programFolder, file, dumpFile, QString()).commandLine;
 }
 
+QString HiddenMetadataCommand(const QString& programFolder, const QString& file,
+                              const QString& dumpFile) {
+    return DumpCommand(programFolder, file, dumpFile) + QStringLiteral(" show_hidden");
+}
+
+QStringList ParseHiddenMetadata(const QByteArray& dump) {
+    const QString prefix = QStringLiteral("HiddenMetadata: ");
+    QStringList rows;
+    for (const QString& line : QString::fromLocal8Bit(dump).split(QLatin1Char('\n'))) {
+        if (line.startsWith(prefix)) {
+            rows << line.mid(prefix.size()).trimmed();
+        }
+    }
+    return rows;
+}
+
+bool ToolkitNotedSigned(const QByteArray& errorTail) {
+    return errorTail.contains("pdftk: note: signed: changing it breaks the signature");
+}
+
 namespace {
 
 // The toolkit and its input, with the handle form when a password is given.
@@ -158,11 +178,16 @@ bool NeedsPassword(const QByteArray& errorTail) {
 }
 
 ToolkitCall UpdateCommand(const QString& programFolder, const QString& file,
-                          const QString& infoFile, const QString& output, const QString& password) {
+                          const QString& infoFile, const QString& output, const QString& password,
+                          bool removeOtherMetadata) {
     ToolkitCall call;
     QStringList tokens = inputTokens(programFolder, file, password, call);
     tokens << QStringLiteral("update_info") << QuoteArgument(infoFile) << QStringLiteral("output")
-           << QuoteArgument(output) << QStringLiteral("dont_ask");
+           << QuoteArgument(output);
+    if (removeOtherMetadata) {
+        tokens << QStringLiteral("drop_xmp") << QStringLiteral("drop_other_metadata");
+    }
+    tokens << QStringLiteral("dont_ask");
     call.commandLine = tokens.join(QLatin1Char(' '));
     return call;
 }

@@ -31,6 +31,17 @@ QString ToolkitPath(const QString& programFolder);
 // "<toolkit>" "<file>" dumpdata output "<dumpFile>"
 QString DumpCommand(const QString& programFolder, const QString& file, const QString& dumpFile);
 
+// The same dump with our toolkit's show_hidden: "HiddenMetadata: " lines follow, one for each
+// thing the file carries besides the eight fields.
+QString HiddenMetadataCommand(const QString& programFolder, const QString& file,
+                              const QString& dumpFile);
+
+// The texts of a dump's "HiddenMetadata: " lines, in order; none from a toolkit without them.
+QStringList ParseHiddenMetadata(const QByteArray& dump);
+
+// Whether a toolkit that ended well noted that the file was signed (its signature is broken).
+bool ToolkitNotedSigned(const QByteArray& errorTail);
+
 struct ToolkitCall {
     QString commandLine;
     QByteArray input;  // for the child's standard input
@@ -45,9 +56,10 @@ bool NeedsPassword(const QByteArray& errorTail);
 
 // "<toolkit>" "<file>" update_info "<infoFile>" output "<output>" dont_ask; with a password,
 // the handle form with A=PROMPT, the password then going to standard input, never onto
-// the command line.
+// the command line. `removeOtherMetadata` adds drop_xmp and our drop_other_metadata.
 ToolkitCall UpdateCommand(const QString& programFolder, const QString& file,
-                          const QString& infoFile, const QString& output, const QString& password);
+                          const QString& infoFile, const QString& output, const QString& password,
+                          bool removeOtherMetadata = false);
 
 // Why a toolkit run did not give a document, in one line: the last line it wrote to standard
 // error, or its status.

@@ -1,5 +1,6 @@
 // A second running program for the batch tests: lists every *.pdf of a folder, sets the
-// title, presses "Start Changing" and prints what the closing box said.
+// title, presses "Start Changing" and prints the title of each box shown before the closing
+// one, in brackets on a line of its own, then what the closing box said.
 //   BatchDriver FOLDER TITLE
 // The toolkit is the one named by QUILLSET_PDFTK; TEMP and HOME come from the environment.
 #include "Dialogs.h"
@@ -37,6 +38,9 @@ int main(int argc, char** argv) {
         ->setText(QString::fromLocal8Bit(argv[2]));
     fields->PushButton4_Click();
     const QList<Dialogs::Shown> shown = Dialogs::takeShown();
+    for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
+        std::printf("[%s]\n", qPrintable(shown[i].title));
+    }
     std::fputs(shown.isEmpty() ? "" : qPrintable(shown.last().text), stdout);
     return 0;
 }

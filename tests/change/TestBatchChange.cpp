@@ -1,5 +1,6 @@
 #include "Form1.h"
 #include "Form2.h"
+#include "Settings.h"
 #include "StartedProgram.h"
 #include "TestPdf.h"
 #include "ToolkitContract.h"
@@ -18,6 +19,8 @@
 #include <QProcess>
 #include <QThread>
 #include <QTreeWidget>
+
+#include <qpdf/QPDF.hh>
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -163,7 +166,42 @@ private slots:
         dialogs = &program->dialogs();
     }
 
-    void cleanup() { program.reset(); }
+    void cleanup() {
+        program.reset();
+        SaveSetting("Jobs", "2");
+    }
+
+    // Ticked (and remembered): other keys and XMP go, the fields left alone stay, and the
+    // closing box counts the signed files changed.
+    void removeAllOtherMetadataAndSignedFiles() {
+        TestPdf::Recipe hiding = original();
+        hiding.info["Company"] = "Acme";
+        hiding.xmp = "<?xpacket begin=\"\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>";
+        TestPdf::Recipe signedRecipe = original();
+        signedRecipe.shape = [](QPDF& pdf) {
+            QPDFObjectHandle sig = pdf.makeIndirectObject(QPDFObjectHandle::parse(
+                "<< /FT /Sig /T (S) /V << /Type /Sig /ByteRange [0 1 2 3] /Contents <00> >> >>"));
+            pdf.getRoot().replaceKey("/AcroForm", QPDFObjectHandle::parse("<< >>"));
+            pdf.getRoot()
+                .getKey("/AcroForm")
+                .replaceKey("/Fields", QPDFObjectHandle::newArray({sig}));
+        };
+        const QStringList paths = {makePdf("hiding.pdf", hiding),
+                                   makePdf("signed.pdf", signedRecipe),
+                                   makePdf("signed too.pdf", signedRecipe)};
+        listAndNext(paths);
+        f2()->findChild<QCheckBox*>("CheckRemoveOther")->click();
+        QCOMPARE(GetSetting("RemoveOtherMetadata", "0"), QStringLiteral("1"));
+        text(0)->setText("New");
+        start();
+        shownBeforeClosing();
+        QCOMPARE(closing,
+                 "Done.\r\n\r\n2 changed files were signed: their signatures no longer hold.");
+        QMap<QString, QString> expected = kOriginal;
+        expected["Title"] = "New";
+        QCOMPARE(TestPdf::readInfo(paths[0]), expected);
+        QVERIFY(TestPdf::metadata(paths[0]).isNull());
+    }
 
     void titleFromFileName() {
         const QString dotted = makePdf("my.folder/Annual.Report.pdf");
@@ -311,6 +349,7 @@ private slots:
     }
 
     void progressPointerAndInfoFileOfARun() {
+        SaveSetting("Jobs", "1");
         const QString one = makePdf("first.pdf");
         wrapToolkit(QStringLiteral("sleep 0.2"));  // long enough to be watched
         listAndNext({one});
@@ -403,6 +442,7 @@ private slots:
     // The info file cannot be written after the first file (a folder now stands in its
     // place): the later files are skipped after the report, never given the first's title.
     void unwrittenInfoFileSkipsTheFile() {
+        SaveSetting("Jobs", "1");  // with more, b would take its own info file
         const QString a = makePdf("a.pdf");
         const QString b = makePdf("b.pdf");
         wrapToolkit({}, QStringLiteral("rm -f \"$info\"; mkdir \"$info\""));
@@ -449,6 +489,48 @@ private slots:
                      .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
                      .size(),
                  7);
+    }
+
+    // A file the batch cannot replace is no fault of the program's: no box comes before the
+    // closing one, which names it. Run as a normal user, whom a folder's bits stop.
+    void filesThatCannotBeReplacedAreNamedOnlyAtTheEnd() {
+        if (::geteuid() != 0) {
+            QSKIP("needs root to stage another user's files");
+        }
+        QVERIFY(::chmod(QFile::encodeName(work->path()).constData(), 0755) == 0);
+        const QString docs = work->filePath("docs");
+        const QString good = makePdf("docs/good.pdf");
+        const QString rootOwned = makePdf("docs/root.pdf");
+        const QString inReadOnly = makePdf("read-only/doc.pdf");
+        const QString link = work->filePath("docs/read-only.pdf");
+        QVERIFY(QFile::link(inReadOnly, link));
+        const QString user = work->filePath("user");
+        QVERIFY(QDir().mkpath(user + "/config") && QDir().mkpath(user + "/temp"));
+        for (const QString& mine : {docs, good, user, user + "/config", user + "/temp"}) {
+            QVERIFY(::chown(QFile::encodeName(mine).constData(), 65534, 65534) == 0);
+        }
+        const QByteArray rootBytes = TestPdf::readBytes(rootOwned);
+        const QByteArray readOnlyBytes = TestPdf::readBytes(inReadOnly);
+
+        QProcess driver;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", user);
+        environment.insert("XDG_CONFIG_HOME", user + "/config");
+        environment.insert("TEMP", user + "/temp");
+        environment.remove("XDG_RUNTIME_DIR");
+        driver.setProcessEnvironment(environment);
+        driver.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                 QStringLiteral(BATCH_DRIVER), docs, "Mine"});
+        QVERIFY(driver.waitForFinished(60000));
+        const QString said = QString::fromLocal8Bit(driver.readAllStandardOutput());
+        QVERIFY2(said.startsWith("Done.\r\n"), qPrintable(said));  // no box before
+        QVERIFY2(said.contains(link) && said.contains(rootOwned) && !said.contains(good),
+                 qPrintable(said));
+        QCOMPARE(TestPdf::readInfo(good).value("Title"), QStringLiteral("Mine"));
+        QCOMPARE(TestPdf::readBytes(rootOwned), rootBytes);
+        QCOMPARE(TestPdf::readBytes(inReadOnly), readOnlyBytes);
+        QCOMPARE(QDir(docs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({"good.pdf", "read-only.pdf", "root.pdf"}));
     }
 
     // Two programs with the same HOME and TEMP, each changing its own folder at once.
@@ -558,6 +640,37 @@ private slots:
         QCOMPARE(statOf(owned).st_mode & 07777, mode_t(0600));
     }
 
+    // Two calls at once over files sharing a folder, one listed twice: every file changed,
+    // the bar counting finished files, nothing left beside them.
+    void twoCallsAtOnceOverOneFolder() {
+        SaveSetting("Jobs", "2");
+        QStringList files;
+        for (int i = 0; i < 12; ++i) {
+            files << makePdf(QStringLiteral("shared/%1.pdf").arg(i));
+        }
+        // Each call notes how many side files are reserved in the folder as it starts.
+        wrapToolkit(QStringLiteral("ls -A \"${out%/*}\" | grep -c '^[.]quillset-' >> '%1'; "
+                                   "sleep 0.05")
+                        .arg(work->filePath("starts")));
+        listAndNext(files + QStringList{files.last()});  // the same file twice in a row
+        QTest::keyClicks(text(3), "together");
+        QList<int> values;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] { values << bar()->value(); });
+        watch.start(2);
+        start();
+        watch.stop();
+        QVERIFY(shownEndingWithDone().isEmpty());
+        for (const QString& file : files) {
+            QCOMPARE(TestPdf::readInfo(file).value("Keywords"), QStringLiteral("together"));
+        }
+        const QList<QByteArray> starts = TestPdf::readBytes(work->filePath("starts")).split('\n');
+        QVERIFY(std::any_of(starts.cbegin(), starts.cend(),
+                            [](const QByteArray& n) { return n.toInt() >= 2; }));
+        QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
+        QCOMPARE(QDir(work->filePath("shared")).entryList(QDir::Files | QDir::Hidden).size(), 12);
+    }
+
     // The program killed during a run: once its toolkit has ended, no side file and no
     // temporary file is left, and every document is whole.
     void killedProgramLeavesNothingBehind_data() {
@@ -567,6 +680,7 @@ private slots:
     }
     void killedProgramLeavesNothingBehind() {
         QFETCH(int, sig);
+        SaveSetting("Jobs", "1");  // the toolkit then is the program's main thread's child
         const QString docs = work->filePath("docs");
         TestPdf::Recipe big = original();
         big.pages = 400;

@@ -1,6 +1,7 @@
 #include "Form1.h"
 #include "Form2.h"
 #include "HomePage.h"
+#include "Settings.h"
 #include "StartedProgram.h"
 #include "TestPdf.h"
 
@@ -112,7 +113,7 @@ private slots:
         Form2* f2 = form->fieldsWindow();
         QVERIFY(!form->isVisible());
         QCOMPARE(f2->windowTitle(), QStringLiteral("Quillset"));
-        QCOMPARE(f2->size(), QSize(616, 334));
+        QCOMPARE(f2->size(), QSize(616, 358));  // the design's 334, and the check box's row
         QCOMPARE(f2->minimumSize(), f2->maximumSize());
         QVERIFY(!f2->windowIcon().isNull());
         QVERIFY(!f2->handCursor());  // no cursor file in the program folder
@@ -150,7 +151,13 @@ private slots:
         QCOMPARE(in2<QPushButton>("PushButton3")->text(), QStringLiteral("< Back"));
         QCOMPARE(in2<QPushButton>("PushButton4")->text(), QStringLiteral("Start Changing"));
         QCOMPARE(in2<QPushButton>("PushButton4")->font().pointSizeF(), 11.25);
-        QCOMPARE(in2<QPushButton>("PushButton4")->geometry(), QRect(311, 298, 297, 27));
+        QCOMPARE(in2<QPushButton>("PushButton4")->geometry(), QRect(311, 322, 297, 27));
+        auto* removeOther = in2<QCheckBox>("CheckRemoveOther");
+        QCOMPARE(removeOther->text(), QStringLiteral("Remove all other metadata"));
+        QVERIFY(!removeOther->isChecked());
+        // A row of its own: below the lowest frame, above the progress bar.
+        QCOMPARE(removeOther->geometry().top(), 264);
+        QVERIFY(removeOther->geometry().bottom() < bar->geometry().top());
         QVERIFY(text(1)->font().bold());
         QCOMPARE(text(1)->font().pointSizeF(), 9.0);
 
@@ -162,13 +169,20 @@ private slots:
                  QApplication::palette(text(1)).color(QPalette::Base));
 
         QCOMPARE(QApplication::focusWidget(), text(1));
-        QCOMPARE(
-            tabOrder(),
-            QStringList({"Text1",   "Text2",       "Text3",      "Text4",   "Option1",  "Option2",
-                         "Option3", "Option4",     "Option5",    "Option6", "Option7",  "Option8",
-                         "Option9", "Option17",    "Option16",   "Text8",   "Option15", "Option14",
-                         "Text7",   "Option13",    "Option12",   "Text6",   "Option11", "Option10",
-                         "Text5",   "PushButton3", "PushButton4"}));
+        QCOMPARE(tabOrder(), QStringList({"Text1",       "Text2",
+                                          "Text3",       "Text4",
+                                          "Option1",     "Option2",
+                                          "Option3",     "Option4",
+                                          "Option5",     "Option6",
+                                          "Option7",     "Option8",
+                                          "Option9",     "Option17",
+                                          "Option16",    "Text8",
+                                          "Option15",    "Option14",
+                                          "Text7",       "Option13",
+                                          "Option12",    "Text6",
+                                          "Option11",    "Option10",
+                                          "Text5",       "CheckRemoveOther",
+                                          "PushButton3", "PushButton4"}));
     }
 
     void typingSelectsChangeToAndErasingKeepsIt() {
@@ -201,7 +215,9 @@ private slots:
 
     // The run reads the window afresh for every file: a title changed while the first file's
     // toolkit runs counts for the files not yet begun.
+    // Two calls at once: the first two files are begun together, the third after one ends.
     void changeDuringTheRunCountsForTheFilesNotYetBegun() {
+        SaveSetting("Jobs", "2");
         QTemporaryDir docs;
         QStringList paths;
         for (const char* name : {"1.pdf", "2.pdf", "3.pdf"}) {
@@ -232,7 +248,7 @@ private slots:
         QTest::mouseClick(in2<QPushButton>("PushButton4"), Qt::LeftButton);
         poll.stop();
         QCOMPARE(TestPdf::readInfo(paths[0]).value("Title"), QStringLiteral("Before"));
-        QCOMPARE(TestPdf::readInfo(paths[1]).value("Title"), QStringLiteral("After"));
+        QCOMPARE(TestPdf::readInfo(paths[1]).value("Title"), QStringLiteral("Before"));
         QCOMPARE(TestPdf::readInfo(paths[2]).value("Title"), QStringLiteral("After"));
     }
 

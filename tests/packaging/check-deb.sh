@@ -29,15 +29,29 @@ done
 contents=$(dpkg-deb --contents "$deb")
 paths=$(awk '{ print $6 }' <<<"$contents")
 for path in usr/lib/quillset/quillset usr/lib/quillset/pdftk usr/bin/quillset \
+    usr/lib/quillset/quillset-cli usr/bin/quillset-cli \
     usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
     usr/share/icons/hicolor/{32x32,48x48,128x128,256x256}/apps/$id.png; do
     grep -qx "\./$path" <<<"$paths" || fail "the package lacks /$path"
 done
 grep -q ' \./usr/bin/quillset -> \.\./lib/quillset/quillset$' <<<"$contents" ||
     fail "/usr/bin/quillset is not a link to ../lib/quillset/quillset"
+grep -q ' \./usr/bin/quillset-cli -> \.\./lib/quillset/quillset-cli$' <<<"$contents" ||
+    fail "/usr/bin/quillset-cli is not a link to ../lib/quillset/quillset-cli"
 outside=$(grep -v '^\./$' <<<"$paths" | grep -v '^\./usr/' || true)
 [[ -z $outside ]] || fail "files outside /usr: $outside"
 wrong=$(awk '$2 != "root/root" || ($1 ~ /^d/ && $1 != "drwxr-xr-x")' <<<"$contents")
 [[ -z $wrong ]] || fail "entries not owned by root or folders not 0755: $wrong"
+while read -r page; do
+    grep -qx "\./usr/bin/$(basename "$page" .1.gz)" <<<"$paths" || fail "$page: no such command"
+done < <(grep -x '\./usr/share/man/man1/.*\.1\.gz' <<<"$paths")
+version=$(dpkg-deb --field "$deb" Version)
+entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/quillset/changelog.Debian.gz |
+    gzip -dc | sed -n 1p)
+[[ $entry == "quillset ($version) "* ]] || fail "the changelog's last entry is not $version: $entry"
+
+# Debian's own checker: no error and no warning (the notes left are listed in the README).
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    fail "lintian: $(grep -v '^running with root' "$work/lintian.log")"
 
 echo "$(basename "$deb"): built and checked in $((SECONDS - start)) s; Depends: $depends"

@@ -53,6 +53,10 @@ pid=
 
 sample=$(find "$folder/Samples" -maxdepth 1 -type f -iname '*.pdf' | sort | sed -n 1p)
 [[ -n $sample ]] || fail "no sample PDF in $folder/Samples"
+[[ $(readlink "$prefix/bin/quillset-cli") == ../lib/quillset/quillset-cli ]] ||
+    fail "bin/quillset-cli is not the relative link ../lib/quillset/quillset-cli"
+(cd / && "$prefix/bin/quillset-cli" show "$sample" | grep -q '^  Title: ') ||
+    fail "the installed quillset-cli cannot show $sample"
 "$folder/pdftk" "$sample" dumpdata output "$work/dump.txt" || fail "pdftk dumpdata $sample"
 tr -d "\r" <"$work/dump.txt" | grep -qx "NumberOfPages: $(qpdf --show-npages "$sample")" ||
     fail "pdftk dumpdata $sample gives a wrong page count"

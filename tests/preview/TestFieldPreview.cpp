@@ -285,7 +285,8 @@ private slots:
         });
         clickRow(0);
         QCOMPARE(during, Qt::WaitCursor);
-        QCOMPARE(runs(), QStringList({first, "end", second, "end"}));
+        // The second file's dump, then its hidden-metadata run.
+        QCOMPARE(runs(), QStringList({first, "end", second, "end", second, "end"}));
         QCOMPARE(preview(), QStringList({"Title: Second"}) + dateRows(second));
 
         // The selection moved without a click: the preview follows it.
@@ -299,6 +300,26 @@ private slots:
         });
         clickRow(0);
         QVERIFY(preview().isEmpty());
+    }
+
+    // What else the file carries follows the fields, from a run of its own: the fields are on
+    // screen while it goes on.
+    void showsWhatElseTheFileCarriesAfterTheFields() {
+        useSlowToolkit(0.3);
+        const QString path = pdf("revised.pdf", {{"Title", "Draft 1"}});
+        TestPdf::appendInfoRevision(path, "<< /Title (Draft 2) /Company (Acme) >>");
+        TestPdf::appendInfoRevision(path, "<< /Title (Final) /Company (Acme) >>");
+        addRows({path});
+        const QStringList fields = QStringList({"Title: Final"}) + dateRows(path);
+        bool fieldsAlone = false;
+        QTimer ticker;
+        connect(&ticker, &QTimer::timeout, this, [&] { fieldsAlone |= preview() == fields; });
+        ticker.start(5);
+        clickRow(0);
+        QVERIFY(fieldsAlone);
+        QCOMPARE(preview(),
+                 fields + QStringList({"Company: Acme", "Earlier revision keeps Title: Draft 2",
+                                       "Earlier revision keeps Title: Draft 1"}));
     }
 
     // libqpdf may spend a long time on a large damaged file: the window is served meanwhile,

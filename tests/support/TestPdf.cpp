@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -60,6 +62,9 @@ bool write(const QString& path, const Recipe& recipe, QString* error) {
             stream.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
             stream.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
             pdf.getRoot().replaceKey("/Metadata", stream);
+        }
+        if (recipe.shape) {
+            recipe.shape(pdf);
         }
         QPDFWriter writer(pdf, utf8(path).c_str());
         writer.setStaticID(false);
@@ -221,6 +226,43 @@ void breakStartxref(const QString& path) {
     bytes.truncate(at);
     bytes += "startxref\n" + QByteArray::number(bytes.size() / 3) + "\n%%EOF\n";
     writeBytes(path, bytes, QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+QList<QByteArray> pageContents(const QString& path, const QString& password) {
+    QPDF pdf;
+    open(pdf, path, password);
+    QList<QByteArray> pages;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+        std::string content;
+        for (QPDFObjectHandle& stream : page.getPageContents()) {
+            auto buffer = stream.getStreamData(qpdf_dl_all);
+            content.append(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+        }
+        pages.append(QByteArray::fromStdString(content));
+    }
+    return pages;
+}
+
+QByteArray everyStreamInflated(const QByteArray& bytes) {
+    QByteArray all;
+    for (qsizetype at = bytes.indexOf("stream"); at >= 0; at = bytes.indexOf("stream", at + 1)) {
+        const qsizetype end = bytes.indexOf("endstream", at + 6);
+        if (end < 0 || (bytes[at + 6] != '\n' && bytes[at + 6] != '\r')) {
+            continue;
+        }
+        std::string out;
+        try {
+            Pl_String sink("test", nullptr, out);
+            Pl_Flate inflate("test", &sink, Pl_Flate::a_inflate);
+            inflate.write(reinterpret_cast<const unsigned char*>(bytes.constData()) + at + 7,
+                          size_t(end - at - 7));
+            inflate.finish();
+        } catch (const std::exception&) {
+        }
+        all += QByteArray::fromStdString(out);
+        at = end + 8;  // past "endstream"
+    }
+    return all;
 }
 
 Structure structure(const QString& path, const QString& password) {

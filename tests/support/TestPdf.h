@@ -5,6 +5,10 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
+class QPDF;
+
 // Makes PDF files for tests with libqpdf, and reads them back independently of our toolkit.
 namespace TestPdf {
 
@@ -22,6 +26,8 @@ struct Recipe {
     bool compressStreams = true;
     // The catalog's /Metadata packet, when not empty.
     QByteArray xmp = {};
+    // Anything more, done to the document before it is written.
+    std::function<void(QPDF&)> shape = {};
 };
 
 // Writes a PDF; returns false (with a message in *error) on failure.
@@ -52,6 +58,13 @@ void appendInfoRevision(const QString& path, const QByteArray& infoDictionary);
 
 // Points startxref at a wrong offset; libqpdf can still repair such a file.
 void breakStartxref(const QString& path);
+
+// Every page's content, decoded, in page order.
+QList<QByteArray> pageContents(const QString& path, const QString& password = {});
+
+// Every Flate stream in the bytes inflated, those of earlier revisions too, which a reader of
+// the newest revision never sees.
+QByteArray everyStreamInflated(const QByteArray& bytes);
 
 struct Structure {
     bool encrypted = false;

@@ -13,7 +13,11 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <sys/resource.h>
+
 namespace {
+
+constexpr rlim_t kAddressSpace = rlim_t(512) << 20;
 
 QString ourToolkit() {
     return qEnvironmentVariable("QUILLSET_PDFTK");
@@ -27,46 +31,6 @@ QByteArray runQpdf(const QStringList& args, int* status = nullptr) {
         *status = qpdf.exitStatus() == QProcess::NormalExit ? qpdf.exitCode() : -1;
     }
     return qpdf.readAllStandardOutput();
-}
-
-// Every page's content, decoded, in page order.
-QList<QByteArray> pageContents(const QString& path) {
-    QPDF pdf;
-    pdf.processFile(path.toLocal8Bit().constData());
-    QList<QByteArray> pages;
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-        std::string content;
-        for (QPDFObjectHandle& stream : page.getPageContents()) {
-            auto buffer = stream.getStreamData(qpdf_dl_all);
-            content.append(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
-        }
-        pages.append(QByteArray::fromStdString(content));
-    }
-    return pages;
-}
-
-// Every Flate stream in the bytes inflated, those of earlier revisions too, which a reader of
-// the newest revision never sees.
-QByteArray everyStreamInflated(const QByteArray& bytes) {
-    QByteArray all;
-    for (qsizetype at = bytes.indexOf("stream"); at >= 0; at = bytes.indexOf("stream", at + 1)) {
-        const qsizetype end = bytes.indexOf("endstream", at + 6);
-        if (end < 0 || (bytes[at + 6] != '\n' && bytes[at + 6] != '\r')) {
-            continue;
-        }
-        std::string out;
-        try {
-            Pl_String sink("test", nullptr, out);
-            Pl_Flate inflate("test", &sink, Pl_Flate::a_inflate);
-            inflate.write(reinterpret_cast<const unsigned char*>(bytes.constData()) + at + 7,
-                          size_t(end - at - 7));
-            inflate.finish();
-        } catch (const std::exception&) {
-        }
-        all += QByteArray::fromStdString(out);
-        at = end + 8;  // past "endstream"
-    }
-    return all;
 }
 
 QByteArray xmpPacket(const QByteArray& title, const QByteArray& author, int padding) {
@@ -95,6 +59,99 @@ bool appendedTo(const QByteArray& in, const QByteArray& out) {
     return true;
 }
 
+// A PDF written revision by revision exactly as told: shapes no library writes.
+struct RawPdf {
+    QByteArray bytes = "%PDF-1.7\n";
+    QMap<int, QByteArray> entries;  // this revision's: object -> "type field1 field2"
+    int size = 1;
+    qsizetype last = -1;
+    qsizetype object(int n, const QByteArray& body) {
+        entries[n] = "1 " + QByteArray::number(bytes.size()) + " 0";
+        size = qMax(size, n + 1);
+        bytes += QByteArray::number(n) + " 0 obj\n" + body + "\nendobj\n";
+        return bytes.size();
+    }
+    // Ends a revision with a table, or with a cross-reference stream when `self` is given;
+    // /Prev to `prev` (the last revision by default, none when -1).
+    qsizetype revision(const QByteArray& trailer, qsizetype prev = -2, int self = 0) {
+        const qsizetype at = bytes.size();
+        prev = prev == -2 ? last : prev;
+        QByteArray tail = " " + trailer + (prev >= 0 ? " /Prev " + QByteArray::number(prev) : "");
+        if (self) {
+            entries[self] = "1 " + QByteArray::number(at) + " 0";
+            size = qMax(size, self + 1);
+        }
+        QByteArray rows, index;
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            const QList<QByteArray> f = it.value().split(' ');
+            index += " " + QByteArray::number(it.key()) + " 1";
+            rows +=
+                self ? QByteArray(1, char(f[0].toInt())) +
+                           QByteArray::fromHex(
+                               QByteArray::number(f[1].toLongLong(), 16).rightJustified(8, '0')) +
+                           char(f[2].toInt() >> 8) + char(f[2].toInt())
+                     : QByteArray::number(it.key()) + " 1\n" + f[1].rightJustified(10, '0') +
+                           " 00000 n \n";
+        }
+        bytes += self ? QByteArray::number(self) + " 0 obj\n<< /Type /XRef /W [1 4 2] /Index [" +
+                            index + "] /Size " + QByteArray::number(size) + " /Length " +
+                            QByteArray::number(rows.size()) + tail + " >>\nstream\n" + rows +
+                            "\nendstream\nendobj\n"
+                      : "xref\n0 1\n0000000000 65535 f \n" + rows + "trailer\n<< /Size " +
+                            QByteArray::number(size) + tail + " >>\n";
+        bytes += "startxref\n" + QByteArray::number(at) + "\n%%EOF\n";
+        entries.clear();
+        return last = at;
+    }
+    void pages(const QByteArray& catalog = {}, const QByteArray& page = {}) {
+        object(1, "<< /Type /Catalog /Pages 2 0 R " + catalog + " >>");
+        object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] " + page + " >>");
+    }
+};
+
+QByteArray streamBody(const QByteArray& dict, const QByteArray& data) {
+    return "<< " + dict + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data +
+           "\nendstream";
+}
+
+// Everything reachable from the catalog but its XMP, numbering objects by when they are met,
+// with stream data as stored: what must read back the same whichever way the file was written.
+void reachable(QPDFObjectHandle o, std::map<QPDFObjGen, size_t>& met, std::string& out) {
+    if (o.isIndirect()) {
+        const auto [it, first] = met.emplace(o.getObjGen(), met.size());
+        out += "#" + std::to_string(it->second);
+        if (!first) {
+            return;
+        }
+    }
+    if (o.isArray()) {
+        for (QPDFObjectHandle& item : o.getArrayAsVector()) {
+            reachable(item, met, out += " ");
+        }
+    } else if (o.isDictionary() || o.isStream()) {
+        for (auto& [key, value] : (o.isStream() ? o.getDict() : o).getDictAsMap()) {
+            reachable(value, met, out += " " + key + " ");
+        }
+        if (o.isStream()) {
+            const auto data = o.getRawStreamData();
+            out.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        }
+    } else {
+        out += o.unparse();
+    }
+}
+
+std::string reachable(const QString& path) {
+    QPDF pdf;
+    pdf.processFile(path.toLocal8Bit().constData());
+    pdf.getRoot().removeKey("/Metadata");
+    std::map<QPDFObjGen, size_t> met;
+    std::string out;
+    reachable(pdf.getRoot(), met, out);
+    return out;
+}
+
 }  // namespace
 
 class TestAppendUpdate : public QObject {
@@ -105,7 +162,7 @@ class TestAppendUpdate : public QObject {
     QString path(const QString& name) const { return dir_.filePath(name); }
 
     int update(const QString& in, const QString& out, const QString& password = {},
-               bool fullRewrite = false) {
+               bool fullRewrite = false, QByteArray* error = nullptr) {
         QFile info(path("info.txt"));
         if (!info.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             return -1;
@@ -118,6 +175,12 @@ class TestAppendUpdate : public QObject {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QUILLSET_PDFTK_FULL_REWRITE", fullRewrite ? "1" : "0");
         process.setProcessEnvironment(env);
+        // The append path's memory follows the bytes: far below what one entry per declared
+        // object, or per revision squared, would take.
+        process.setChildProcessModifier([] {
+            const rlimit limit{kAddressSpace, kAddressSpace};
+            ::setrlimit(RLIMIT_AS, &limit);
+        });
         QStringList args = {"A=" + in};
         if (!password.isEmpty()) {
             args << "input_pw"
@@ -126,6 +189,9 @@ class TestAppendUpdate : public QObject {
         process.start(ourToolkit(),
                       args << "update_info" << path("info.txt") << "output" << out << "dont_ask");
         process.waitForFinished(60000);
+        if (error) {
+            *error = process.readAllStandardError();
+        }
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
 
@@ -148,14 +214,14 @@ class TestAppendUpdate : public QObject {
                                  "--decrypt", out, qdf});
         const QByteArray expanded = TestPdf::readBytes(qdf);
         QVERIFY(expanded.contains("Kept subject"));
-        const QByteArray inflated = everyStreamInflated(bytes);
+        const QByteArray inflated = TestPdf::everyStreamInflated(bytes);
         for (const QByteArray& value : old) {
             QVERIFY2(!bytes.contains(value), value.constData());
             QVERIFY2(!inflated.contains(value), value.constData());
             QVERIFY2(!expanded.contains(value), value.constData());
         }
         if (password.isEmpty()) {
-            QCOMPARE(pageContents(out), pageContents(in));
+            QCOMPARE(TestPdf::pageContents(out), TestPdf::pageContents(in));
         }
     }
 
@@ -213,38 +279,169 @@ private slots:
         QCOMPARE(TestPdf::readInfo(path("full.pdf")), TestPdf::readInfo(path("out.pdf")));
     }
 
-    // An editor may give the number of an old /Info to a new object: that one is live and kept.
-    void numberOfAnOldInfoUsedAgain() {
-        const QString in = path("in.pdf");
-        QVERIFY(TestPdf::writeRaw(
-            in,
-            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
-             "<< /Title (Ancient title) /Subject (Kept subject) >>"},
-            "/Root 1 0 R /Info 4 0 R"));
-        QByteArray bytes = TestPdf::readBytes(in);
-        const QByteArray prev = bytes.mid(bytes.lastIndexOf("startxref") + 10).trimmed();
-        const QByteArray bodies[] = {
-            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R] >>",
-            "<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /Contents (Live note) >>",
-            "<< /Title (Middle title) /Subject (Kept subject) >>"};
-        QByteArray xref = "xref\n3 3\n";
-        for (int i = 0; i < 3; ++i) {
-            xref += QByteArray::number(bytes.size()).rightJustified(10, '0') + " 00000 n \n";
-            bytes += QByteArray::number(3 + i) + " 0 obj\n" + bodies[i] + "\nendobj\n";
-        }
-        const QByteArray at = QByteArray::number(bytes.size());
-        bytes += xref + "trailer\n<< /Size 6 /Root 1 0 R /Info 5 0 R /Prev " +
-                 prev.left(prev.indexOf('\n')) + " >>\nstartxref\n" + at + "\n%%EOF\n";
-        QFile file(in);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        file.close();
+    // Crafted files, each a way the append path once lost live content or kept an old value:
+    // every live object reads back the same, the old values are gone from the bytes, from every
+    // stream inflated and from each earlier revision opened on its own.
+    void craftedFiles_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("appended");  // the append path stays open to it
+        QTest::addColumn<QList<QByteArray>>("old");
+        const QByteArray info = "<< /Title (Ancient title) /Subject (Kept subject) >>";
+        const QByteArray xmp = "/Type /Metadata /Subtype /XML";
+        const QByteArray ancient = xmpPacket("Ancient title", "Ancient author", 10);
+        const QByteArray middle = xmpPacket("Middle title", "Middle author", 10);
+        RawPdf f;
 
-        QCOMPARE(update(in, path("out.pdf")), 0);
-        QVERIFY(appendedTo(TestPdf::readBytes(in), TestPdf::readBytes(path("out.pdf"))));
-        expectChanged(in, path("out.pdf"), {"Ancient", "Middle"});
-        QVERIFY(TestPdf::readBytes(path("out.pdf")).contains("(Live note)"));
+        // A dead packet whose /Length runs to the end of the live page content after it.
+        const QByteArray text = "BT /F1 9 Tf (Live text) Tj ET";
+        const QByteArray six = "6 0 obj\n" + streamBody("", text).chopped(10);
+        f.pages("/Metadata 5 0 R", "/Contents 6 0 R");
+        f.object(5, "<< " + xmp + " /Length " +
+                        QByteArray::number(ancient.size() + 18 + six.size()) + " >>\nstream\n" +
+                        ancient + "\nendstream");
+        f.object(6, streamBody("", text));
+        f.object(4, info);
+        f.revision("/Root 1 0 R /Info 4 0 R");
+        f.object(5, streamBody(xmp, middle));
+        f.revision("/Root 1 0 R /Info 4 0 R");
+        QTest::newRow("dead range over a live stream")
+            << f.bytes << true << QList<QByteArray>{"Ancient", "Middle"};
+
+        // /Prev into a PDF kept whole as an attachment: its bytes are content.
+        f = {};
+        f.pages("/Extra 5 0 R");
+        const QByteArray inner =
+            "4 0 obj\n" + info + "\nendobj\nxref\n0 1\n0000000000 65535 f \n4 1\n";
+        const QByteArray end = " 00000 n \ntrailer\n<< /Size 5 /Info 4 0 R >>\n";
+        const qsizetype at =
+            f.bytes.size() + 15 +
+            streamBody("/Type /EmbeddedFile", inner + "0123456789" + end).indexOf("stream\n");
+        f.object(5, streamBody("/Type /EmbeddedFile",
+                               inner + QByteArray::number(at).rightJustified(10, '0') + end));
+        f.object(4, "<< /Title (Current title) /Subject (Kept subject) >>");
+        f.revision("/Root 1 0 R /Info 4 0 R", at + inner.size() - 34);
+        QTest::newRow("/Prev into an attachment")
+            << f.bytes << false << QList<QByteArray>{"Current"};
+
+        // An earlier /Info still live as an annotation; its number taken by one, too.
+        f = {};
+        f.pages({}, "/Annots [4 0 R 5 0 R]");
+        f.object(4,
+                 "<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] /Title (Live note) "
+                 "/A << /S /URI /URI (http://example.com/) >> >>");
+        f.object(5, info);
+        f.revision("/Root 1 0 R /Info 4 0 R");
+        f.object(6, "<< /Title (Middle title) /Subject (Kept subject) >>");
+        f.revision("/Root 1 0 R /Info 5 0 R");
+        f.object(5, "<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /Contents (Live text) >>");
+        f.revision("/Root 1 0 R /Info 6 0 R");
+        QTest::newRow("old /Info live as an annotation")
+            << f.bytes << true << QList<QByteArray>{"Ancient", "Middle"};
+
+        // Old values where no /Prev chain leads: an earlier packet under another number, one a
+        // later revision dropped, a revision off the chain.
+        f = {};
+        f.pages("/Metadata 5 0 R");
+        f.object(5, streamBody(xmp, ancient));
+        f.object(4, info);
+        const qsizetype first = f.revision("/Root 1 0 R /Info 4 0 R");
+        f.object(1, "<< /Type /Catalog /Pages 2 0 R /Metadata 6 0 R >>");
+        f.object(6, streamBody(xmp, middle));
+        f.object(7, "<< /Title (Middle title) /Subject (Kept subject) >>");
+        f.revision("/Root 1 0 R /Info 7 0 R");
+        f.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        f.object(8, "<< /Title (Current title) /Subject (Kept subject) >>");
+        f.revision("/Root 1 0 R /Info 8 0 R", first, 9);
+        QTest::newRow("earlier packets, a revision off the chain")
+            << f.bytes << true << QList<QByteArray>{"Ancient", "Middle", "Current"};
+
+        // /Info twice in an object stream: readers disagree on which copy wins.
+        f = {};
+        f.pages();
+        const QByteArray wrong = "<< /Title (Ancient title) /Subject (Wrong subject) >> ";
+        f.object(5, streamBody("/Type /ObjStm /N 2 /First 9",
+                               "4 0 4 " + QByteArray::number(wrong.size()) + " " + wrong + info));
+        f.entries[4] = "2 5 1";
+        f.revision("/Root 1 0 R /Info 4 0 R", -1, 6);
+        QTest::newRow("/Info twice in an object stream") << f.bytes << false << QList<QByteArray>{};
+
+        // A cross-reference stream declaring 50 million entries that take no bytes, and 40,000
+        // revisions: memory and time follow the bytes (every run has an address-space limit).
+        f = {};
+        f.pages();
+        f.object(4, info);
+        const qsizetype empty = f.bytes.size();
+        f.object(5, streamBody("/Type /XRef /W [0 0 0] /Size 50000000 /Root 1 0 R", {}));
+        f.revision("/Root 1 0 R /Info 4 0 R", empty);
+        QTest::newRow("declared but absent entries") << f.bytes << false << QList<QByteArray>{};
+        f = {};
+        f.pages();
+        for (int i = 0; i < 40000; ++i) {
+            f.object(
+                4, "<< /Title (Revision " + QByteArray::number(i) + ") /Subject (Kept subject) >>");
+            f.revision("/Root 1 0 R /Info 4 0 R");
+        }
+        QTest::newRow("40,000 revisions") << f.bytes << true << QList<QByteArray>{"Revision"};
+
+        // No /Info: the new one takes no live object's number.
+        f = {};
+        f.pages({}, "/Annots [4 0 R]");
+        f.object(4, "<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /Contents (Live note) >>");
+        f.revision("/Root 1 0 R");
+        QTest::newRow("no /Info") << f.bytes << true << QList<QByteArray>{};
+    }
+    void craftedFiles() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, appended);
+        QFETCH(QList<QByteArray>, old);
+        const QString in = path("in.pdf"), out = path("out.pdf");
+        TestPdf::writeBytes(in, bytes);
+        QCOMPARE(update(in, out), 0);
+        const QByteArray written = TestPdf::readBytes(out);
+        QCOMPARE(appendedTo(bytes, written), appended);
+        QCOMPARE(reachable(out), reachable(in));
+        const auto fields = TestPdf::readInfo(out);
+        QCOMPARE(fields.value("Title"), QStringLiteral("Fresh title"));
+        QCOMPARE(fields.value("Subject"), bytes.contains("Kept") ? "Kept subject" : QString());
+        qsizetype end = written.indexOf("%%EOF");
+        for (int cuts = 0; end >= 0 && cuts < 8; end = written.indexOf("%%EOF", end + 1), ++cuts) {
+            TestPdf::writeBytes(path("cut.pdf"), written.left(end + 5));
+            runQpdf({"--qdf", "--object-streams=disable", path("cut.pdf"), path("cut.qdf")});
+            const QByteArray cut = TestPdf::readBytes(path("cut.qdf")) + written.left(end);
+            const QByteArray inflated = TestPdf::everyStreamInflated(written.left(end));
+            for (const QByteArray& value : old) {
+                QVERIFY2(!cut.contains(value) && !inflated.contains(value), value.constData());
+            }
+        }
+    }
+
+    // Data after the last %%EOF stays byte for byte on the append path; where only the full
+    // rewrite can be used, which would cut it, the file is refused and named.
+    void dataAfterTheEnd_data() {
+        QTest::addColumn<bool>("fullRewrite");
+        QTest::addColumn<int>("after");
+        QTest::newRow("appended") << false << 8000;
+        QTest::newRow("full rewrite, a few bytes") << true << 500;
+        QTest::newRow("full rewrite, more") << true << 8000;
+    }
+    void dataAfterTheEnd() {
+        QFETCH(bool, fullRewrite);
+        QFETCH(int, after);
+        const QString in = path("in.pdf"), out = path("out.pdf");
+        QVERIFY(TestPdf::write(in, recipe()));
+        const QByteArray bytes = TestPdf::readBytes(in) + QByteArray(after, 'z');
+        TestPdf::writeBytes(in, bytes);
+        QFile::remove(out);
+        QByteArray error;
+        const bool refused = fullRewrite && after > 4096;
+        QCOMPARE(update(in, out, {}, fullRewrite, &error), refused ? 1 : 0);
+        QCOMPARE(error,
+                 refused ? "pdftk: error: data after the end of the PDF would be lost\n" : "");
+        QCOMPARE(QFile::exists(out), !refused);
+        if (!fullRewrite) {
+            QVERIFY(appendedTo(bytes, TestPdf::readBytes(out)));
+            expectChanged(in, out, {"Ancient"});
+        }
     }
 
     // The XMP packet changes with the fields on the append path too: appended uncompressed, or

@@ -71,6 +71,15 @@ QList<QByteArray> minimalObjects() {
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>"};
 }
 
+// Signals `pid` only while it is this process's own child and not yet ended: a pid of 0 (a
+// QProcess that has ended) would reach the whole process group, a reaped one someone else.
+bool signalOwnChild(pid_t pid, int sig) {
+    siginfo_t info{};
+    return pid > 0 &&
+           ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT | __WALL) == 0 &&
+           info.si_pid == 0 && ::kill(pid, sig) == 0;
+}
+
 }  // namespace
 
 class TestPdftkContract : public QObject {
@@ -792,9 +801,9 @@ private slots:
         QVERIFY(QTest::qWaitFor(
             [&] { return QFileInfo::exists(marker) || program.state() == QProcess::NotRunning; },
             30000));
-        ::kill(sig ? toolkit : pid_t(program.processId()), sig ? sig : SIGKILL);
+        QVERIFY(signalOwnChild(sig ? toolkit : pid_t(program.processId()), sig ? sig : SIGKILL));
         QVERIFY(program.waitForFinished(30000));
-        if (!sig) {
+        if (!sig && toolkit > 0) {
             ::waitpid(toolkit, nullptr, 0);
         }
         ::prctl(PR_SET_CHILD_SUBREAPER, 0);

@@ -214,6 +214,20 @@ private slots:
         QCOMPARE(info.value("Author"), QStringLiteral("Old Author"));
     }
 
+    // A date alone changes the XMP too, a zone west of UTC kept west; the other date stays.
+    void dateAlone() {
+        if (QStandardPaths::findExecutable("exiftool").isEmpty()) {
+            QSKIP("ExifTool (libimage-exiftool-perl) is not installed");
+        }
+        const QString out =
+            update(withPacket(kOldPacket), {{"ModDate", "D:20240102030405-05'00'"}});
+        QVERIFY(!out.isEmpty());
+        const Values xmp = xmpValues(TestPdf::metadata(out));
+        QCOMPARE(xmp.value("XMP-xmp:ModifyDate"), QStringLiteral("2024-01-02T03:04:05-05:00"));
+        QCOMPARE(xmp.value("XMP-xmp:CreateDate"), kOldValues.value("XMP-xmp:CreateDate"));
+        QVERIFY(!TestPdf::readBytes(out).contains("2002-02-03"));
+    }
+
     void unreadablePacketLeftByteForByte_data() {
         QTest::addColumn<QByteArray>("packet");
         QTest::newRow("cut short") << kOldPacket.left(400);

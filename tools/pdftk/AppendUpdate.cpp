@@ -75,7 +75,7 @@ bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile:
     try {
         InfoUpdate::verify(path, std::string(), fields, claimedPages_, false, target,
                            writtenPacket_);
-        return true;
+        return !AppendCheck::problem(data_, size_, path, change_);
     } catch (const std::exception&) {
         return false;
     }
@@ -158,10 +158,35 @@ void AppendUpdate::plan(const std::string& path) {
         throw Unsure("a direct /Info");
     }
 
+    // What the update replaces is dead in the output; everything else that is live stays so.
+    std::vector<long long> starts;
+    for (const XrefChain::Section& section : chain_->sections()) {
+        starts.push_back(section.offset);
+        if (section.trailerAt >= 0) {
+            starts.push_back(section.trailerAt);
+        }
+        for (const XrefChain::Entry& e : section.entries) {
+            if (e.type == 1) {
+                starts.push_back(e.field1);
+            }
+        }
+    }
+    scan_ = std::make_unique<FileScan>(data_, size_, std::move(starts));
+    blanks_ = std::make_unique<BlankPlan>(*chain_, *scan_);
+    const XrefChain::Entry infoNow = chain_->current(infoAt_.getObj());
+    if (info_.isInitialized() && infoNow.type == 1) {
+        blanks_->replace(infoNow.field1);
+    }
+    planOldInfo();
+    planOldPackets();
+}
+
+void AppendUpdate::planOldInfo() {
     // The /Info each revision used, as it was then: only those objects are blanked, since an
     // object number can be used again for something else.
-    std::map<long long, int> plain;                // offset -> object
+    std::map<long long, QPDFObjGen> plain;         // offset -> object
     std::map<int, std::set<int>> inObjectStreams;  // stream -> objects in its newest revision
+    std::set<QPDFObjGen> infos;                    // every object named as an /Info
     const auto& sections = chain_->sections();
     for (size_t k = 0; k < sections.size(); ++k) {
         QPDFObjectHandle old = QPDFObjectHandle(sections[k].trailer).getKey("/Info");
@@ -176,29 +201,189 @@ void AppendUpdate::plan(const std::string& path) {
             throw Unsure("an /Info of another generation than its object");
         }
         if (e.type == 1) {
-            plain[e.field1] = e.object;
+            plain.emplace(e.field1, old.getObjGen());
         } else if (e.type == 2) {
             const int stream = int(e.field1);
             const XrefChain::Entry then = chain_->at(k, stream);
             const XrefChain::Entry now = chain_->current(stream);
             std::set<int>& objects = inObjectStreams[stream];
-            if (then.type == 1 && now.type == 1 && then.field1 == now.field1) {
+            const XrefChain::Entry listed = chain_->current(e.object);
+            // A copy the stream still lists is the newest revision's object: seen to below.
+            if (then.type == 1 && now.type == 1 && then.field1 == now.field1 &&
+                (listed.type != 2 || listed.field1 != e.field1 || e.object == infoAt_.getObj())) {
                 objects.insert(e.object);
             }
         }
+        infos.insert(old.getObjGen());
     }
-    auto file = std::make_shared<BufferInputSource>(
-        "input",
-        new Buffer(reinterpret_cast<unsigned char*>(const_cast<char*>(data_)), size_t(size_)),
-        true);
-    for (const auto& [offset, object] : plain) {
-        for (const Range& r : stringsIn(file, offset, size_, object)) {
-            blanks_.push_back(r);
+    // An object that was an /Info, still listed but referred to by nothing, may hold old values
+    // wherever the newest revision keeps it: it is freed (and so left out of its object stream).
+    for (const QPDFObjGen& og : infos) {
+        const XrefChain::Entry now = chain_->current(og.getObj());
+        if (og.getObj() == infoAt_.getObj()) {
+            continue;
+        }
+        if (now.type == 1 && now.field2 == og.getGen()) {
+            plain.emplace(now.field1, og);
+        } else if (now.type == 2 && og.getGen() == 0 && !referenced(og)) {
+            inObjectStreams[int(now.field1)].insert(og.getObj());
+            change_.freed.insert(og.getObj());
+            freed_[og.getObj()] = 0;
         }
     }
     for (const auto& [stream, objects] : inObjectStreams) {
         rewriteObjectStream(stream, objects);
     }
+
+    // Revisions off the /Prev chain: a forward scan finds their trailers and cross-reference
+    // streams, and every dead definition of the /Info they name is blanked.
+    std::set<long long> chained;
+    for (const XrefChain::Section& section : sections) {
+        chained.insert(section.stream ? section.offset : section.trailerAt);
+    }
+    std::set<QPDFObjGen> offChain;
+    auto named = [&](QPDFObjectHandle dict) {
+        QPDFObjectHandle ref = dict.isDictionary() ? dict.getKey("/Info") : dict;
+        if (ref.isIndirect()) {
+            offChain.insert(ref.getObjGen());
+        }
+    };
+    for (long long at : scan_->trailers()) {
+        if (!chained.count(at) && at < chain_->startxref()) {
+            try {
+                named(chain_->valueAt(at + 7));
+            } catch (const Unsure&) {
+                // Not a trailer after all: a word in some text.
+            }
+        }
+    }
+    for (const FileScan::Header& h : scan_->headers()) {
+        if (!chained.count(h.offset) && h.offset < chain_->startxref() &&
+            scan_->holds(h.offset, "/XRef")) {
+            try {
+                QPDFObjectHandle dict = chain_->objectAt(h.offset, h.object);
+                if (dict.getKey("/Type").isNameAndEquals("/XRef")) {
+                    named(dict);
+                }
+            } catch (const Unsure&) {
+            }
+        }
+    }
+    std::multimap<QPDFObjGen, long long> headers;
+    for (const FileScan::Header& h : scan_->headers()) {
+        if (!offChain.empty() && h.offset < chain_->startxref()) {
+            headers.emplace(QPDFObjGen(h.object, h.generation), h.offset);
+        }
+    }
+    for (const QPDFObjGen& og : offChain) {
+        const auto [begin, end] = headers.equal_range(og);
+        for (auto it = begin; it != end; ++it) {
+            plain.emplace(it->second, og);
+        }
+        if (begin == end) {
+            throw Unsure("an earlier revision's /Info that is not in an object of its own");
+        }
+    }
+
+    auto file = std::make_shared<BufferInputSource>(
+        "input",
+        new Buffer(reinterpret_cast<unsigned char*>(const_cast<char*>(data_)), size_t(size_)),
+        true);
+    for (const auto& [offset, og] : plain) {
+        // Still listed and referred to, the object is content now (an annotation took its
+        // number and bytes); listed and referred to by nothing, it is freed.
+        if (blanks_->live(offset)) {
+            if (referenced(og)) {
+                continue;
+            }
+            free(og, offset);
+        }
+        for (const Range& r : stringsIn(file, offset, size_, -2)) {
+            blanks_->add(offset, r);
+        }
+    }
+}
+
+void AppendUpdate::planOldPackets() {
+    // Earlier revisions of a packet are dead data that may hold earlier values, whatever their
+    // number and whether or not the catalog still has XMP: blanked whether or not this update
+    // changes the packet, as the full rewrite drops them.
+    for (const FileScan::Header& h : scan_->headers()) {
+        const QPDFObjGen og(h.object, h.generation);
+        if (h.offset >= chain_->startxref() || !scan_->holds(h.offset, "/XML") ||
+            (metadata_ && h.offset == metadata_->offset) ||
+            (blanks_->live(h.offset) && referenced(og))) {
+            continue;
+        }
+        XrefChain::RawStream raw;
+        try {
+            raw = chain_->streamAt(h.offset, h.object, false);
+        } catch (const Unsure&) {
+            continue;  // not a stream: no packet
+        }
+        if (raw.dict.getKey("/Subtype").isNameAndEquals("/XML") &&
+            (raw.dict.getKey("/Type").isNameAndEquals("/Metadata") ||
+             (metadata_ && metadata_->object == h.object))) {
+            if (blanks_->live(h.offset)) {
+                free(og, h.offset);
+            }
+            blanks_->addStreamData(h.offset, raw.dataOffset, raw.length);
+        }
+    }
+}
+
+bool AppendUpdate::referenced(QPDFObjGen object) {
+    if (!referenced_) {
+        referenced_.emplace();
+        // Left out: dead objects, trailers and cross-reference streams, which only name objects.
+        std::vector<Range> skip;
+        for (const FileScan::Header& h : scan_->headers()) {
+            if (!blanks_->live(h.offset)) {
+                skip.emplace_back(h.offset, scan_->next(h.offset));
+            }
+        }
+        for (long long at : scan_->trailers()) {
+            skip.emplace_back(at, scan_->next(at));
+        }
+        for (const XrefChain::Section& section : chain_->sections()) {
+            skip.emplace_back(section.offset, scan_->next(section.offset));
+        }
+        skip.emplace_back(chain_->startxref(), size_);
+        std::sort(skip.begin(), skip.end());
+        long long at = 0;
+        for (const auto& [begin, end] : skip) {
+            if (begin > at) {
+                FileScan::references(data_ + at, begin - at, *referenced_);
+            }
+            at = std::max(at, end);
+        }
+        std::set<long long> containers;
+        for (const XrefChain::Entry& e : chain_->currentEntries()) {
+            if (e.type == 2) {
+                containers.insert(e.field1);
+            }
+        }
+        for (long long stream : containers) {
+            const XrefChain::Entry e = chain_->current(int(stream));
+            if (e.type != 1) {
+                throw Unsure("an object stream that is not there");
+            }
+            const std::string data =
+                chain_->objectStream(chain_->streamAt(e.field1, int(stream))).data;
+            FileScan::references(data.data(), static_cast<long long>(data.size()), *referenced_);
+        }
+    }
+    return referenced_->count({object.getObj(), object.getGen()}) != 0;
+}
+
+void AppendUpdate::free(QPDFObjGen object, long long offset) {
+    const XrefChain::Entry e = chain_->current(object.getObj());
+    if (e.type != 1 || e.field1 != offset || e.field2 != object.getGen()) {
+        throw Unsure("a header that is not the object listed there");
+    }
+    blanks_->replace(offset);
+    change_.freed.insert(object.getObj());
+    freed_[object.getObj()] = object.getGen();
 }
 
 AppendUpdate::~AppendUpdate() {
@@ -212,7 +397,7 @@ AppendUpdate::~AppendUpdate() {
 
 std::vector<AppendUpdate::Range> AppendUpdate::stringsIn(const std::shared_ptr<InputSource>& input,
                                                          long long from, long long to, int object) {
-    const bool header = object >= 0;
+    const bool header = object != -1;
     std::vector<Range> strings;
     input->seek(from, SEEK_SET);
     QPDFTokenizer tokenizer;
@@ -224,7 +409,7 @@ std::vector<AppendUpdate::Range> AppendUpdate::stringsIn(const std::shared_ptr<I
         const QPDFTokenizer::Token token = tokenizer.readToken(input, "info", true);
         if (header && i == 0 &&
             (token.getType() != QPDFTokenizer::tt_integer ||
-             token.getValue() != std::to_string(object))) {
+             (object >= 0 && token.getValue() != std::to_string(object)))) {
             throw Unsure("an object is not where the cross-reference data says");
         }
         switch (token.getType()) {
@@ -269,7 +454,12 @@ void AppendUpdate::rewriteObjectStream(int stream, const std::set<int>& infoObje
             continue;
         }
         // An older revision is dead data, and so is the newest once appended again.
-        blanks_.emplace_back(raw.dataOffset, raw.dataOffset + raw.length);
+        if (newest) {
+            blanks_->replace(e.field1);
+        }
+        if (!blanks_->live(e.field1)) {
+            blanks_->addStreamData(e.field1, raw.dataOffset, raw.length);
+        }
         if (!newest) {
             continue;
         }
@@ -287,12 +477,28 @@ void AppendUpdate::rewriteObjectStream(int stream, const std::set<int>& infoObje
                 std::fill(data.begin() + b, data.begin() + end, ' ');
             }
         }
+        // Objects freed leave the stream: a stream listing a free object is damaged.
+        std::string header;
+        std::string bodies;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const long long to =
+                i + 1 < list.size() ? list[i + 1].second : static_cast<long long>(data.size());
+            if (!freed_.count(list[i].first)) {
+                header += std::to_string(list[i].first) + " " + std::to_string(bodies.size()) + " ";
+                bodies += data.substr(size_t(list[i].second), size_t(to - list[i].second)) + "\n";
+            }
+        }
         QPDFObjectHandle dict = raw.dict.shallowCopy();
         for (const char* key : {"/DecodeParms", "/DL"}) {
             dict.removeKey(key);
         }
         dict.replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
-        streams_.emplace_back(stream, streamObject(stream, now.field2, dict, deflated(data)));
+        dict.replaceKey("/N", QPDFObjectHandle::newInteger(static_cast<long long>(
+                                  std::count(header.begin(), header.end(), ' ') / 2)));
+        dict.replaceKey("/First",
+                        QPDFObjectHandle::newInteger(static_cast<long long>(header.size())));
+        streams_.emplace_back(stream,
+                              streamObject(stream, now.field2, dict, deflated(header + bodies)));
     }
 }
 
@@ -322,45 +528,25 @@ void AppendUpdate::planMetadata(QPDFObjectHandle ref) {
     }
     m.packet = std::move(*packet);
 
-    // Earlier revisions of the packet are dead data that may hold earlier values: blanked
-    // whether or not this update changes the packet, as the full rewrite drops them.
-    std::set<long long> done = {now.field1};
-    std::vector<std::pair<long long, Range>> earlier;  // where the object begins, its data
-    for (const XrefChain::Entry& e : chain_->history(m.object)) {
-        if (e.type != 1 || !done.insert(e.field1).second) {
-            continue;
-        }
-        try {
-            XrefChain::RawStream raw = chain_->streamAt(e.field1, m.object);
-            if (raw.dict.getKey("/Subtype").isNameAndEquals("/XML")) {
-                earlier.push_back({e.field1, {raw.dataOffset, raw.dataOffset + raw.length}});
-            }
-        } catch (const Unsure&) {
-            // The number held something else then, or nothing readable: no packet of ours.
-        }
-    }
-    if (!earlier.empty()) {
-        const std::set<long long> live = chain_->currentOffsets();
-        for (const auto& [at, data] : earlier) {
-            if (live.count(at)) {
-                throw Unsure("an earlier XMP stream where a current object lies");
-            }
-            blanks_.push_back(data);
-        }
-    }
+    m.offset = now.field1;
     metadata_ = std::move(m);
 }
 
 std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& objects,
-                               const std::string& infoDictionary, long long at) const {
+                               const std::string& infoDictionary, long long at) {
     std::string out = data_[size_ - 1] == '\n' || data_[size_ - 1] == '\r' ? "" : "\n";
     std::map<int, std::pair<long long, int>> written;  // object -> offset, generation
     for (const auto& [object, body] : objects) {
+        change_.replaced.insert(object);
         written[object] = {at + static_cast<long long>(out.size()),
                            int(chain_->current(object).field2)};
         out += body;
     }
+    change_.replaced.insert(infoAt_.getObj());
     written[infoAt_.getObj()] = {at + static_cast<long long>(out.size()), infoAt_.getGen()};
+    for (const auto& [object, generation] : freed_) {
+        written.emplace(object, std::pair<long long, int>(-1, generation + 1));  // a free entry
+    }
     out += std::to_string(infoAt_.getObj()) + " " + std::to_string(infoAt_.getGen()) + " obj\n" +
            infoDictionary + "\nendobj\n";
 
@@ -392,8 +578,9 @@ std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& o
             out += std::to_string(it->first) + " " + std::to_string(count) + "\n";
             for (; it != run; ++it) {
                 char line[32];
-                std::snprintf(line, sizeof line, "%010lld %05d n \n", it->second.first,
-                              it->second.second);
+                std::snprintf(line, sizeof line, "%010lld %05d %c \n",
+                              std::max(it->second.first, 0LL), it->second.second,
+                              it->second.first < 0 ? 'f' : 'n');
                 out += line;
             }
         }
@@ -403,6 +590,7 @@ std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& o
 
     // A cross-reference stream, itself the last object: rows of type, offset, generation.
     const int self = int(size++);
+    change_.replaced.insert(self);
     written[self] = {xref, 0};
     int width = 1;
     while (width < 8 && (xref >> (8 * width)) != 0) {
@@ -412,9 +600,9 @@ std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& o
     std::string index;
     for (const auto& [object, where] : written) {
         index += " " + std::to_string(object) + " 1";
-        rows += '\1';
+        rows += where.first < 0 ? '\0' : '\1';
         for (int b = width - 1; b >= 0; --b) {
-            rows += char((where.first >> (8 * b)) & 0xff);
+            rows += char((std::max(where.first, 0LL) >> (8 * b)) & 0xff);
         }
         rows += char((where.second >> 8) & 0xff);
         rows += char(where.second & 0xff);
@@ -433,7 +621,6 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
     for (const auto& [key, value] : fields) {
         info.replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
     }
-    std::vector<Range> blanks = blanks_;
     std::vector<std::pair<int, std::string>> objects = streams_;
     Range inPlace;  // where the new packet overwrites the old one, when it does
     if (metadata_ && XmpUpdate::touches(fields)) {
@@ -442,21 +629,26 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
     }
     if (writtenPacket_) {
         const Metadata& m = *metadata_;
-        const Range data(m.raw.dataOffset, m.raw.dataOffset + m.raw.length);
         if (m.unfiltered && static_cast<long long>(writtenPacket_->size()) == m.raw.length) {
             // Its padding kept the packet's length: no offset moves.
-            inPlace = data;
+            inPlace = {m.raw.dataOffset, m.raw.dataOffset + m.raw.length};
+            change_.replaced.insert(m.object);
         } else {
             // Uncompressed, so the packet stays findable by tools that scan files for it.
             QPDFObjectHandle dict = QPDFObjectHandle(m.raw.dict).shallowCopy();
             for (const char* key : {"/Filter", "/DecodeParms", "/DL"}) {
                 dict.removeKey(key);
             }
-            blanks.push_back(data);
+            blanks_->replace(m.offset);
+            blanks_->addStreamData(m.offset, m.raw.dataOffset, m.raw.length);
             objects.emplace_back(m.object, streamObject(m.object, chain_->current(m.object).field2,
                                                         dict, *writtenPacket_));
         }
     }
+    change_.blanks = blanks_->ranges();
+    change_.inPlace = inPlace;
+    change_.end = chain_->end();
+    const std::vector<Range>& blanks = change_.blanks;
     const std::string appended = tail(objects, XrefChain::serialized(info), size_);
     const int out = output.fd();
     if (size_ < kSmallFile) {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "AppendCheck.h"
+#include "BlankPlan.h"
+#include "FileScan.h"
 #include "InfoFile.h"
 #include "XrefChain.h"
 
 #include <qpdf/QPDF.hh>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -14,10 +18,12 @@
 
 class SafeOutput;
 
-// update_info at the speed of a copy: the input is copied as it is, every string of every
-// earlier /Info is overwritten in place with spaces (no offset moves), and a new revision holding
-// the new /Info, and the XMP packet brought in step, is appended. Its cost follows the bytes, not
-// the number of objects.
+// update_info at the speed of a copy: the input is copied as it is, the old values in dead
+// objects (every earlier /Info, every earlier XMP packet, revisions off the /Prev chain too) are
+// overwritten in place with spaces where BlankPlan grants it (no offset moves), and a new
+// revision holding the new /Info, and the XMP packet brought in step, is appended. AppendCheck
+// then checks the result against the input. Its cost follows the bytes, not the number of
+// objects.
 class AppendUpdate {
 public:
     // Plans the update of the file at `path` from its own cross-reference data, without loading
@@ -31,10 +37,14 @@ public:
     // Writes the updated file into `output`'s temporary file; throws ToolkitError on failure.
     void write(SafeOutput& output, const std::vector<InfoFile::Field>& fields,
                const std::string& target);
-    // Whether libqpdf reads the written file back whole, without repairs, with the fields;
-    // a file that needed repairs all along fails here and is rewritten whole instead.
+    // Whether libqpdf reads the written file back whole, without repairs, with the fields, and
+    // AppendCheck finds nothing wrong; a file that fails here is rewritten whole instead.
     bool verified(const std::string& path, const std::vector<InfoFile::Field>& fields,
                   const std::string& target) const;
+    // What write() changed, for checking the output again (fuzzing).
+    const AppendCheck::Change& change() const { return change_; }
+    const char* input() const { return data_; }
+    long long inputSize() const { return size_; }
 
     // QUILLSET_PDFTK_FULL_REWRITE=1 turns this path off, to compare it with the full rewrite.
     static bool disabled();
@@ -44,13 +54,22 @@ private:
 
     void plan(const std::string& path);
     void planMetadata(QPDFObjectHandle ref);
+    // The strings of every /Info any revision named, where the output no longer uses them.
+    void planOldInfo();
+    // Every dead XMP packet, whatever its object number.
+    void planOldPackets();
+    // Whether a live object may refer to `object`: "N G R" anywhere in the newest revision's
+    // objects, object streams decoded, trailers left out. Text that only looks like one counts.
+    bool referenced(QPDFObjGen object);
+    // Frees a listed object nothing refers to, so that its old values can go.
+    void free(QPDFObjGen object, long long offset);
     // Blanks every revision of the object stream `stream` but the newest, which is appended
     // again with the strings of `infoObjects` in it blanked, when there are any.
     void rewriteObjectStream(int stream, const std::set<int>& infoObjects);
     // The revision appended at `at`: `objects` (number and the whole object), the new /Info and
     // the cross-reference section.
     std::string tail(const std::vector<std::pair<int, std::string>>& objects,
-                     const std::string& infoDictionary, long long at) const;
+                     const std::string& infoDictionary, long long at);
     // The contents of every string of the object at `from`: "`object` G obj ... endobj" in the
     // file, or, for `object` -1, the bare object ending at `to` inside an object stream.
     static std::vector<Range> stringsIn(const std::shared_ptr<InputSource>& input, long long from,
@@ -62,17 +81,22 @@ private:
     const char* data_ = nullptr;
     long long size_ = 0;
     std::unique_ptr<XrefChain> chain_;
+    std::unique_ptr<FileScan> scan_;
+    std::unique_ptr<BlankPlan> blanks_;
     QPDFObjectHandle info_;  // the newest /Info dictionary, empty when there is none
     QPDFObjGen infoAt_;
     long long claimedPages_ = -1;
     long long trailerSize_ = 0;
-    std::vector<Range> blanks_;
+    AppendCheck::Change change_;
+    std::optional<std::set<std::pair<int, int>>> referenced_;
+    std::map<int, int> freed_;  // object -> generation
     // New revisions of object streams that held an /Info: number and the whole object.
     std::vector<std::pair<int, std::string>> streams_;
 
     // The catalog's XMP packet as stored, and decoded.
     struct Metadata {
         int object = 0;
+        long long offset = 0;
         XrefChain::RawStream raw;
         bool unfiltered = false;  // stored as it reads: may be rewritten in place
         std::string packet;

@@ -42,7 +42,8 @@ std::string idPart(QPDFObjectHandle trailer, int index) {
 
 }  // namespace
 
-std::string InfoDump::text(QPDF& pdf, int pages, const LocaleText& locale) {
+std::string InfoDump::text(QPDF& pdf, int pages, const LocaleText& locale,
+                           const std::vector<std::string>& findings) {
     const char* eol = "\r\n";
     std::string out;
     QPDFObjectHandle trailer = pdf.getTrailer();
@@ -62,5 +63,8 @@ std::string InfoDump::text(QPDF& pdf, int pages, const LocaleText& locale) {
     out += "PdfID0: " + idPart(trailer, 0) + eol;
     out += "PdfID1: " + idPart(trailer, 1) + eol;
     out += "NumberOfPages: " + std::to_string(pages) + eol;
+    for (const std::string& finding : findings) {
+        out += "HiddenMetadata: " + locale.fromUtf8(oneLineValue(finding)) + eol;
+    }
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include <qpdf/Pipeline.hh>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -361,4 +362,101 @@ XmpUpdate::Result XmpUpdate::apply(QPDF& pdf, const std::vector<InfoFile::Field>
     metadata.replaceStreamData(*updated, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
     metadata.getDict().removeKey("/DL");
     return Result::Updated;
+}
+
+std::vector<std::string> XmpUpdate::keywordList(const std::string& keywords) {
+    return ::keywordList(keywords);
+}
+
+namespace {
+
+// The parsed packet, or null when it is not XMP.
+Xmp parsed(const std::string& packet) {
+    if (!initialised() || packet.find(kRdfNamespace) == std::string::npos) {
+        return nullptr;
+    }
+    Xmp xmp(xmp_new_empty());
+    if (!xmp || !xmp_parse(xmp.get(), packet.data(), packet.size())) {
+        return nullptr;
+    }
+    return xmp;
+}
+
+// "dc:creator[2]/?xml:lang" is dc:creator's.
+std::string topName(const std::string& path) {
+    return path.substr(0, path.find_first_of("[/"));
+}
+
+struct Leaf {
+    std::string schema;
+    std::string path;
+    std::string value;
+};
+
+std::vector<Leaf> leaves(XmpPtr xmp) {
+    std::vector<Leaf> out;
+    std::unique_ptr<_XmpIterator, bool (*)(XmpIteratorPtr)> it(
+        xmp_iterator_new(xmp, nullptr, nullptr, XMP_ITER_JUSTLEAFNODES), xmp_iterator_free);
+    XmpText schema(xmp_string_new()), path(xmp_string_new()), value(xmp_string_new());
+    uint32_t options = 0;
+    while (it && xmp_iterator_next(it.get(), schema.get(), path.get(), value.get(), &options)) {
+        if (XMP_IS_PROP_QUALIFIER(options) || xmp_string_len(path.get()) == 0) {
+            continue;
+        }
+        out.push_back({xmp_string_cstr(schema.get()), xmp_string_cstr(path.get()),
+                       xmp_string_cstr(value.get())});
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::vector<XmpUpdate::Property>> XmpUpdate::properties(const std::string& packet) {
+    const QuietExempi quiet;
+    const Xmp xmp = parsed(packet);
+    if (!xmp) {
+        return std::nullopt;
+    }
+    std::vector<Property> out;
+    for (const Leaf& leaf : leaves(xmp.get())) {
+        out.emplace_back(topName(leaf.path), leaf.value);
+    }
+    return out;
+}
+
+std::optional<std::string> XmpUpdate::identificationPacket(
+    const std::string& packet, const std::vector<InfoFile::Field>& info) {
+    static const char* const kKept[] = {
+        "http://www.aiim.org/pdfa/ns/id/",        "http://www.aiim.org/pdfua/ns/id/",
+        "http://www.aiim.org/pdfa/ns/extension/", "http://www.aiim.org/pdfa/ns/schema#",
+        "http://www.aiim.org/pdfa/ns/property#",  "http://www.aiim.org/pdfa/ns/type#",
+        "http://www.aiim.org/pdfa/ns/field#"};
+    const QuietExempi quiet;
+    const Xmp xmp = parsed(packet);
+    if (!xmp) {
+        return std::nullopt;
+    }
+    bool declares = false;
+    std::vector<std::pair<std::string, std::string>> gone;
+    for (const Leaf& leaf : leaves(xmp.get())) {
+        const std::string name = topName(leaf.path);
+        if (leaf.schema == kKept[0] || leaf.schema == kKept[1]) {
+            declares = declares || name.ends_with(":part");
+        }
+        if (std::find(std::begin(kKept), std::end(kKept), leaf.schema) == std::end(kKept)) {
+            gone.emplace_back(leaf.schema, name.substr(name.find(':') + 1));
+        }
+    }
+    if (!declares) {
+        return std::nullopt;
+    }
+    for (const auto& [schema, name] : gone) {
+        xmp_delete_property(xmp.get(), schema.c_str(), name.c_str());
+    }
+    for (const auto& [key, value] : info) {
+        applyField(xmp.get(), key, value);
+    }
+    Wrapper wrapper;
+    wrapper.present = true;
+    return serialized(xmp.get(), wrapper);
 }

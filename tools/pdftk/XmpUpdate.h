@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Keeps the catalog's XMP metadata in step with the /Info fields update_info sets, so viewers that
@@ -34,4 +35,19 @@ public:
     // "D:YYYYMMDDHHmmSSOHH'mm'" (any tail may be left off) in ISO 8601 as XMP writes dates;
     // nullopt for anything else.
     static std::optional<std::string> isoDate(const std::string& pdfDate);
+
+    // Every leaf value of a packet as ("prefix:name", value), an array's items under the array's
+    // name, qualifiers left out; nullopt when it is not XMP that can be parsed.
+    using Property = std::pair<std::string, std::string>;
+    static std::optional<std::vector<Property>> properties(const std::string& packet);
+
+    // The words of a Keywords value, as dc:subject holds them.
+    static std::vector<std::string> keywordList(const std::string& keywords);
+
+    // What a packet declaring PDF/A or PDF/UA keeps when the rest of it goes: the pdfaid and
+    // pdfuaid identification, the extension schemas that describe them, and the counterparts of
+    // `info` (the final /Info values), so the file still claims what it is and its XMP matches
+    // /Info; nullopt when the packet declares neither or cannot be parsed.
+    static std::optional<std::string> identificationPacket(
+        const std::string& packet, const std::vector<InfoFile::Field>& info);
 };

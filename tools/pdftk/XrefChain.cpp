@@ -2,16 +2,39 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDFTokenizer.hh>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <stdexcept>
+#include <string_view>
 
 namespace {
 
 constexpr size_t kMaxSections = 100000;
 constexpr long long kMaxObjects = 50000000;
+// Entries kept across all sections, beyond one per byte of the file: memory follows the bytes.
+constexpr long long kSpareEntries = 100000;
+
+// Collects decoded data and gives up past a limit.
+class BoundedSink : public Pipeline {
+public:
+    explicit BoundedSink(size_t limit) : Pipeline("decoded", nullptr), limit_(limit) {}
+    void write(unsigned char const* data, size_t len) override {
+        if (len > limit_ - text.size()) {
+            throw std::length_error("decoded data past its bound");
+        }
+        text.append(reinterpret_cast<const char*>(data), len);
+    }
+    void finish() override {}
+    std::string text;
+
+private:
+    size_t limit_;
+};
 
 bool isSpace(char c) {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
@@ -27,14 +50,16 @@ XrefChain::XrefChain(QPDF& pdf, const char* data, long long size)
           "input",
           new Buffer(reinterpret_cast<unsigned char*>(const_cast<char*>(data)), size_t(size)),
           true)) {
-    // startxref sits in the last kilobyte, as libqpdf looks for it.
-    const long long tail = size_ > 1024 ? size_ - 1024 : 0;
-    const std::string end(data_ + tail, size_t(size_ - tail));
-    const size_t at = end.rfind("startxref");
+    // The last startxref, however much follows it: data after the end stays, and the update
+    // goes ahead only where libqpdf's own reading agrees with this one (AppendCheck).
+    const size_t at = std::string_view(data_, size_t(size_)).rfind("startxref");
     if (at == std::string::npos) {
         throw Unsure("no startxref");
     }
-    long long pos = tail + static_cast<long long>(at) + 9;
+    startxref_ = static_cast<long long>(at);
+    const size_t eof = std::string_view(data_, size_t(size_)).find("%%EOF", at);
+    end_ = eof == std::string_view::npos ? size_ : static_cast<long long>(eof) + 5;
+    long long pos = startxref_ + 9;
     skipSpace(pos);
     long long next = number(pos);
     std::set<long long> seen;
@@ -62,6 +87,26 @@ XrefChain::XrefChain(QPDF& pdf, const char* data, long long size)
             throw Unsure("a /Prev that is not a number");
         }
         next = prev.getIntValue();
+    }
+    index();
+}
+
+void XrefChain::index() {
+    long long stored = 0;
+    for (size_t k = 0; k < sections_.size(); ++k) {
+        const std::vector<Entry>& entries = sections_[k].entries;
+        stored += static_cast<long long>(entries.size());
+        if (stored > size_ + kSpareEntries) {
+            throw Unsure("more cross-reference entries than the file has bytes");
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            auto& list = byObject_[entries[i].object];
+            // Readers disagree on which of two entries in one section wins.
+            if (!list.empty() && list.back().first == k) {
+                throw Unsure("an object listed twice in one cross-reference section");
+            }
+            list.emplace_back(k, i);
+        }
     }
 }
 
@@ -101,7 +146,8 @@ XrefChain::Section XrefChain::readTable(long long at) const {
         const long long first = number(at);
         skipSpace(at);
         const long long count = number(at);
-        if (first + count > kMaxObjects || count * 18 > size_ - at) {
+        if (first + count > kMaxObjects || count * 18 > size_ - at ||
+            static_cast<long long>(section.entries.size()) + count > size_) {
             throw Unsure("a cross-reference table out of bounds");
         }
         for (long long i = 0; i < count; ++i) {
@@ -121,6 +167,7 @@ XrefChain::Section XrefChain::readTable(long long at) const {
         }
     }
     long long end = 0;
+    section.trailerAt = at;
     section.trailer = parseAt(at + 7, &end);
     if (!section.trailer.isDictionary()) {
         throw Unsure("a trailer that is not a dictionary");
@@ -160,19 +207,28 @@ XrefChain::Section XrefChain::readStream(long long at) const {
     } else {
         index = {0, size.getIntValue()};
     }
-    const std::string data = decoded(raw);
-    const size_t row = size_t(widths[0] + widths[1] + widths[2]);
-    section.entries.reserve(row ? data.size() / row : 0);
-    size_t pos = 0;
-    for (size_t i = 0; i + 1 < index.size(); i += 2) {
-        if (index[i] < 0 || index[i + 1] < 0 || index[i] + index[i + 1] > kMaxObjects ||
-            index.size() % 2 != 0) {
+    const long long row = widths[0] + widths[1] + widths[2];
+    long long declared = 0;
+    for (size_t i = 0; i < index.size(); i += 2) {
+        if (index.size() % 2 != 0 || index[i] < 0 || index[i + 1] < 0 ||
+            index[i] + index[i + 1] > kMaxObjects) {
             throw Unsure("a cross-reference stream with bad /Index");
         }
+        declared += index[i + 1];
+    }
+    // Entries are kept only as far as the data holds them: a section that declares more than
+    // it stores is not one to build on, and its declared size is never allocated.
+    if (declared > 0 && (row == 0 || declared > size_ + kSpareEntries)) {
+        throw Unsure("a cross-reference stream declaring entries it does not hold");
+    }
+    const std::string data = decoded(raw, size_t(declared * row) + 4096);
+    if (static_cast<long long>(data.size()) < declared * row) {
+        throw Unsure("a cross-reference stream shorter than its /Index");
+    }
+    section.entries.reserve(size_t(declared));
+    size_t pos = 0;
+    for (size_t i = 0; i + 1 < index.size(); i += 2) {
         for (long long n = 0; n < index[i + 1]; ++n) {
-            if (pos + row > data.size()) {
-                throw Unsure("a cross-reference stream shorter than its /Index");
-            }
             long long fields[3];
             for (int f = 0; f < 3; ++f) {
                 fields[f] = 0;
@@ -213,7 +269,17 @@ long long XrefChain::objectHeader(long long at, int object) const {
     return at + 3;
 }
 
-XrefChain::RawStream XrefChain::streamAt(long long offset, int object) const {
+QPDFObjectHandle XrefChain::valueAt(long long offset) const {
+    long long end = 0;
+    return parseAt(offset, &end);
+}
+
+QPDFObjectHandle XrefChain::objectAt(long long offset, int object) const {
+    long long end = 0;
+    return parseAt(objectHeader(offset, object), &end);
+}
+
+XrefChain::RawStream XrefChain::streamAt(long long offset, int object, bool checkLength) const {
     RawStream raw;
     long long at = 0;
     raw.dict = parseAt(objectHeader(offset, object), &at);
@@ -229,16 +295,27 @@ XrefChain::RawStream XrefChain::streamAt(long long offset, int object) const {
     }
     QPDFObjectHandle length = raw.dict.getKey("/Length");
     if (length.isIndirect()) {
-        length = this->object(length.getObjGen());
-    }
-    if (!length.isInteger() || length.getIntValue() < 0 || length.getIntValue() > size_ - at) {
-        throw Unsure("a stream with a bad /Length");
+        try {
+            length = this->object(length.getObjGen());
+        } catch (const Unsure&) {
+            if (checkLength) {
+                throw;
+            }
+            length = QPDFObjectHandle::newNull();
+        }
     }
     raw.dataOffset = at;
+    if (!length.isInteger() || length.getIntValue() < 0 || length.getIntValue() > size_ - at) {
+        if (!checkLength) {
+            raw.length = -1;
+            return raw;
+        }
+        throw Unsure("a stream with a bad /Length");
+    }
     raw.length = length.getIntValue();
     long long end = at + raw.length;
     skipSpace(end);
-    if (!startsWith(end, "endstream")) {
+    if (checkLength && !startsWith(end, "endstream")) {
         throw Unsure("a stream whose /Length does not end at endstream");
     }
     return raw;
@@ -266,14 +343,18 @@ QPDFObjectHandle XrefChain::detached(RawStream raw) const {
     }
 }
 
-std::string XrefChain::decoded(const RawStream& raw) const {
+std::string XrefChain::decoded(const RawStream& raw, size_t limit) const {
     QPDFObjectHandle stream = detached(raw);
+    BoundedSink sink(limit ? limit : (size_t(32) << 20) + 16 * size_t(size_));
     try {
-        std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
-        return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        bool filtered = false;
+        if (stream.pipeStreamData(&sink, &filtered, 0, qpdf_dl_generalized, true) && filtered) {
+            return std::move(sink.text);
+        }
     } catch (const std::exception& e) {
         throw Unsure(std::string("a stream that cannot be decoded: ") + e.what());
     }
+    throw Unsure("a stream that cannot be decoded");
 }
 
 XrefChain::ObjectStream XrefChain::objectStream(const RawStream& raw) const {
@@ -292,6 +373,7 @@ XrefChain::ObjectStream XrefChain::objectStream(const RawStream& raw) const {
     auto input = std::make_shared<BufferInputSource>("object stream", stream.data);
     QPDFTokenizer tokenizer;
     long long previous = start;
+    std::set<long long> listed;
     for (long long i = 0; i < 2 * n.getIntValue(); ++i) {
         const QPDFTokenizer::Token token = tokenizer.readToken(input, "object stream", true);
         const long long value = std::strtoll(token.getValue().c_str(), nullptr, 10);
@@ -301,6 +383,10 @@ XrefChain::ObjectStream XrefChain::objectStream(const RawStream& raw) const {
             throw Unsure("an object stream with a bad header");
         }
         if (i % 2 == 0) {
+            // Readers disagree on which copy of an object listed twice wins.
+            if (!listed.insert(value).second) {
+                throw Unsure("an object stream listing an object twice");
+            }
             stream.objects.emplace_back(int(value), 0);
         } else {
             stream.objects.back().second = previous = start + value;
@@ -345,39 +431,62 @@ QPDFObjectHandle XrefChain::object(QPDFObjGen og) const {
 }
 
 XrefChain::Entry XrefChain::at(size_t section, int object) const {
-    for (; section < sections_.size(); ++section) {
-        for (const Entry& e : sections_[section].entries) {
-            if (e.object == object) {
-                return e;
-            }
+    const auto found = byObject_.find(object);
+    if (found != byObject_.end()) {
+        // Newest first: the first at or after `section`.
+        const auto& list = found->second;
+        const auto it = std::lower_bound(
+            list.begin(), list.end(), section,
+            [](const std::pair<size_t, size_t>& item, size_t k) { return item.first < k; });
+        if (it != list.end()) {
+            return sections_[it->first].entries[it->second];
         }
     }
     return {object, 0, 0, 0};
 }
 
 std::set<long long> XrefChain::currentOffsets() const {
-    std::set<int> seen;
     std::set<long long> offsets;
-    for (const Section& section : sections_) {
-        for (const Entry& e : section.entries) {
-            if (seen.insert(e.object).second && e.type == 1) {
-                offsets.insert(e.field1);
-            }
+    for (const Entry& e : currentEntries()) {
+        if (e.type == 1) {
+            offsets.insert(e.field1);
         }
     }
     return offsets;
 }
 
+std::vector<XrefChain::Entry> XrefChain::currentEntries() const {
+    std::vector<Entry> entries;
+    entries.reserve(byObject_.size());
+    for (const auto& [object, list] : byObject_) {
+        entries.push_back(sections_[list.front().first].entries[list.front().second]);
+    }
+    return entries;
+}
+
 std::vector<XrefChain::Entry> XrefChain::history(int object) const {
     std::vector<Entry> all;
-    for (const Section& section : sections_) {
-        for (const Entry& e : section.entries) {
-            if (e.object == object) {
-                all.push_back(e);
-            }
+    const auto found = byObject_.find(object);
+    if (found != byObject_.end()) {
+        for (const auto& [section, i] : found->second) {
+            all.push_back(sections_[section].entries[i]);
         }
     }
     return all;
+}
+
+long long XrefChain::objectEnd(long long offset) const {
+    long long end = 0;
+    QPDFObjectHandle body = parseAt(objectHeader(offset, -1), &end);
+    long long at = end;
+    skipSpace(at);
+    if (!body.isDictionary() || !startsWith(at, "stream")) {
+        return end;
+    }
+    const RawStream raw = streamAt(offset, -1);
+    at = raw.dataOffset + raw.length;
+    skipSpace(at);
+    return at + 9;  // past "endstream", which streamAt found there
 }
 
 bool XrefChain::has(QPDFObjectHandle dict, const std::string& key) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Every cross-reference section of a file, newest first, read along the /Prev chain as written:
@@ -30,6 +31,7 @@ public:
     struct Section {
         long long offset = 0;
         bool stream = false;
+        long long trailerAt = -1;  // where a table's "trailer" keyword lies
         QPDFObjectHandle trailer;  // the trailer, or the cross-reference stream's dictionary
         std::vector<Entry> entries;
     };
@@ -39,14 +41,25 @@ public:
     XrefChain(QPDF& pdf, const char* data, long long size);
 
     const std::vector<Section>& sections() const { return sections_; }
+    const char* data() const { return data_; }
+    long long size() const { return size_; }
+    // Where the last "startxref" lies: nothing from there on belongs to an object.
+    long long startxref() const { return startxref_; }
+    // Where the PDF ends: past the "%%EOF" after the last startxref; data may follow.
+    long long end() const { return end_; }
     // The entry the newest revision uses for `object`, or a free one.
     Entry current(int object) const { return at(0, object); }
     // The entry the revision of sections()[section] uses for `object`, or a free one.
     Entry at(size_t section, int object) const;
     // Where the newest revision's objects lie (those not in object streams).
     std::set<long long> currentOffsets() const;
+    // The newest revision's entry for every object any section lists.
+    std::vector<Entry> currentEntries() const;
     // Every entry any revision has for `object`, newest first.
     std::vector<Entry> history(int object) const;
+    // Where the object whose "N G obj" lies at `offset` ends, stream data and "endstream"
+    // included, read from the object's own syntax. Throws Unsure when that cannot be told.
+    long long objectEnd(long long offset) const;
 
     // The stream object at `offset`: its dictionary and where its raw data lies.
     struct RawStream {
@@ -54,9 +67,16 @@ public:
         long long dataOffset = 0;
         long long length = 0;
     };
-    RawStream streamAt(long long offset, int object) const;
+    // `object` -1 takes any number. Without `checkLength`, a /Length that does not end at
+    // "endstream" is kept as a hint rather than refused (-1 when it is no number at all).
+    RawStream streamAt(long long offset, int object, bool checkLength = true) const;
+    // The value that begins at `offset`, and the body of the object whose header lies there.
+    QPDFObjectHandle valueAt(long long offset) const;
+    QPDFObjectHandle objectAt(long long offset, int object) const;
     // The stream's data with its filters undone.
-    std::string decoded(const RawStream& stream) const;
+    // `limit` bounds what it may inflate to; 0 means 32 MB plus 16 times the file's size, far
+    // beyond any real packet or object stream, so memory follows the file's bytes.
+    std::string decoded(const RawStream& stream, size_t limit = 0) const;
     // The stream with its data and filters, in a scratch document of its own, to be decoded.
     QPDFObjectHandle detached(RawStream stream) const;
 
@@ -79,6 +99,8 @@ public:
 private:
     Section readTable(long long offset) const;
     Section readStream(long long offset) const;
+    // Files each section's entries by object; throws Unsure on an object listed twice in one.
+    void index();
     QPDFObjectHandle parseAt(long long offset, long long* end) const;
     // Reads "N G obj" at `offset` and returns where the object's body begins.
     long long objectHeader(long long offset, int object) const;
@@ -89,8 +111,13 @@ private:
     QPDF& pdf_;
     const char* data_;
     long long size_;
+    long long startxref_ = 0;
+    long long end_ = 0;
     std::shared_ptr<InputSource> file_;
     std::vector<Section> sections_;
+    // Per object, (section, position in its entries), newest section first: lookups cost the
+    // object's own history, not the number of revisions.
+    std::unordered_map<int, std::vector<std::pair<size_t, size_t>>> byObject_;
     // Decoding filters takes a document; one serves every stream.
     mutable std::unique_ptr<QPDF> scratch_;
     // Object streams looked into, by offset: the catalog, page tree and /Info often share one.

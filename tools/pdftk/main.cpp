@@ -3,17 +3,21 @@
 
 #include "AppendUpdate.h"
 #include "CommandLine.h"
+#include "HiddenMetadata.h"
 #include "InfoDump.h"
 #include "InfoFile.h"
 #include "InfoUpdate.h"
 #include "LocaleText.h"
+#include "MetadataRemoval.h"
 #include "PdfInput.h"
 #include "SafeOutput.h"
 #include "ToolkitError.h"
 
 #include <qpdf/QPDF.hh>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,9 +26,12 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
+
+constexpr long long kKeptAfterEnd = 4096;
 
 std::string promptedPassword() {
     // One line from standard input; no input at all means an empty password.
@@ -42,13 +49,37 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
+// Bytes after the last "%%EOF": the full rewrite writes none of them back.
+long long bytesAfterEnd(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st;
+    long long after = 0;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        void* map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map != MAP_FAILED) {
+            const std::string_view bytes(static_cast<const char*>(map), size_t(st.st_size));
+            const size_t eof = bytes.rfind("%%EOF");
+            after =
+                eof == std::string_view::npos ? 0 : static_cast<long long>(bytes.size() - eof - 5);
+            ::munmap(map, size_t(st.st_size));
+        }
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return after;
+}
+
 bool exists(const std::string& path) {
     struct stat st;
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-void dump(const CommandLine& cl, QPDF& pdf, int pages) {
-    const std::string text = InfoDump::text(pdf, pages, LocaleText());
+void dump(const CommandLine& cl, QPDF& pdf, int pages, const std::string& password) {
+    const std::string text =
+        InfoDump::text(pdf, pages, LocaleText(),
+                       cl.showHidden ? HiddenMetadata::findings(pdf, cl.input, password)
+                                     : std::vector<std::string>{});
     if (cl.output == "-") {
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
             std::fflush(stdout) != 0) {
@@ -70,8 +101,18 @@ void update(const CommandLine& cl, const std::string& password) {
     }
     struct stat st;
     const mode_t mode = ::stat(cl.input.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    // Told on success, for the program's closing box.
+    const bool isSigned = HiddenMetadata::isSignedFile(cl.input, password);
+    auto noteSigned = [&] {
+        if (isSigned) {
+            std::fputs("pdftk: note: signed: changing it breaks the signature\n", stderr);
+        }
+    };
 
-    if (!AppendUpdate::disabled()) {
+    // Removal takes the full rewrite, which writes only what is still referenced: nothing
+    // removed survives in an earlier revision or a dead object.
+    const bool removing = cl.dropXmp || cl.dropOtherMetadata;
+    if (!removing && !AppendUpdate::disabled()) {
         try {
             // Never freed either: its tables go with the process.
             AppendUpdate& append = *new AppendUpdate(cl.input);
@@ -80,11 +121,18 @@ void update(const CommandLine& cl, const std::string& password) {
             out.close();
             if (append.verified(out.tempPath(), fields, cl.output)) {
                 out.commit();
+                noteSigned();
                 return;
             }
         } catch (const XrefChain::Unsure&) {
             // Not a file the append path is sure of: the full rewrite handles it.
         }
+    }
+
+    // A line end or a few bytes of padding after %%EOF are common and nothing to keep; more is
+    // data someone put there (a signature, an archive's index), which only the append path keeps.
+    if (bytesAfterEnd(cl.input) > kKeptAfterEnd) {
+        throw ToolkitError("data after the end of the PDF would be lost");
     }
 
     // Never freed: tearing down tens of thousands of objects costs more than the rest of a run
@@ -94,6 +142,7 @@ void update(const CommandLine& cl, const std::string& password) {
     const bool encrypted = pdf.isEncrypted();
     const long long claimedPages = PdfInput::claimedPageCount(pdf);
     InfoUpdate::apply(pdf, fields);
+    MetadataRemoval::apply(pdf, cl.dropXmp, cl.dropOtherMetadata);
     SafeOutput out(cl.output, mode);
     try {
         InfoUpdate::write(pdf, out);
@@ -107,6 +156,7 @@ void update(const CommandLine& cl, const std::string& password) {
     out.close();
     InfoUpdate::verify(out.tempPath(), password, fields, claimedPages, encrypted, cl.output);
     out.commit();
+    noteSigned();
 }
 
 }  // namespace
@@ -129,7 +179,7 @@ int main(int argc, char** argv) {
         if (cl.operation == CommandLine::Operation::Dump) {
             // Never freed, as in update().
             QPDF& pdf = *PdfInput::open(cl.input, password, cl.input, true).release();
-            dump(cl, pdf, PdfInput::pageCount(pdf, cl.input));
+            dump(cl, pdf, PdfInput::pageCount(pdf, cl.input), password);
         } else {
             update(cl, password);
         }

@@ -19,3 +19,14 @@ QString RunSummary(int fileCount, const QList<NotChanged>& notChanged, int shown
     }
     return text;
 }
+
+QString SignedSummary(int signedChanged) {
+    if (signedChanged <= 0) {
+        return {};
+    }
+    return QStringLiteral("\r\n\r\n") +
+           (signedChanged == 1
+                ? QStringLiteral("1 changed file was signed: its signature no longer holds.")
+                : QStringLiteral("%1 changed files were signed: their signatures no longer hold.")
+                      .arg(signedChanged));
+}

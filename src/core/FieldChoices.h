@@ -25,7 +25,8 @@ public:
     static QString key(int k);
 
     std::array<FieldChoice, kFieldCount> fields;
-    bool titleFromFileName = false;  // "Use filename"; "Change to:" wins over it
+    bool titleFromFileName = false;    // "Use filename"; "Change to:" wins over it
+    bool removeOtherMetadata = false;  // "Remove all other metadata"
 
     // What field k writes for a file of the given base name, if anything.
     std::optional<InfoField> infoField(int k, const QString& baseName) const;

@@ -1,0 +1,533 @@
+#include "Cli.h"
+
+#include "BatchChange.h"
+#include "CsvTable.h"
+#include "EndSignals.h"
+#include "FolderWalk.h"
+#include "PathHelpers.h"
+#include "PdfFields.h"
+#include "ProgramFolder.h"
+#include "ToolkitContract.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace {
+
+// ExifTool's names for our fields, in field order.
+const QStringList kColumns = {QStringLiteral("Title"),      QStringLiteral("Subject"),
+                              QStringLiteral("Author"),     QStringLiteral("Keywords"),
+                              QStringLiteral("Creator"),    QStringLiteral("Producer"),
+                              QStringLiteral("CreateDate"), QStringLiteral("ModifyDate")};
+
+void write(QFile* file, const QString& text) {
+    file->write(text.toUtf8());
+    file->flush();
+}
+
+// "D:20240501143000+02'00'" as ExifTool writes it, "2024:05:01 14:30:00+02:00"; anything else
+// as stored.
+QString exifDate(const QString& pdfDate) {
+    static const QRegularExpression date(QStringLiteral(
+        R"(^D:(\d{4})(\d{2})?(\d{2})?(\d{2})?(\d{2})?(\d{2})?(?:(Z)|([+-])(\d{2})'?(\d{2})?'?)?$)"));
+    const QRegularExpressionMatch m = date.match(pdfDate);
+    if (!m.hasMatch()) {
+        return pdfDate;
+    }
+    const auto part = [&](int n, const char* otherwise) {
+        return m.captured(n).isEmpty() ? QLatin1String(otherwise) : m.captured(n);
+    };
+    QString text = QStringLiteral("%1:%2:%3 %4:%5:%6")
+                       .arg(m.captured(1), part(2, "01"), part(3, "01"), part(4, "00"),
+                            part(5, "00"), part(6, "00"));
+    if (!m.captured(7).isEmpty()) {
+        text += QLatin1Char('Z');
+    } else if (!m.captured(8).isEmpty()) {
+        text += m.captured(8) + m.captured(9) + QLatin1Char(':') + part(10, "00");
+    }
+    return text;
+}
+
+// The one-line progress bar on a terminal: "[  120/5000]  2%  ETA 0:21  path".
+class Progress {
+public:
+    Progress(QFile* err, int total) : err_(err), total_(total), shown_(::isatty(STDERR_FILENO)) {
+        clock_.start();
+    }
+    ~Progress() {
+        if (shown_ && drawn_) {
+            write(err_, QStringLiteral("\r\033[K"));
+        }
+    }
+
+    void done(const QString& path) {
+        ++done_;
+        if (!shown_ || (clock_.elapsed() - last_ < 100 && done_ < total_)) {
+            return;
+        }
+        last_ = clock_.elapsed();
+        const qint64 left = clock_.elapsed() * (total_ - done_) / qMax(done_, 1) / 1000;
+        const int digits = static_cast<int>(QString::number(total_).size());
+        QString line = QStringLiteral("[%1/%2] %3%  ETA %4:%5  ")
+                           .arg(done_, digits)
+                           .arg(total_)
+                           .arg(done_ * 100 / qMax(total_, 1), 3)
+                           .arg(left / 60)
+                           .arg(left % 60, 2, 10, QLatin1Char('0'));
+        struct winsize size {};
+        const int width =
+            ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+        const qsizetype room = width - 1 - line.size();
+        line += path.size() <= room
+                    ? path
+                    : QStringLiteral("…") + path.right(qMax<qsizetype>(room - 1, 0));
+        write(err_, QStringLiteral("\r\033[K") + line);
+        drawn_ = true;
+    }
+
+private:
+    QFile* err_;
+    int total_;
+    bool shown_;
+    bool drawn_ = false;
+    int done_ = 0;
+    qint64 last_ = -1000;
+    QElapsedTimer clock_;
+};
+
+QJsonValue textOrNull(const QMap<QString, QString>& values, const QString& key) {
+    return values.contains(key) ? QJsonValue(values.value(key)) : QJsonValue(QJsonValue::Null);
+}
+
+}  // namespace
+
+Cli::Cli(CliOptions options) : options_(std::move(options)), out_(new QFile), err_(new QFile) {
+    out_->open(stdout, QIODevice::WriteOnly);
+    err_->open(stderr, QIODevice::WriteOnly);
+}
+
+Cli::~Cli() {
+    delete out_;
+    delete err_;
+}
+
+int Cli::run() {
+    switch (options_.command) {
+        case CliOptions::Command::Help:
+            write(out_, options_.helpText);
+            return 0;
+        case CliOptions::Command::Version:
+            write(out_, QStringLiteral("quillset-cli %1\n").arg(QStringLiteral(QUILLSET_VERSION)));
+            return 0;
+        case CliOptions::Command::Show:
+            return show();
+        case CliOptions::Command::Change:
+            return change();
+        case CliOptions::Command::Export:
+            return exportSheet();
+        case CliOptions::Command::Import:
+            return importSheet();
+    }
+    return 2;
+}
+
+QStringList Cli::expandInputs(const QStringList& inputs) {
+    QStringList given;
+    for (const QString& input : inputs) {
+        if (input != QLatin1String("-")) {
+            given << input;
+            continue;
+        }
+        QFile in;
+        in.open(stdin, QIODevice::ReadOnly);
+        const QByteArray list = in.readAll();
+        // Names are bytes: NUL ends them when there is one, else each line is one.
+        for (const QByteArray& name : list.split(list.contains('\0') ? '\0' : '\n')) {
+            if (!name.isEmpty()) {
+                given << QFile::decodeName(name);
+            }
+        }
+    }
+    const QString pattern = options_.extension == QLatin1String("*")
+                                ? QStringLiteral("*")
+                                : QStringLiteral("*.") + options_.extension;
+    QStringList files;
+    for (const QString& path : given) {
+        const QFileInfo info(path);
+        if (!info.isDir()) {
+            files << path;
+            continue;
+        }
+        // Walked as the folder button walks, level by level, names beginning with "~" left out.
+        QStringList folders = {WithTrailingSeparator(path)};
+        CollectSubFolders(folders, true);
+        for (const QString& folder : folders) {
+            for (const QString& name : ListFolderFiles(folder, pattern)) {
+                if (!name.startsWith(QLatin1Char('~'))) {
+                    files << folder + name;
+                }
+            }
+        }
+    }
+    return files;
+}
+
+QString Cli::password() {
+    if (password_) {
+        return *password_;
+    }
+    password_ = QString();
+    if (!options_.passwordFile.isEmpty()) {
+        QFile file(options_.passwordFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw CliUsageError(QStringLiteral("the password file cannot be read: ") +
+                                file.errorString());
+        }
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r')) {
+            line.chop(1);
+        }
+        password_ = QString::fromUtf8(line);
+    } else if (options_.askPassword) {
+        QFile tty(QStringLiteral("/dev/tty"));
+        if (!tty.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+            throw CliUsageError(QStringLiteral("--ask-password needs a terminal"));
+        }
+        tty.write("Password: ");
+        struct termios saved {};
+        const bool quiet = ::tcgetattr(tty.handle(), &saved) == 0;
+        if (quiet) {
+            struct termios silent = saved;
+            silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+            ::tcsetattr(tty.handle(), TCSAFLUSH, &silent);
+        }
+        QByteArray line;
+        char c = 0;
+        while (tty.getChar(&c) && c != '\n') {
+            line += c;
+        }
+        if (quiet) {
+            ::tcsetattr(tty.handle(), TCSAFLUSH, &saved);
+        }
+        tty.write("\n");
+        password_ = QString::fromUtf8(line);
+    }
+    return *password_;
+}
+
+namespace {
+
+// What else the file carries, as the window's preview lists it: our toolkit's findings. The
+// password goes to its standard input, never onto its command line.
+QStringList hiddenMetadata(const QString& path, const QString& password) {
+    QStringList arguments{path};
+    if (!password.isEmpty()) {
+        arguments << QStringLiteral("input_pw") << QStringLiteral("PROMPT");
+    }
+    arguments << QStringLiteral("dump_data") << QStringLiteral("output") << QStringLiteral("-")
+              << QStringLiteral("show_hidden");
+    QProcess toolkit;
+    toolkit.start(ToolkitPath(ProgramFolder::path()), arguments);
+    if (!toolkit.waitForStarted()) {
+        return {};
+    }
+    toolkit.write(password.toLocal8Bit() + '\n');
+    toolkit.closeWriteChannel();
+    toolkit.waitForFinished(-1);
+    return ParseHiddenMetadata(toolkit.readAllStandardOutput());
+}
+
+}  // namespace
+
+int Cli::show() {
+    const QStringList files = expandInputs(options_.inputs);
+    const QString pass = password();
+    bool allRead = true;
+    for (const QString& path : files) {
+        QString error;
+        const PdfFields fields = PdfFields::read(path, pass, &error);
+        const QMap<QString, QString> differ = fields.xmpDifferences();
+        const QStringList hidden = error.isEmpty() ? hiddenMetadata(path, pass) : QStringList();
+        if (options_.json) {
+            QJsonObject object{{QStringLiteral("SourceFile"), path}};
+            if (!error.isEmpty()) {
+                object.insert(QStringLiteral("error"), error);
+            } else {
+                for (const QString& key : PdfFields::keys()) {
+                    object.insert(key, textOrNull(fields.info, key));
+                }
+                QJsonObject xmp;
+                for (auto it = differ.cbegin(); it != differ.cend(); ++it) {
+                    xmp.insert(PdfFields::xmpName(it.key()), it.value());
+                }
+                object.insert(QStringLiteral("XmpDiffers"), xmp);
+                object.insert(QStringLiteral("Hidden"), QJsonArray::fromStringList(hidden));
+            }
+            write(out_, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) +
+                            QLatin1Char('\n'));
+        } else if (!error.isEmpty()) {
+            write(err_, path + QStringLiteral(": ") + error + QLatin1Char('\n'));
+        } else {
+            QString text = path + QLatin1Char('\n');
+            for (const QString& key : PdfFields::keys()) {
+                text += QStringLiteral("  %1: %2\n")
+                            .arg(key, fields.info.contains(key) ? fields.info.value(key)
+                                                                : QStringLiteral("(none)"));
+            }
+            for (auto it = differ.cbegin(); it != differ.cend(); ++it) {
+                text += QStringLiteral("  XMP %1 differs: %2\n")
+                            .arg(PdfFields::xmpName(it.key()), it.value());
+            }
+            for (const QString& finding : hidden) {
+                text += QStringLiteral("  ") + finding + QLatin1Char('\n');
+            }
+            write(out_, text);
+        }
+        allRead = allRead && error.isEmpty();
+    }
+    return allRead ? 0 : 1;
+}
+
+int Cli::change() {
+    QList<Planned> planned;
+    for (const QString& path : expandInputs(options_.inputs)) {
+        planned.append({path, options_.choices});
+    }
+    return runPlanned(planned);
+}
+
+int Cli::exportSheet() {
+    const QStringList files = expandInputs(options_.inputs);
+    const QString pass = password();
+    write(out_,
+          QString::fromUtf8(CsvTable::line(QStringList{QStringLiteral("SourceFile")} + kColumns)));
+    bool allRead = true;
+    QByteArray rows;
+    for (const QString& path : files) {
+        QString error;
+        const PdfFields fields = PdfFields::read(path, pass, &error);
+        if (!error.isEmpty()) {
+            write(err_, path + QStringLiteral(": ") + error + QLatin1Char('\n'));
+            allRead = false;
+            continue;
+        }
+        QStringList row = {path};
+        for (const QString& key : PdfFields::keys()) {
+            const QString value = fields.info.value(key);
+            row << (key.endsWith(QLatin1String("Date")) ? exifDate(value) : value);
+        }
+        rows += CsvTable::line(row);
+        if (rows.size() > 1 << 16) {
+            out_->write(std::exchange(rows, {}));
+        }
+    }
+    out_->write(rows);
+    out_->flush();
+    return allRead ? 0 : 1;
+}
+
+int Cli::importSheet() {
+    const QString sheet = options_.inputs.first();
+    QFile file;
+    const bool opened = sheet == QLatin1String("-")
+                            ? file.open(stdin, QIODevice::ReadOnly)
+                            : (file.setFileName(sheet), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        throw CliUsageError(sheet + QStringLiteral(": ") + file.errorString());
+    }
+    QList<QStringList> rows;
+    try {
+        rows = CsvTable::read(file.readAll());
+    } catch (const std::runtime_error& broken) {
+        throw CliUsageError(sheet + QStringLiteral(": ") + QString::fromUtf8(broken.what()));
+    }
+    const QStringList header = rows.value(0);
+    const qsizetype source = header.indexOf(QStringLiteral("SourceFile"));
+    if (source < 0) {
+        throw CliUsageError(sheet + QStringLiteral(": no SourceFile column"));
+    }
+    QStringList ignored;
+    for (const QString& name : header) {
+        if (name != QLatin1String("SourceFile") && !kColumns.contains(name)) {
+            ignored << name;
+        }
+    }
+    if (!ignored.isEmpty()) {
+        write(err_, QStringLiteral("quillset-cli: columns ignored: ") +
+                        ignored.join(QStringLiteral(", ")) + QLatin1Char('\n'));
+    }
+    QList<Planned> planned;
+    for (qsizetype r = 1; r < rows.size(); ++r) {
+        const QStringList& row = rows[r];
+        if (row.size() == 1 && row[0].isEmpty()) {
+            continue;  // a blank line
+        }
+        Planned plan{row.value(source), {}, true};
+        if (plan.path.isEmpty()) {
+            throw CliUsageError(
+                QStringLiteral("%1: row %2 has no SourceFile").arg(sheet).arg(r + 1));
+        }
+        for (int k = 0; k < FieldChoices::kFieldCount; ++k) {
+            const qsizetype column = header.indexOf(kColumns[k]);
+            QString cell = column < 0 ? QString() : row.value(column);
+            if (cell.isEmpty()) {
+                continue;  // do not change
+            }
+            if (cell == QLatin1String("-")) {
+                cell.clear();
+            } else if (k >= 6) {
+                cell = PdfDateFor(cell, QStringLiteral("%1, row %2").arg(kColumns[k]).arg(r + 1));
+            }
+            plan.choices.fields[static_cast<std::size_t>(k)] = {true, cell};
+            plan.nothingToDo = false;
+        }
+        planned << plan;
+    }
+    return runPlanned(planned);
+}
+
+int Cli::dryRun(const QList<Planned>& planned) {
+    const QString pass = password();
+    QList<Outcome> outcomes;
+    QJsonArray files;
+    for (const Planned& plan : planned) {
+        QString error;
+        const PdfFields now = PdfFields::read(plan.path, pass, &error);
+        if (!error.isEmpty()) {
+            outcomes.append({plan.path, QStringLiteral("failed"), error});
+            continue;
+        }
+        QString text = plan.path + QLatin1Char('\n');
+        QJsonObject changes;
+        for (const InfoField& field : plan.choices.infoFields(plan.path)) {
+            const QString old = now.info.value(field.first);
+            text += QStringLiteral("  %1: \"%2\" -> \"%3\"\n").arg(field.first, old, field.second);
+            changes.insert(field.first,
+                           QJsonObject{{QStringLiteral("old"), textOrNull(now.info, field.first)},
+                                       {QStringLiteral("new"), field.second}});
+        }
+        if (options_.json) {
+            files.append(QJsonObject{{QStringLiteral("path"), plan.path},
+                                     {QStringLiteral("status"), QStringLiteral("unchanged")},
+                                     {QStringLiteral("fields"), changes}});
+        } else {
+            write(out_, text);
+        }
+        outcomes.append({plan.path, QStringLiteral("unchanged"), QStringLiteral("dry run")});
+    }
+    int failed = 0;
+    for (const Outcome& outcome : outcomes) {
+        if (outcome.status == QLatin1String("failed")) {
+            ++failed;
+            if (options_.json) {
+                files.append(QJsonObject{{QStringLiteral("path"), outcome.path},
+                                         {QStringLiteral("status"), outcome.status},
+                                         {QStringLiteral("reason"), outcome.reason}});
+            } else {
+                write(err_,
+                      outcome.path + QStringLiteral(": ") + outcome.reason + QLatin1Char('\n'));
+            }
+        }
+    }
+    if (options_.json) {
+        write(out_, QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("dryRun"), true},
+                                                                {QStringLiteral("files"), files}})
+                                          .toJson()));
+    }
+    return failed == 0 ? 0 : 1;
+}
+
+int Cli::runPlanned(const QList<Planned>& planned) {
+    if (options_.dryRun) {
+        return dryRun(planned);
+    }
+    QList<Planned> work;
+    QList<Outcome> outcomes;
+    for (const Planned& plan : planned) {
+        if (plan.nothingToDo) {
+            outcomes.append(
+                {plan.path, QStringLiteral("unchanged"), QStringLiteral("nothing to change")});
+        } else {
+            work << plan;
+        }
+    }
+    const bool withPassword = !options_.passwordFile.isEmpty() || options_.askPassword;
+    const QString pass = password();
+
+    Progress progress(err_, static_cast<int>(work.size()));
+    QList<std::optional<Outcome>> ended(work.size());
+    BatchChange::Hooks hooks;
+    hooks.path = [&](int i) { return work[i - 1].path; };
+    hooks.choices = [&](int i, const QString&) { return work[i - 1].choices; };
+    hooks.passwordWanted = [withPassword] { return withPassword; };
+    hooks.password = [pass](const QString&) { return pass; };
+    hooks.stopRequested = [] { return EndSignalled(); };
+    hooks.begun = [](int, int) {};
+    hooks.ended = [&](int i, const QString& path, const QString& reason) {
+        ended[i - 1] = Outcome{
+            path, reason.isEmpty() ? QStringLiteral("changed") : QStringLiteral("failed"), reason};
+        progress.done(path);
+    };
+    hooks.fault = [this](int step, const QString& description) {
+        write(err_, QStringLiteral("quillset-cli: %1 (step %2)\n").arg(description).arg(step));
+    };
+    QCoreApplication::processEvents();  // an end asked for while the list was read
+    BatchChange batch(ProgramFolder::path(), std::move(hooks));
+    batch.setJobs(options_.jobs);
+    batch.run(static_cast<int>(work.size()));
+    for (qsizetype i = 0; i < work.size(); ++i) {
+        outcomes.append(
+            ended[i].value_or(Outcome{work[i].path, QStringLiteral("unchanged"),
+                                      QStringLiteral("not begun: the run was stopped")}));
+    }
+    return report(outcomes);
+}
+
+int Cli::report(const QList<Outcome>& outcomes) {
+    int changed = 0;
+    QString failures;
+    QJsonArray files;
+    for (const Outcome& outcome : outcomes) {
+        const bool ok = outcome.status == QLatin1String("changed");
+        changed += ok;
+        if (!ok && outcome.reason != QLatin1String("nothing to change")) {
+            failures += outcome.path + QStringLiteral(": ") + outcome.reason + QLatin1Char('\n');
+        }
+        QJsonObject file{{QStringLiteral("path"), outcome.path},
+                         {QStringLiteral("status"), outcome.status}};
+        if (!ok) {
+            file.insert(QStringLiteral("reason"), outcome.reason);
+        }
+        files.append(file);
+    }
+    const int notChanged = static_cast<int>(outcomes.size()) - changed;
+    if (options_.json) {
+        write(out_, QString::fromUtf8(
+                        QJsonDocument(QJsonObject{{QStringLiteral("changed"), changed},
+                                                  {QStringLiteral("notChanged"), notChanged},
+                                                  {QStringLiteral("files"), files}})
+                            .toJson()));
+    } else {
+        write(out_, QStringLiteral("%1 changed, %2 not changed\n").arg(changed).arg(notChanged) +
+                        failures);
+    }
+    bool allFine = true;
+    for (const Outcome& outcome : outcomes) {
+        allFine = allFine && outcome.status != QLatin1String("failed") &&
+                  !outcome.reason.startsWith(QLatin1String("not begun"));
+    }
+    return allFine ? 0 : 1;
+}

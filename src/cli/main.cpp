@@ -1,0 +1,22 @@
+// quillset-cli: Quillset's change without a window, for scripts, servers and archives.
+#include "Cli.h"
+#include "EndSignals.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quillset-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLSET_VERSION));
+    // Asked to end, the run begins no further file and reports what it did.
+    WatchEndSignals([] {});
+    try {
+        Cli cli(CliOptions::parse(QCoreApplication::arguments()));
+        return cli.run();
+    } catch (const CliUsageError& usage) {
+        std::fprintf(stderr, "quillset-cli: %s\n", usage.text().toLocal8Bit().constData());
+        return 2;
+    }
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "FieldChoices.h"
+#include "RunSummary.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <utility>
+
+// The change of many files in one run. For each file the chosen fields go to an info file in
+// this program's working folder, a side file is reserved beside the document, the toolkit
+// writes the updated document into it, and the side file takes the document's place with the
+// document's identity (SideFile). A file that is not changed is collected with its reason and
+// the run goes on.
+//
+// Up to `jobs` toolkit runs go at once, each with its own info file and side file; files are
+// begun in list order, and one file (same device and inode) is never worked on twice at once.
+// Every hook is called on the thread that called run(), whose events are served meanwhile.
+//
+// The numbered steps are the fields window's: a step that fails through a fault of the
+// program itself goes to `fault` (the window reports it). A file the batch cannot replace
+// (permissions, a read-only folder, a full disk, a change made meanwhile) is no fault: it is
+// only named among those not changed.
+class BatchChange {
+public:
+    struct Hooks {
+        // Listed file i, counted from 1; empty when there is none.
+        std::function<QString(int i)> path;
+        // What file i's fields become, read when the file is begun.
+        std::function<FieldChoices(int i, const QString& path)> choices;
+        // Whether a password is asked for, and the one for a file (both per file).
+        std::function<bool()> passwordWanted;
+        std::function<QString(const QString& path)> password;
+        // True once no further file is to be begun.
+        std::function<bool()> stopRequested;
+        // File i of n is begun; file i has ended, changed (`reason` empty) or not.
+        std::function<void(int i, int n)> begun;
+        std::function<void(int i, const QString& path, const QString& reason)> ended;
+        // A step failed through a fault of the program: its number and what went wrong.
+        std::function<void(int step, const QString& description)> fault;
+    };
+
+    BatchChange(const QString& programFolder, Hooks hooks);
+    ~BatchChange();
+    BatchChange(const BatchChange&) = delete;
+    BatchChange& operator=(const BatchChange&) = delete;
+
+    // At most this many toolkit runs at once; 1 (and less) runs them one after another on the
+    // calling thread.
+    void setJobs(int jobs) { jobs_ = qMax(jobs, 1); }
+    int jobs() const { return jobs_; }
+
+    // Changes files 1 to n and returns those not changed, in list order.
+    QList<NotChanged> run(int n);
+    // How many of the files the last run changed were signed (their signatures now broken).
+    int signedChanged() const { return signedChanged_; }
+
+    // The info file of a toolkit run slot: the working folder's info.txt for the first.
+    static QString infoFilePath(int slot);
+
+private:
+    struct Job;
+
+    std::unique_ptr<Job> prepare(int i, int n, int slot);
+    void start(std::unique_ptr<Job> job);
+    void finish(Job& job);
+    void collectFinished();
+    void waitWhile(const std::function<bool()>& busy);
+    void notChanged(const Job& job, const QString& reason);
+
+    template <typename F>
+    bool step(int number, F&& body, QString* why = nullptr);
+    template <typename F>
+    bool test(int number, F&& condition);
+
+    QString programFolder_;
+    Hooks hooks_;
+    int jobs_ = 1;
+    QMap<int, NotChanged> notChanged_;  // by list position, of the run under way
+    int signedChanged_ = 0;
+    std::set<int> freeSlots_;
+    std::set<std::pair<quint64, quint64>> running_;  // device and inode of files in work
+    int inFlight_ = 0;
+    std::mutex finishedLock_;
+    std::deque<std::unique_ptr<Job>> finished_;  // toolkit runs ended, not yet finished here
+    class QThreadPool* pool_ = nullptr;
+};

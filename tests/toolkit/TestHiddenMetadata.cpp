@@ -1,0 +1,235 @@
+// What a file hides besides its eight fields: the toolkit's dump names it, and an update with
+// drop_xmp drop_other_metadata takes it away for good, the pages, fields and signature staying.
+#include "TestPdf.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
+namespace {
+
+QByteArray packet(const QByteArray& properties) {
+    return R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?>
+<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
+<rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/"
+ xmlns:pdf="http://ns.adobe.com/pdf/1.3/" xmlns:xmpMM="http://ns.adobe.com/xap/1.0/mm/"
+ xmlns:pdfaid="http://www.aiim.org/pdfa/ns/id/">)" +
+           properties + R"(</rdf:Description></rdf:RDF></x:xmpmeta>
+<?xpacket end="w"?>)";
+}
+
+QByteArray creator(const QByteArray& name) {
+    return "<dc:creator><rdf:Seq><rdf:li>" + name + "</rdf:li></rdf:Seq></dc:creator>";
+}
+
+void pagesWithPackets(QPDF& pdf) {
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
+        page.getObjectHandle().replaceKey(
+            "/Metadata",
+            QPDFObjectHandle::newStream(&pdf, packet(creator("Page Ghost")).toStdString()));
+        page.getObjectHandle().replaceKey(
+            "/PieceInfo",
+            QPDFObjectHandle::parse("<< /Illustrator << /LastModified (D:2020) "
+                                    "/Private << /Note (Hidden Layer Note) >> >> >>"));
+    }
+}
+
+// Comments by two people (one with a pop-up), a link, a text field and a signature.
+void commentedForm(QPDF& pdf) {
+    QPDFObjectHandle page = QPDFPageDocumentHelper(pdf).getAllPages()[0].getObjectHandle();
+    auto annot = [&](const std::string& body) {
+        return pdf.makeIndirectObject(QPDFObjectHandle::parse(body));
+    };
+    QPDFObjectHandle note = annot(
+        "<< /Type /Annot /Subtype /Text /Rect [0 0 20 20] /T (Alice Reviewer) /Contents (fix) >>");
+    QPDFObjectHandle popup =
+        annot("<< /Type /Annot /Subtype /Popup /Rect [0 0 90 90] /T (Alice Reviewer) >>");
+    QPDFObjectHandle field = annot(
+        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (NameField) "
+        "/V (kept value) /Rect [0 0 50 20] >>");
+    QPDFObjectHandle sig = annot(
+        "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Signature1) /Rect [0 0 0 0] /V << /Type "
+        "/Sig /Filter /Adobe.PPKLite /Name (Sam Signer) /M (D:20240101) /Contents <00> >> >>");
+    page.replaceKey("/Annots", QPDFObjectHandle::newArray(
+                                   {note, popup,
+                                    annot("<< /Type /Annot /Subtype /Highlight /Rect [0 0 9 9] "
+                                          "/T (Bob Critic) /QuadPoints [0 0 9 0 0 9 9 9] >>"),
+                                    annot("<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] "
+                                          "/A << /S /URI /URI (https://example.com/) >> >>"),
+                                    field, sig}));
+    pdf.getRoot().replaceKey("/AcroForm", QPDFObjectHandle::parse("<< /SigFlags 3 >>"));
+    pdf.getRoot()
+        .getKey("/AcroForm")
+        .replaceKey("/Fields", QPDFObjectHandle::newArray({field, sig}));
+}
+
+struct Case {
+    const char* name;
+    TestPdf::Recipe recipe;
+    QList<QByteArray> laterInfo;  // revisions appended, each a new /Info
+    QStringList findings;         // dump lines, "HiddenMetadata: " left off
+    QList<QByteArray> gone;       // never again in the file, whichever way it is read
+    QStringList tags;             // what ExifTool reads after the removal, sorted: tag=value
+    QList<QByteArray> kept = {};  // still in the file, decoded
+};
+
+QList<Case> corpus() {
+    const QString pw = "pw";
+    return {
+        {"office suite, PDF/A",
+         {.info = {{"Title", "Quarterly"},
+                   {"Author", "Office Author"},
+                   {"Company", "Acme Secret Corp"},
+                   {"SourceModified", "D:20200101"}},
+          .xmp = packet(creator("Jane Office") +
+                        "<xmpMM:DocumentID>uuid:office-doc-1234</xmpMM:DocumentID>"
+                        "<pdf:Producer>OfficeSuite 7</pdf:Producer><pdfaid:part>2</pdfaid:part>"
+                        "<pdfaid:conformance>B</pdfaid:conformance>")},
+         {},
+         {"Company: Acme Secret Corp", "SourceModified: D:20200101", "XMP dc:creator: Jane Office",
+          "XMP xmpMM:DocumentID: uuid:office-doc-1234", "XMP pdf:Producer: OfficeSuite 7",
+          "XMP pdfaid:part: 2", "XMP pdfaid:conformance: B"},
+         {"Acme Secret", "Jane Office", "office-doc-1234", "OfficeSuite", "SourceModified"},
+         // The packet kept for PDF/A, which names the XMP library that wrote it.
+         {"PDF:Author=Office Author", "PDF:Title=Cleaned", "XMP-dc:Creator=Office Author",
+          "XMP-dc:Title=Cleaned", "XMP-pdfaid:Conformance=B", "XMP-pdfaid:Part=2",
+          "XMP-x:XMPToolkit"}},
+        {"per-page XMP and application data",
+         {.pages = 2, .info = {{"Title", "Drawing"}}, .shape = pagesWithPackets},
+         {},
+         {"Other XMP packets: 2", "Application data: Illustrator"},
+         {"Page Ghost", "Hidden Layer Note", "Illustrator"},
+         {"PDF:Title=Cleaned"}},
+        {"comments, a form and a signature",
+         {.info = {{"Title", "Reviewed"}}, .shape = commentedForm},
+         {},
+         {"Comments with an author: 2 (Alice Reviewer, Bob Critic)",
+          "signed: changing it breaks the signature"},
+         {"Alice Reviewer", "Bob Critic"},
+         {"PDF:Title=Cleaned"},
+         {"NameField", "kept value", "Sam Signer", "D:20240101", "https://example.com/", "(fix)"}},
+        {"three revisions",
+         {.info = {{"Title", "Draft 1"}, {"Author", "First Writer"}}},
+         {"<< /Title (Draft 2 CONFIDENTIAL) /Author (First Writer) >>",
+          "<< /Title (Final) /Author (First Writer) >>"},
+         {"Earlier revision keeps Title: Draft 2 CONFIDENTIAL",
+          "Earlier revision keeps Title: Draft 1"},
+         {"Draft 1", "Draft 2", "CONFIDENTIAL"},
+         {"PDF:Author=First Writer", "PDF:Title=Cleaned"}},
+        {"encrypted",
+         {.info = {{"Title", "Locked"}, {"Company", "Encrypted Co"}},
+          .encryption = TestPdf::Encryption::Aes256,
+          .userPassword = pw,
+          .xmp = packet(creator("Crypt Author"))},
+         {},
+         {"Company: Encrypted Co", "XMP dc:creator: Crypt Author"},
+         {"Encrypted Co", "Crypt Author"},
+         {"PDF:Title=Cleaned"}},
+    };
+}
+
+// The program's exit status; its output, both streams, in *out.
+int run(const QString& program, const QStringList& args, QByteArray* out = nullptr) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    if (out) {
+        *out = p.readAllStandardOutput() + p.readAllStandardError();
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// ExifTool's document tags with their values, sorted, but those telling the file's structure.
+QStringList exifTags(const QString& path, const QString& password) {
+    static const QRegularExpression line(R"(^\[(PDF|XMP-\w+)\]\s+(\w+)\s*: (.*)$)",
+                                         QRegularExpression::MultilineOption);
+    static const QRegularExpression structure(
+        "PDF:(PDFVersion|Linearized|PageCount|Encryption|"
+        "UserAccess|HasXFA)");
+    QByteArray out;
+    run("exiftool", {"-password", password, "-a", "-G1", "-s", path}, &out);
+    QStringList tags;
+    for (const auto& m : line.globalMatch(QString::fromUtf8(out))) {
+        const QString tag = m.captured(1) + ":" + m.captured(2);
+        tags << (tag.endsWith("XMPToolkit") ? tag : tag + "=" + m.captured(3));
+    }
+    tags.removeIf([](const QString& tag) { return structure.match(tag).hasMatch(); });
+    tags.sort();
+    return tags;
+}
+
+// The file as every revision in it reads: raw, each cut at a "%%EOF" opened, decrypted and
+// inflated by qpdf, and every stream inflated, dead ones too.
+QByteArray everyReading(const QString& path, const QString& password, QTemporaryDir& dir) {
+    const QByteArray bytes = TestPdf::readBytes(path);
+    QByteArray all = bytes + TestPdf::everyStreamInflated(bytes);
+    for (qsizetype at = bytes.indexOf("%%EOF"); at >= 0; at = bytes.indexOf("%%EOF", at + 1)) {
+        const QString cut = dir.filePath("cut.pdf"), open = dir.filePath("open.pdf");
+        TestPdf::writeBytes(cut, bytes.left(at + 5));
+        run("qpdf", {"--password=" + password, "--decrypt", "--qdf", "--object-streams=disable",
+                     "--decode-level=all", cut, open});
+        all += TestPdf::readBytes(open);
+    }
+    return all;
+}
+
+}  // namespace
+
+class TestHiddenMetadata : public QObject {
+    Q_OBJECT
+
+private slots:
+    void namedThenRemovedForGood() {
+        const QString toolkit = qEnvironmentVariable("QUILLSET_PDFTK");
+        for (const Case& c : corpus()) {
+            QTemporaryDir dir;
+            const QString in = dir.filePath("in.pdf"), out = dir.filePath("out.pdf");
+            QVERIFY(TestPdf::write(in, c.recipe));
+            for (const QByteArray& info : c.laterInfo) {
+                TestPdf::appendInfoRevision(in, info);
+            }
+            const QString pw = c.recipe.userPassword;
+            const QStringList input =
+                QStringList{in} + (pw.isEmpty() ? QStringList() : QStringList{"input_pw", pw});
+            QByteArray dump;
+            QVERIFY2(run(toolkit, input + QStringList{"dump_data", "output", "-", "show_hidden"},
+                         &dump) == 0,
+                     c.name);
+            QStringList findings;
+            for (const QByteArray& l : dump.split('\n')) {
+                if (l.startsWith("HiddenMetadata: ")) {
+                    findings << QString::fromUtf8(l.mid(16).trimmed());
+                }
+            }
+            QCOMPARE(findings.join(" | "), c.findings.join(" | "));
+
+            TestPdf::writeBytes(dir.filePath("info.txt"),
+                                "InfoBegin\nInfoKey: Title\nInfoValue: Cleaned\n");
+            QByteArray errors;
+            QVERIFY2(run(toolkit,
+                         input + QStringList{"update_info", dir.filePath("info.txt"), "output", out,
+                                             "drop_xmp", "drop_other_metadata", "dont_ask"},
+                         &errors) == 0,
+                     c.name + errors);
+            QCOMPARE(exifTags(out, pw).join(" "), c.tags.join(" "));
+            QCOMPARE(TestPdf::readInfo(out, pw).value("Title"), "Cleaned");
+            const QByteArray readings = everyReading(out, pw, dir);
+            for (const QByteArray& gone : c.gone) {
+                QVERIFY2(!readings.contains(gone), c.name + (" still holds " + gone));
+            }
+            for (const QByteArray& kept : c.kept) {
+                QVERIFY2(readings.contains(kept), c.name + (" lost " + kept));
+            }
+            QVERIFY2(run("qpdf", {"--check", "--password=" + pw, out}) == 0, c.name);
+            QCOMPARE(TestPdf::pageContents(out, pw), TestPdf::pageContents(in, pw));
+            QCOMPARE(TestPdf::isEncrypted(out, pw), TestPdf::isEncrypted(in, pw));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHiddenMetadata)
+#include "TestHiddenMetadata.moc"

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The append-only update's promise, checked on the written file apart from how it was planned,
+// before it takes the document's place: the input's bytes are all there, unchanged but for
+// ranges turned to spaces and a packet rewritten in place, followed by the appended tail; libqpdf
+// reads the same objects from the output as from the input up to its end (data after it is not
+// the PDF's), but those the update replaced or freed; and
+// every live object next to a blanked range reads back identical (parsed value and stream data).
+class AppendCheck {
+public:
+    using Range = std::pair<long long, long long>;  // [begin, end)
+
+    struct Change {
+        std::vector<Range> blanks;  // sorted, apart
+        Range inPlace;              // rewritten in place, when not empty
+        std::set<int> replaced;     // object numbers the appended revision defines
+        std::set<int> freed;        // listed, referred to by nothing, and freed by it
+        long long end = 0;          // where the input's PDF ends, data after it kept
+    };
+
+    // What is wrong with the output at `path` for the input `data`, or nullopt when nothing is.
+    // `everyObject` compares every object, not only those next to a blanked range.
+    static std::optional<std::string> problem(const char* data, long long size,
+                                              const std::string& path, const Change& change,
+                                              bool everyObject = false);
+};

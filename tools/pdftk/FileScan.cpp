@@ -1,0 +1,119 @@
+#include "FileScan.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool isDelimiter(char c) {
+    return std::strchr("()<>[]{}/%", c) != nullptr && c != '\0';
+}
+
+// Reads "N G" ending just before `p` (blanks after it allowed); returns where N begins, or -1.
+long long numbersBefore(const char* data, long long p, long long fields[2]) {
+    for (int f = 1; f >= 0; --f) {
+        const long long blankEnd = p;
+        while (p >= 0 && isSpace(data[p])) {
+            --p;
+        }
+        const long long digitsEnd = p;
+        while (p >= 0 && isDigit(data[p]) && digitsEnd - p < 10) {
+            --p;
+        }
+        if (blankEnd == digitsEnd || digitsEnd == p) {
+            return -1;
+        }
+        fields[f] = 0;
+        for (long long d = p + 1; d <= digitsEnd; ++d) {
+            fields[f] = fields[f] * 10 + (data[d] - '0');
+        }
+    }
+    const bool starts = p < 0 || isSpace(data[p]) || isDelimiter(data[p]);
+    return starts && fields[0] <= 0x7fffffff && fields[1] <= 0xffff ? p + 1 : -1;
+}
+
+}  // namespace
+
+FileScan::FileScan(const char* data, long long size, std::vector<long long> starts)
+    : data_(data), size_(size), starts_(std::move(starts)) {
+    // "obj" ends a header when digits, a blank, digits and a blank come before it.
+    for (const char* at = data_; at < data_ + size_;) {
+        const char* hit =
+            static_cast<const char*>(::memmem(at, size_t(data_ + size_ - at), "obj", 3));
+        if (!hit) {
+            break;
+        }
+        at = hit + 3;
+        const long long end = hit - data_ + 3;
+        if (end < size_ && !isSpace(data_[end]) && !isDelimiter(data_[end])) {
+            continue;
+        }
+        long long fields[2];
+        const long long start = numbersBefore(data_, hit - data_ - 1, fields);
+        if (start >= 0) {
+            headers_.push_back({start, int(fields[0]), int(fields[1])});
+            starts_.push_back(start);
+        }
+    }
+    findKeyword("xref", true);
+    findKeyword("startxref", false);
+    findKeyword("trailer", true, &trailers_);
+    findKeyword("%%EOF", false);
+    std::sort(starts_.begin(), starts_.end());
+}
+
+void FileScan::findKeyword(const char* word, bool atBlank, std::vector<long long>* into) {
+    const size_t n = std::strlen(word);
+    for (const char* at = data_; at < data_ + size_;) {
+        const char* hit =
+            static_cast<const char*>(::memmem(at, size_t(data_ + size_ - at), word, n));
+        if (!hit) {
+            return;
+        }
+        at = hit + n;
+        if (atBlank && hit > data_ && !isSpace(hit[-1])) {
+            continue;
+        }
+        starts_.push_back(hit - data_);
+        if (into) {
+            into->push_back(hit - data_);
+        }
+    }
+}
+
+long long FileScan::next(long long offset) const {
+    const auto it = std::upper_bound(starts_.begin(), starts_.end(), offset);
+    return it == starts_.end() ? size_ : *it;
+}
+
+bool FileScan::holds(long long offset, const char* word) const {
+    return ::memmem(data_ + offset, size_t(next(offset) - offset), word, std::strlen(word)) !=
+           nullptr;
+}
+
+void FileScan::references(const char* data, long long size, std::set<std::pair<int, int>>& into) {
+    for (const char* at = data; at < data + size;) {
+        const char* hit = static_cast<const char*>(std::memchr(at, 'R', size_t(data + size - at)));
+        if (!hit) {
+            return;
+        }
+        at = hit + 1;
+        const long long end = hit - data + 1;
+        if (end < size && !isSpace(data[end]) && !isDelimiter(data[end])) {
+            continue;
+        }
+        long long fields[2];
+        if (numbersBefore(data, hit - data - 1, fields) >= 0) {
+            into.emplace(int(fields[0]), int(fields[1]));
+        }
+    }
+}

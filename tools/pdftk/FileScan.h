@@ -1,0 +1,43 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+// What a forward read of the bytes finds, whatever the cross-reference data claims: every
+// "N G obj" header and every start of cross-reference data ("xref", "trailer", "startxref",
+// "%%EOF"). An object owns the bytes from its header to the next of these, never more: a
+// /Length or /Prev that lies cannot make a range run over another object.
+class FileScan {
+public:
+    struct Header {
+        long long offset = 0;
+        int object = 0;
+        int generation = 0;
+    };
+
+    // `starts` are more starts, where the cross-reference data read says objects and sections
+    // lie.
+    FileScan(const char* data, long long size, std::vector<long long> starts);
+
+    const std::vector<Header>& headers() const { return headers_; }
+    // Where each "trailer" keyword lies.
+    const std::vector<long long>& trailers() const { return trailers_; }
+    // The first header or start of cross-reference data after `offset`, or the file's end.
+    long long next(long long offset) const;
+    // Whether `word` occurs in the bytes from `offset` to next(offset).
+    bool holds(long long offset, const char* word) const;
+
+    // Every "N G R" in `data`, as (N, G).
+    static void references(const char* data, long long size, std::set<std::pair<int, int>>& into);
+
+private:
+    void findKeyword(const char* word, bool atLineStart, std::vector<long long>* into = nullptr);
+
+    const char* data_;
+    long long size_;
+    std::vector<Header> headers_;
+    std::vector<long long> trailers_;
+    std::vector<long long> starts_;  // sorted
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <qpdf/QPDF.hh>
+
+#include <string>
+#include <vector>
+
+// What a file carries besides the eight document-information fields, one finding a line:
+// other /Info keys, XMP values /Info does not hold, other XMP packets, application data,
+// comment authors, values earlier revisions still hold, and a signature a change would break.
+// It reads only what leads to metadata, never every object.
+class HiddenMetadata {
+public:
+    // `pdf` is the open document, `path` its file (earlier revisions are read from the bytes),
+    // `password` what opened it. Values come as UTF-8.
+    static std::vector<std::string> findings(QPDF& pdf, const std::string& path,
+                                             const std::string& password);
+
+    // Whether the document holds a signed signature field.
+    static bool isSigned(QPDF& pdf);
+    // The same for the file at `path`, opened only when its bytes name a /ByteRange (which a
+    // signature dictionary holds, outside object streams): the append path loads no document.
+    static bool isSignedFile(const std::string& path, const std::string& password);
+
+    // The eight fields the program shows and sets.
+    static bool isStandardKey(const std::string& key);
+    // An annotation that is a comment, with an author in /T (a widget's /T names its field;
+    // a pop-up's repeats its comment's).
+    static bool isComment(QPDFObjectHandle annotation);
+};
