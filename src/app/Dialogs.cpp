@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QPushButton>
 
 #include <deque>
 
@@ -62,6 +63,37 @@ QMessageBox::StandardButton Dialogs::message(QWidget* parent, const QString& tex
     QMessageBox box(icon, caption, displayed(text), buttons, parent);
     box.setTextFormat(Qt::PlainText);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+int Dialogs::choose(QWidget* parent, const QString& text, const QString& details,
+                    const QStringList& buttons) {
+    const qsizetype last = buttons.size() - 1;
+    if (script().on) {
+        Shown shown{Kind::Message, applicationTitle(), text};
+        shown.details = details;
+        shown.choices = buttons;
+        const QVariant answer = scripted(std::move(shown));
+        const qsizetype chosen = answer.typeId() == QMetaType::QString
+                                     ? buttons.indexOf(answer.toString())
+                                     : (answer.isValid() ? answer.toInt() : last);
+        return static_cast<int>(chosen >= 0 && chosen <= last ? chosen : last);
+    }
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), displayed(text), QMessageBox::NoButton,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDetailedText(details);
+    QList<QPushButton*> added;
+    for (const QString& caption : buttons) {
+        added << box.addButton(
+            caption, added.size() == last ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    }
+    if (!added.isEmpty()) {
+        box.setDefaultButton(added.last());
+        box.setEscapeButton(added.last());
+    }
+    box.exec();
+    const qsizetype chosen = added.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    return static_cast<int>(chosen >= 0 ? chosen : last);
 }
 
 namespace {

@@ -69,18 +69,38 @@ QLabel* makeDateHint(QGroupBox* frame, const char* name) {
     return hint;
 }
 
-// The fields whose text is read as a date.
-constexpr std::array<int, 2> kDateFields = {6, 7};
-
 // Toolkit calls at once: the setting "Jobs", by default the number of cores.
 int jobsSetting() {
     const QString cores = QString::number(QThread::idealThreadCount());
     return qMax(static_cast<int>(LeadingNumber(GetSetting(QStringLiteral("Jobs"), cores))), 1);
 }
 
+// A path as the closing box shows it: never broken across lines, and cut in the middle when
+// too long for one.
+QString unbrokenPath(const QString& path) {
+    constexpr qsizetype kLongest = 90;
+    QList<uint> chars = path.toUcs4();
+    if (chars.size() > kLongest) {
+        const QList<uint> end = chars.mid(chars.size() - kLongest / 2);
+        chars = chars.mid(0, kLongest / 2 - 1) + QList<uint>{0x2026} + end;  // "…"
+    }
+    QString shown;
+    for (const uint c : std::as_const(chars)) {
+        if (!shown.isEmpty()) {
+            shown += QChar(0x2060);  // word joiner: no line break here
+        }
+        const char32_t code = c == ' ' ? 0x00A0 : c;  // a space that does not break
+        shown += QString::fromUcs4(&code, 1);
+    }
+    return shown;
+}
+
+// The fields whose text is read as a date.
+constexpr std::array<int, 2> kDateFields = {6, 7};
+
 }  // namespace
 
-Form2::Form2(QWidget* mainWindow, const FileList& files, std::function<bool()> passwordPrompted)
+Form2::Form2(QWidget* mainWindow, FileList& files, std::function<bool()> passwordPrompted)
     : mainWindow_(mainWindow), files_(files), passwordPrompted_(std::move(passwordPrompted)) {
     setObjectName(kWindow);
     setWindowTitle(kWindow);
@@ -386,9 +406,7 @@ void Form2::PushButton4_Click() {
     hooks.path = [this](int i) { return files_.rowText(i); };
     hooks.choices = [this](int, const QString&) { return choicesToWrite(); };
     hooks.passwordWanted = passwordPrompted_;
-    hooks.password = [this](const QString& path) {
-        return Dialogs::filePassword(this, path);
-    };
+    hooks.password = [this](const QString& path) { return Dialogs::filePassword(this, path); };
     hooks.stopRequested = [this] { return closing_; };
     // One call at a time the bar shows the share begun; several at once, the share finished.
     hooks.begun = [&](int i, int count) {
@@ -408,10 +426,7 @@ void Form2::PushButton4_Click() {
     batch.setJobs(jobs);
     const QList<NotChanged> notChanged = batch.run(n);
     if (!closing_) {
-        g.step(264, [&] {
-            Dialogs::message(this,
-                             RunSummary(n, notChanged) + SignedSummary(batch.signedChanged()));
-        });
+        g.step(264, [&] { showClosingBox(n, notChanged, batch.signedChanged()); });
     }
     runDates_.reset();
     g.step(266, [&] { unsetCursor(); });
@@ -420,6 +435,25 @@ void Form2::PushButton4_Click() {
     PushButton3->setEnabled(true);
     PushButton4->setEnabled(true);
     running_ = false;
+}
+
+void Form2::showClosingBox(int fileCount, const QList<NotChanged>& notChanged, int signedChanged) {
+    const QString signedNote = SignedSummary(signedChanged);
+    if (notChanged.isEmpty()) {
+        Dialogs::message(this, RunSummary(fileCount, notChanged) + signedNote);
+        return;
+    }
+    const int answer = Dialogs::choose(
+        this, RunSummary(fileCount, notChanged, 10, unbrokenPath) + signedNote,
+        RunSummaryDetails(notChanged),
+        {QStringLiteral("Keep only these in the list"), QStringLiteral("Keep the whole list")});
+    if (answer == 0) {
+        QStringList failed;
+        for (const NotChanged& file : notChanged) {
+            failed << file.path;
+        }
+        files_.keepOnly(failed);
+    }
 }
 
 void Form2::showEvent(QShowEvent* event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FieldChoices.h"
+#include "RunSummary.h"
 #include "TypedDate.h"
 
 #include <QCursor>
@@ -26,7 +27,7 @@ class Form2 : public QWidget {
 
 public:
     // The main window (shown again by "< Back"), its file list and its password option.
-    Form2(QWidget* mainWindow, const FileList& files, std::function<bool()> passwordPrompted);
+    Form2(QWidget* mainWindow, FileList& files, std::function<bool()> passwordPrompted);
     ~Form2() override;
 
     // Sets the window up; runs once, on first showing.
@@ -66,6 +67,8 @@ private:
     void showDateWritten(int k);
     // Whether the run may begin: every date reads, and a run that changes no field is meant.
     bool readyToChange();
+    // The box that ends a run; with files not changed, it offers to keep only those listed.
+    void showClosingBox(int fileCount, const QList<NotChanged>& notChanged, int signedChanged);
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
@@ -113,7 +116,7 @@ private:
     std::array<QLineEdit*, FieldChoices::kFieldCount> text_{};
 
     QWidget* mainWindow_;
-    const FileList& files_;
+    FileList& files_;
     std::function<bool()> passwordPrompted_;
     std::optional<QCursor> handCursor_;
     bool loaded_ = false;

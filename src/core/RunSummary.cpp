@@ -1,6 +1,18 @@
 #include "RunSummary.h"
 
-QString RunSummary(int fileCount, const QList<NotChanged>& notChanged, int shown) {
+#include "PathHelpers.h"
+
+namespace {
+
+// The path's line and the reason's, without the path a reason may carry again.
+QString named(const NotChanged& file, const QString& shownPath, const QString& lineEnd) {
+    return shownPath + lineEnd + QStringLiteral("    ") + WithoutPath(file.reason, file.path);
+}
+
+}  // namespace
+
+QString RunSummary(int fileCount, const QList<NotChanged>& notChanged, int shown,
+                   const std::function<QString(const QString&)>& showPath) {
     QString text = QStringLiteral("Done.");
     if (notChanged.isEmpty()) {
         return text;
@@ -12,7 +24,8 @@ QString RunSummary(int fileCount, const QList<NotChanged>& notChanged, int shown
                                          .arg(notChanged.size())
                                          .arg(fileCount);
     for (qsizetype i = 0; i < notChanged.size() && i < shown; ++i) {
-        text += crlf + notChanged[i].path + QStringLiteral(": ") + notChanged[i].reason;
+        const QString& path = notChanged[i].path;
+        text += crlf + named(notChanged[i], showPath ? showPath(path) : path, crlf);
     }
     if (notChanged.size() > shown) {
         text += crlf + QStringLiteral("and %1 more").arg(notChanged.size() - shown);
@@ -29,4 +42,12 @@ QString SignedSummary(int signedChanged) {
                 ? QStringLiteral("1 changed file was signed: its signature no longer holds.")
                 : QStringLiteral("%1 changed files were signed: their signatures no longer hold.")
                       .arg(signedChanged));
+}
+
+QString RunSummaryDetails(const QList<NotChanged>& notChanged) {
+    QString text;
+    for (const NotChanged& file : notChanged) {
+        text += named(file, file.path, QStringLiteral("\n")) + QLatin1Char('\n');
+    }
+    return text;
 }

@@ -2,6 +2,7 @@
 
 #include "HandlerFailure.h"
 
+#include <QHash>
 #include <QTreeWidget>
 
 namespace {
@@ -35,6 +36,24 @@ bool FileList::removeSelected() {
     }
     delete item;
     return true;
+}
+
+void FileList::keepOnly(const QStringList& paths) {
+    QHash<QString, int> wanted;
+    for (const QString& path : paths) {
+        ++wanted[path];
+    }
+    QList<QTreeWidgetItem*> kept;
+    for (QTreeWidgetItem* row : view_->invisibleRootItem()->takeChildren()) {
+        const auto left = wanted.find(row->text(0));
+        if (left != wanted.end() && *left > 0) {
+            --*left;
+            kept << row;
+        } else {
+            delete row;
+        }
+    }
+    view_->addTopLevelItems(kept);
 }
 
 void FileList::clear() {

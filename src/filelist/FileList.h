@@ -17,6 +17,9 @@ public:
     // Removes the selected row; false when no row is selected.
     bool removeSelected();
     void clear();
+    // Keeps only the rows whose text is among `paths` (as many rows of a text as it is given
+    // times), in their order.
+    void keepOnly(const QStringList& paths);
     int count() const;
     // The text of row i, counted from 1.
     QString rowText(int i) const;
