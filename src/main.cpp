@@ -11,8 +11,7 @@ int main(int argc, char* argv[]) {
     EndOnSignals();
     Form1 form;
     form.Form_Load();
-    // "Open With": the files and folders given are listed as a drop lists them.
-    form.ListView1_OLEDragDrop(QApplication::arguments().mid(1));
+    form.openWith(QApplication::arguments().mid(1));
     form.show();
     return QApplication::exec();
 }

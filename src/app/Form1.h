@@ -28,6 +28,9 @@ public:
     void Form_Load();
 
     FileList& fileList() { return fileList_; }
+    // "Open With": lists the files and folders the program was started with, folders walked
+    // as a drop walks them.
+    void openWith(const QStringList& paths) { ListView1_OLEDragDrop(paths); }
     bool passwordPrompted() const;
 
     // The hand pointer loaded at start, if its file was there.

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -212,7 +213,7 @@ QString Cli::password() {
         if (quiet) {
             struct termios silent = saved;
             silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-            ::tcsetattr(tty.handle(), TCSAFLUSH, &silent);
+            ::tcsetattr(tty.handle(), TCSANOW, &silent);  // keeps what was typed ahead
         }
         QByteArray line;
         char c = 0;
@@ -220,7 +221,7 @@ QString Cli::password() {
             line += c;
         }
         if (quiet) {
-            ::tcsetattr(tty.handle(), TCSAFLUSH, &saved);
+            ::tcsetattr(tty.handle(), TCSANOW, &saved);
         }
         tty.write("\n");
         password_ = QString::fromUtf8(line);
@@ -467,7 +468,7 @@ int Cli::runPlanned(const QList<Planned>& planned) {
     const bool withPassword = !options_.passwordFile.isEmpty() || options_.askPassword;
     const QString pass = password();
 
-    Progress progress(err_, static_cast<int>(work.size()));
+    std::optional<Progress> progress(std::in_place, err_, static_cast<int>(work.size()));
     QList<std::optional<Outcome>> ended(work.size());
     BatchChange::Hooks hooks;
     hooks.path = [&](int i) { return work[i - 1].path; };
@@ -479,7 +480,7 @@ int Cli::runPlanned(const QList<Planned>& planned) {
     hooks.ended = [&](int i, const QString& path, const QString& reason) {
         ended[i - 1] = Outcome{
             path, reason.isEmpty() ? QStringLiteral("changed") : QStringLiteral("failed"), reason};
-        progress.done(path);
+        progress->done(path);
     };
     hooks.fault = [this](int step, const QString& description) {
         write(err_, QStringLiteral("quillset-cli: %1 (step %2)\n").arg(description).arg(step));
@@ -493,6 +494,7 @@ int Cli::runPlanned(const QList<Planned>& planned) {
             ended[i].value_or(Outcome{work[i].path, QStringLiteral("unchanged"),
                                       QStringLiteral("not begun: the run was stopped")}));
     }
+    progress.reset();  // the line is cleared before the summary
     return report(outcomes);
 }
 

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -45,6 +46,18 @@ private slots:
     }
 
     void cleanup() { program.reset(); }
+
+    // quillset FILE FOLDER: the file as given, the folder's files below it, nothing else.
+    void openWithListsTheGivenFiles() {
+        QTemporaryDir dir;
+        for (const char* name : {"given.pdf", "folder/b.pdf", "folder/sub/a.txt", "other.pdf"}) {
+            QDir().mkpath(QFileInfo(dir.filePath(name)).path());
+            QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+        }
+        form->openWith({dir.filePath("given.pdf"), dir.filePath("folder")});
+        QCOMPARE(rows(), QStringList({dir.filePath("given.pdf"), dir.filePath("folder/b.pdf"),
+                                      dir.filePath("folder/sub/a.txt")}));
+    }
 
     void startsAsDesigned() {
         QVERIFY(dialogs->shown().isEmpty());

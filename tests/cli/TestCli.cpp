@@ -15,11 +15,11 @@
 namespace {
 
 const QMap<QString, QString> kOriginal = {{"Title", "Old title"},
-                                          {"Subject", "Old subject"},
+                                          {"Subject", "Subject before"},
                                           {"Author", "Old author"},
-                                          {"Keywords", "old, words"},
-                                          {"Creator", "Old creator"},
-                                          {"Producer", "Old producer"},
+                                          {"Keywords", "kept, words"},
+                                          {"Creator", "Creator before"},
+                                          {"Producer", "Producer before"},
                                           {"CreationDate", "D:20010101000000Z"},
                                           {"ModDate", "D:20020202000000+02'00'"}};
 

@@ -1,5 +1,7 @@
 // Changing the fields of a document by appending a revision: which files take that path, and
 // that the result is a sound PDF with the new values and no trace of the old ones.
+#include "AppendCheck.h"
+#include "BlankPlan.h"
 #include "TestPdf.h"
 
 #include <QFile>
@@ -411,6 +413,67 @@ private slots:
             const QByteArray inflated = TestPdf::everyStreamInflated(written.left(end));
             for (const QByteArray& value : old) {
                 QVERIFY2(!cut.contains(value) && !inflated.contains(value), value.constData());
+            }
+        }
+    }
+
+    // The check before the rename, on its own: any live byte or object changed is found.
+    void checkFindsDamage_data() {
+        QTest::addColumn<QByteArray>("from");  // in the written file, replaced by `to`
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<bool>("blanked");  // the range told as blanked
+        QTest::addColumn<int>("replaced");  // an object told as replaced besides /Info
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("sound") << QByteArray("(Ancient title)") << QByteArray(15, ' ') << true << 0
+                               << false;
+        QTest::newRow("a live byte")
+            << QByteArray("612") << QByteArray("613") << false << 0 << true;
+        QTest::newRow("a live object blanked")
+            << QByteArray("/Type /Page ") << QByteArray(12, ' ') << true << 0 << true;
+        QTest::newRow("a live object replaced")
+            << QByteArray() << QByteArray() << false << 3 << true;
+    }
+    void checkFindsDamage() {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(bool, blanked);
+        QFETCH(int, replaced);
+        RawPdf f;
+        f.pages();
+        f.object(4, "<< /Title (Ancient title) >>");
+        const QByteArray in = f.revision("/Root 1 0 R /Info 4 0 R") ? f.bytes : QByteArray();
+        f.object(4, "<< /Title (Fresh title) >>");
+        f.revision("/Root 1 0 R /Info 4 0 R");
+        const qsizetype at = f.bytes.indexOf(from);
+        f.bytes.replace(at, to.size(), to);
+        TestPdf::writeBytes(path("out.pdf"), f.bytes);
+        AppendCheck::Change change{{}, {}, {4, replaced}};
+        if (blanked) {
+            change.blanks = {{at, at + to.size()}};
+        }
+        QTEST(
+            bool(AppendCheck::problem(in.data(), in.size(), path("out.pdf").toStdString(), change)),
+            "damaged");
+    }
+
+    // The planner on its own: a dead object is blanked, one inside a live attachment is not.
+    void planKeepsLiveBytes() {
+        RawPdf f;
+        f.pages("/Extra 5 0 R");
+        f.object(5, streamBody("/Type /EmbeddedFile", "4 0 obj\n(Inside)\nendobj"));
+        f.bytes += "4 0 obj\n(Outside)\nendobj\n";
+        f.revision("/Root 1 0 R");
+        QPDF refs;
+        const XrefChain chain(refs, f.bytes.constData(), f.bytes.size());
+        const FileScan scan(chain);
+        for (const QByteArray& body : {"(Outside)", "(Inside)"}) {
+            BlankPlan plan(chain, scan);
+            const qsizetype at = f.bytes.indexOf(body);
+            plan.add(at - 8, {at, at + body.size()});
+            if (body == "(Outside)") {
+                QVERIFY(plan.ranges() == std::vector<BlankPlan::Range>({{at, at + body.size()}}));
+            } else {
+                QVERIFY_THROWS_EXCEPTION(XrefChain::Unsure, plan.ranges());
             }
         }
     }

@@ -40,31 +40,22 @@ void pagesWithPackets(QPDF& pdf) {
 
 // Comments by two people (one with a pop-up), a link, a text field and a signature.
 void commentedForm(QPDF& pdf) {
-    QPDFObjectHandle page = QPDFPageDocumentHelper(pdf).getAllPages()[0].getObjectHandle();
-    auto annot = [&](const std::string& body) {
-        return pdf.makeIndirectObject(QPDFObjectHandle::parse(body));
-    };
-    QPDFObjectHandle note = annot(
-        "<< /Type /Annot /Subtype /Text /Rect [0 0 20 20] /T (Alice Reviewer) /Contents (fix) >>");
-    QPDFObjectHandle popup =
-        annot("<< /Type /Annot /Subtype /Popup /Rect [0 0 90 90] /T (Alice Reviewer) >>");
-    QPDFObjectHandle field = annot(
-        "<< /Type /Annot /Subtype /Widget /FT /Tx /T (NameField) "
-        "/V (kept value) /Rect [0 0 50 20] >>");
-    QPDFObjectHandle sig = annot(
-        "<< /Type /Annot /Subtype /Widget /FT /Sig /T (Signature1) /Rect [0 0 0 0] /V << /Type "
-        "/Sig /Filter /Adobe.PPKLite /Name (Sam Signer) /M (D:20240101) /Contents <00> >> >>");
-    page.replaceKey("/Annots", QPDFObjectHandle::newArray(
-                                   {note, popup,
-                                    annot("<< /Type /Annot /Subtype /Highlight /Rect [0 0 9 9] "
-                                          "/T (Bob Critic) /QuadPoints [0 0 9 0 0 9 9 9] >>"),
-                                    annot("<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] "
-                                          "/A << /S /URI /URI (https://example.com/) >> >>"),
-                                    field, sig}));
-    pdf.getRoot().replaceKey("/AcroForm", QPDFObjectHandle::parse("<< /SigFlags 3 >>"));
-    pdf.getRoot()
-        .getKey("/AcroForm")
-        .replaceKey("/Fields", QPDFObjectHandle::newArray({field, sig}));
+    QPDFObjectHandle annots = QPDFObjectHandle::newArray();
+    for (const char* body :
+         {"/Text /T (Alice Reviewer) /Contents (fix)", "/Popup /T (Alice Reviewer)",
+          "/Highlight /T (Bob Critic) /QuadPoints [0 0 9 0 0 9 9 9]",
+          "/Link /A << /S /URI /URI (https://example.com/) >>",
+          "/Widget /FT /Tx /T (NameField) /V (kept value)",
+          "/Widget /FT /Sig /T (Signature1) /V << /Type /Sig /Filter /Adobe.PPKLite "
+          "/Name (Sam Signer) /M (D:20240101) /Contents <00> >>"}) {
+        annots.appendItem(pdf.makeIndirectObject(QPDFObjectHandle::parse(
+            std::string("<< /Type /Annot /Rect [0 0 9 9] /Subtype ") + body + " >>")));
+    }
+    QPDFPageDocumentHelper(pdf).getAllPages()[0].getObjectHandle().replaceKey("/Annots", annots);
+    pdf.getRoot().replaceKey(
+        "/AcroForm", QPDFObjectHandle::newDictionary(
+                         {{"/Fields", QPDFObjectHandle::newArray(
+                                          {annots.getArrayItem(4), annots.getArrayItem(5)})}}));
 }
 
 struct Case {

@@ -51,7 +51,7 @@ bool sameEntry(const QPDFXRefEntry& a, const QPDFXRefEntry& b) {
 
 std::string raw(QPDFObjectHandle object) {
     if (!object.isStream()) {
-        return object.unparse();
+        return object.unparseResolved();  // unparse() gives an indirect object as "N G R"
     }
     std::shared_ptr<Buffer> data = object.getRawStreamData();
     return object.getDict().unparse() + " stream " +

@@ -91,6 +91,9 @@ AppendUpdate::AppendUpdate(const std::string& path) {
         plan(path);
     } catch (const Unsure&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        // Its memory follows the file's bytes: out of it, the full rewrite would need more.
+        throw ToolkitError("not enough memory to read " + path);
     } catch (const std::exception& e) {
         // libqpdf's own complaints about the input, too, mean: not sure.
         throw Unsure(e.what());
@@ -158,20 +161,7 @@ void AppendUpdate::plan(const std::string& path) {
         throw Unsure("a direct /Info");
     }
 
-    // What the update replaces is dead in the output; everything else that is live stays so.
-    std::vector<long long> starts;
-    for (const XrefChain::Section& section : chain_->sections()) {
-        starts.push_back(section.offset);
-        if (section.trailerAt >= 0) {
-            starts.push_back(section.trailerAt);
-        }
-        for (const XrefChain::Entry& e : section.entries) {
-            if (e.type == 1) {
-                starts.push_back(e.field1);
-            }
-        }
-    }
-    scan_ = std::make_unique<FileScan>(data_, size_, std::move(starts));
+    scan_ = std::make_unique<FileScan>(*chain_);
     blanks_ = std::make_unique<BlankPlan>(*chain_, *scan_);
     const XrefChain::Entry infoNow = chain_->current(infoAt_.getObj());
     if (info_.isInitialized() && infoNow.type == 1) {

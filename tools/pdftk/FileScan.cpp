@@ -43,8 +43,18 @@ long long numbersBefore(const char* data, long long p, long long fields[2]) {
 
 }  // namespace
 
-FileScan::FileScan(const char* data, long long size, std::vector<long long> starts)
-    : data_(data), size_(size), starts_(std::move(starts)) {
+FileScan::FileScan(const XrefChain& chain) : data_(chain.data()), size_(chain.size()) {
+    for (const XrefChain::Section& section : chain.sections()) {
+        starts_.push_back(section.offset);
+        if (section.trailerAt >= 0) {
+            starts_.push_back(section.trailerAt);
+        }
+        for (const XrefChain::Entry& e : section.entries) {
+            if (e.type == 1) {
+                starts_.push_back(e.field1);
+            }
+        }
+    }
     // "obj" ends a header when digits, a blank, digits and a blank come before it.
     for (const char* at = data_; at < data_ + size_;) {
         const char* hit =

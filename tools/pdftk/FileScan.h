@@ -1,5 +1,7 @@
 #pragma once
 
+#include "XrefChain.h"
+
 #include <set>
 #include <string>
 #include <utility>
@@ -17,9 +19,8 @@ public:
         int generation = 0;
     };
 
-    // `starts` are more starts, where the cross-reference data read says objects and sections
-    // lie.
-    FileScan(const char* data, long long size, std::vector<long long> starts);
+    // Where `chain` says objects and sections lie counts as starts too.
+    explicit FileScan(const XrefChain& chain);
 
     const std::vector<Header>& headers() const { return headers_; }
     // Where each "trailer" keyword lies.
