@@ -72,8 +72,7 @@ void Form1::buildControls() {
     PushButton3 = MakeButton(this, "PushButton3", QStringLiteral("Help"), 120, 120, 7800);
     ListView1 = makeList(this, "ListView1",
                          QStringLiteral("Drag and drop files here. Double-click item to remove "
-                                        "it. Move bar to right and out of window to reveal full "
-                                        "names."),
+                                        "it. Point at an item to see its full name."),
                          630);
     PushButton1 =
         MakeButton(this, "PushButton1", QStringLiteral("Add PDF File(s)"), 120, 2550, 3840);
@@ -99,6 +98,12 @@ void Form1::buildControls() {
     SetTabOrder({ListView1, PushButton3, Check1, ListView2, PushButton1, PushButton4, PushButton2,
                  PushButton9, PushButton10});
     ListView1->setFocus();
+    // Whole file names: the one column fills the list, long paths lose their middle (the
+    // row's tooltip has all of it), and several rows can be taken at once.
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setTextElideMode(Qt::ElideMiddle);
+    ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListView1->header()->setStretchLastSection(true);
 
     connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
     connect(PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
@@ -148,7 +153,10 @@ void Form1::Form_Load() {
                   QStringLiteral("Click on file above - This is how your file appears to this "
                                  "software"));
     });
-    g.step(136, [&] { ListView2->setColumnWidth(0, Twips(7000)); });
+    // As wide as the list at least: no empty band beside the header.
+    g.step(136, [&] {
+        ListView2->setColumnWidth(0, std::max(Twips(7000), ListView2->contentsRect().width()));
+    });
     g.step(138, [&] {
         const QString stored = GetSetting(QStringLiteral("Check1"), QStringLiteral("0"));
         bool isNumber = false;

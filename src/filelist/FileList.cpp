@@ -15,6 +15,7 @@ QTreeWidgetItem* selectedItem(const QTreeWidget* view) {
 void FileList::append(const QString& path) {
     auto* item = new QTreeWidgetItem(view_);
     item->setText(0, path);
+    item->setToolTip(0, path);
 }
 
 void FileList::append(const QStringList& paths) {
@@ -25,17 +26,15 @@ void FileList::append(const QStringList& paths) {
     items.reserve(paths.size());
     for (const QString& path : paths) {
         items << new QTreeWidgetItem(QStringList{path});
+        items.last()->setToolTip(0, path);
     }
     view_->addTopLevelItems(items);
 }
 
 bool FileList::removeSelected() {
-    QTreeWidgetItem* item = selectedItem(view_);
-    if (!item) {
-        return false;
-    }
-    delete item;
-    return true;
+    const QList<QTreeWidgetItem*> selected = view_->selectedItems();
+    qDeleteAll(selected);
+    return !selected.isEmpty();
 }
 
 void FileList::keepOnly(const QStringList& paths) {

@@ -14,7 +14,7 @@ public:
     void append(const QString& path);
     // Appends many rows at once, in order.
     void append(const QStringList& paths);
-    // Removes the selected row; false when no row is selected.
+    // Removes the selected rows; false when no row is selected.
     bool removeSelected();
     void clear();
     // Keeps only the rows whose text is among `paths` (as many rows of a text as it is given
