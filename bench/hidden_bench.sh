@@ -23,7 +23,7 @@ cpu() {
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
 
 printf '%-16s %12s %12s\n' file dump show_hidden
-for kind in small images many revisions; do
+for kind in small images many revisions deep; do
     f="$WORK/$kind.pdf"
     plain=$(for _ in $(seq "$ROUNDS"); do cpu "$PDFTK" "$f" dump_data output -; done | median)
     hidden=$(for _ in $(seq "$ROUNDS"); do

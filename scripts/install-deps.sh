@@ -11,6 +11,8 @@ packages=(
     fonts-liberation fontconfig
     acl parallel
     appstream desktop-file-utils dpkg-dev file lintian
+    # Tests only: the contract rows run against Debian's own pdftk too.
+    pdftk-java
 )
 packages+=("$@")
 

@@ -1,5 +1,6 @@
 #include "EndOnSignals.h"
 #include "Form1.h"
+#include "PathHelpers.h"
 
 #include <QApplication>
 
@@ -11,7 +12,14 @@ int main(int argc, char* argv[]) {
     EndOnSignals();
     Form1 form;
     form.Form_Load();
-    form.openWith(QApplication::arguments().mid(1));
+    // "Open With": the files and folders given are listed as a drop lists them.
+    // Names from argv's own bytes (Qt's options already taken out), never decoded to
+    // look-alikes.
+    QStringList given;
+    for (int i = 1; i < argc; ++i) {
+        given << NameFromBytes(QByteArray(argv[i]));
+    }
+    form.openWith(given);
     form.show();
     return QApplication::exec();
 }

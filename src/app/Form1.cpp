@@ -1,5 +1,7 @@
 #include "Form1.h"
 
+#include "FolderWalk.h"
+
 #include "AddFolder.h"
 #include "DesignFrame.h"
 #include "Dialogs.h"
@@ -190,9 +192,26 @@ void Form1::PushButton1_Click() {
     if (g.test(110, [&] { return chosen.isEmpty(); })) {
         return;  // cancelled
     }
-    // The dialog gives full paths, one per chosen file, in the order chosen.
-    for (const QString& path : std::as_const(chosen)) {
+    // The dialog gives full paths, one per chosen file, in the order chosen, decoded: a name
+    // whose bytes are not UTF-8 comes as replacement characters and is listed only when
+    // exactly one file of its folder shows that way.
+    QStringList refused;
+    for (QString path : std::as_const(chosen)) {
+        if (path.contains(QChar::ReplacementCharacter)) {
+            const qsizetype slash = path.lastIndexOf(NativeSeparator());
+            const QStringList exact = NamesShownAs(path.left(slash), path.mid(slash + 1));
+            if (exact.size() != 1) {
+                refused << path;
+                continue;
+            }
+            path = path.left(slash + 1) + exact.first();
+        }
         g.step(chosen.size() == 1 ? 116 : 132, [&] { fileList_.append(path); });
+    }
+    if (!refused.isEmpty()) {
+        Dialogs::message(this, QStringLiteral("Not added: the name of each of these files cannot "
+                                              "be told apart from another's:\r\n") +
+                                   refused.join(QStringLiteral("\r\n")));
     }
 }
 

@@ -261,7 +261,17 @@ int Cli::show() {
         QString error;
         const PdfFields fields = PdfFields::read(path, pass, &error);
         const QMap<QString, QString> differ = fields.xmpDifferences();
-        const QStringList hidden = error.isEmpty() ? hiddenMetadata(path, pass) : QStringList();
+        QStringList hidden = error.isEmpty() ? hiddenMetadata(path, pass) : QStringList();
+        // An XMP value that differs from its field is told once, as "differs".
+        hidden.removeIf([&](const QString& finding) {
+            for (auto it = differ.cbegin(); it != differ.cend(); ++it) {
+                if (finding.startsWith(
+                        QStringLiteral("XMP %1: ").arg(PdfFields::xmpName(it.key())))) {
+                    return true;
+                }
+            }
+            return false;
+        });
         if (options_.json) {
             QJsonObject object{{QStringLiteral("SourceFile"), path}};
             if (!error.isEmpty()) {

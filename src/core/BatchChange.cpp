@@ -113,10 +113,7 @@ QList<NotChanged> BatchChange::run(int n) {
         }
         if (jobs_ == 1) {
             // On this thread, so the toolkit is this program's direct child as it always was.
-            step(246, [&] {
-                job->exitCode =
-                    RunAndWait(job->call.commandLine, kStyleHidden, job->call.input, &job->errors);
-            });
+            step(246, [&] { runToolkit(*job); });
             finish(*job);
         } else {
             start(std::move(job));
@@ -138,7 +135,7 @@ std::unique_ptr<BatchChange::Job> BatchChange::prepare(int i, int n, int slot) {
     const QString& path = job->path;
     QString baseName;
     step(110, [&] { baseName = FileNameOf(path); });
-    step(112, [&] { baseName = StripExtension(baseName); });
+    step(112, [&] { baseName = NameShown(StripExtension(baseName)); });
 
     // Read afresh for every file: a change made during the run counts for the files not yet
     // begun.
@@ -201,7 +198,7 @@ std::unique_ptr<BatchChange::Job> BatchChange::prepare(int i, int n, int slot) {
 
     // One file is never worked on twice at once: listed twice, it waits for the other.
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+    if (::stat(NameToBytes(path).constData(), &st) == 0) {
         job->identity = std::pair<quint64, quint64>(st.st_dev, st.st_ino);
         waitWhile([&] { return running_.count(*job->identity) > 0; });
     }
@@ -222,8 +219,10 @@ std::unique_ptr<BatchChange::Job> BatchChange::prepare(int i, int n, int slot) {
     if (!step(
             224,
             [&] {
-                job->call = UpdateCommand(programFolder_, path, job->infoPath, job->side->path(),
-                                          password, chosen.removeOtherMetadata);
+                // The toolkit reads the file the side file's reservation opened, never the
+                // name again: a link repointed meanwhile changes nothing.
+                job->call = UpdateCommand(programFolder_, job->side->toolkitInput(), job->infoPath,
+                                          job->side->name(), password, chosen.removeOtherMetadata);
             },
             &why)) {
         notChanged(*job, why);
@@ -245,8 +244,7 @@ void BatchChange::start(std::unique_ptr<Job> job) {
     Job* run = job.release();
     pool_->start([this, run] {
         try {
-            run->exitCode =
-                RunAndWait(run->call.commandLine, kStyleHidden, run->call.input, &run->errors);
+            runToolkit(*run);
         } catch (...) {
             run->runFailure = describe(std::current_exception(), 246).first;
         }
@@ -291,13 +289,24 @@ void BatchChange::waitWhile(const std::function<bool()>& busy) {
     }
 }
 
+void BatchChange::runToolkit(Job& job) {
+    job.exitCode = RunAndWait(job.call.commandLine, kStyleHidden, job.call.input, &job.errors,
+                              job.side->descriptor(), job.side->folder());
+    // Its messages name the file as the person listed it.
+    job.errors.replace(job.side->toolkitInput().toLatin1(), NameToBytes(NameShown(job.path)));
+}
+
 void BatchChange::finish(Job& job) {
     if (job.exitCode != 0) {
         // What a failed or killed run left is no whole document; the side file goes with it.
         notChanged(job, ToolkitFailure(job.exitCode, job.errors));
         return;
     }
-    if (!test(248, [&] { return QFileInfo(job.side->path()).size() > 0; })) {
+    if (!test(248, [&] {
+            struct stat side {};
+            return ::stat(NameToBytes(job.side->path()).constData(), &side) == 0 &&
+                   side.st_size > 0;
+        })) {
         notChanged(job, QStringLiteral("the toolkit wrote no document"));
         return;
     }

@@ -70,6 +70,7 @@ private:
 
     std::unique_ptr<Job> prepare(int i, int n, int slot);
     void start(std::unique_ptr<Job> job);
+    void runToolkit(Job& job);
     void finish(Job& job);
     void collectFinished();
     void waitWhile(const std::function<bool()>& busy);

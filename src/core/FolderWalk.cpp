@@ -3,10 +3,15 @@
 #include "PathHelpers.h"
 
 #include <QCoreApplication>
-#include <QDirIterator>
 #include <QRegularExpression>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
 namespace {
 
@@ -51,6 +56,43 @@ QString WithTrailingSeparator(const QString& folder) {
     return folder.endsWith(NativeSeparator()) ? folder : folder + NativeSeparator();
 }
 
+namespace {
+
+// The entries of a folder as the file system names them (readdir: a name that is not UTF-8
+// is kept as its bytes), with a test on each entry's status; `follow` looks through links.
+// "." and ".." are never listed; an unreadable folder has none.
+QStringList folderEntries(const QString& folder, bool follow,
+                          const std::function<bool(const QString&, const struct stat&)>& keep,
+                          WalkServing* serving = nullptr) {
+    QStringList names;
+    DIR* dir =
+        ::opendir(NameToBytes(folder.isEmpty() ? QString(NativeSeparator()) : folder).constData());
+    if (!dir) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* raw = entry->d_name;
+        if (std::strcmp(raw, ".") == 0 || std::strcmp(raw, "..") == 0) {
+            continue;
+        }
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), raw, &st, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0) {
+            const QString name = NameFromBytes(QByteArray(raw));
+            if (keep(name, st)) {
+                names << name;
+            }
+        }
+        if (serving) {
+            serving->offer();
+        }
+    }
+    ::closedir(dir);
+    sortByName(names);
+    return names;
+}
+
+}  // namespace
+
 void CollectSubFolders(QStringList& folders, bool recurse) {
     WalkServing serving;
     QStringList level = folders;
@@ -58,17 +100,15 @@ void CollectSubFolders(QStringList& folders, bool recurse) {
         QStringList next;
         for (const QString& folder : std::as_const(level)) {
             serving.offer();
-            QStringList names;
-            // Without QDir::Hidden no dot-folder is listed; links are not listed at all.
-            QDirIterator entries(folder, QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-            while (entries.hasNext()) {
-                entries.next();
-                names << entries.fileName();
-                serving.offer();
-            }
-            sortByName(names);
+            // No dot-folders, and no links at all.
+            const QStringList names = folderEntries(
+                folder, false,
+                [](const QString& name, const struct stat& st) {
+                    return S_ISDIR(st.st_mode) && !name.startsWith(QLatin1Char('.'));
+                },
+                &serving);
             const QString parent = WithTrailingSeparator(folder);
-            for (const QString& name : std::as_const(names)) {
+            for (const QString& name : names) {
                 next << parent + name + NativeSeparator();
             }
         }
@@ -82,17 +122,15 @@ void CollectSubFolders(QStringList& folders, bool recurse) {
 
 QStringList ListFolderFiles(const QString& folder, const QString& pattern) {
     const QRegularExpression matches = wildcard(pattern);
-    QStringList names;
     // Files and links to files, hidden ones too; no folders, no sockets, pipes or devices.
-    QDirIterator entries(folder.isEmpty() ? QString(NativeSeparator()) : folder,
-                         QDir::Files | QDir::Hidden);
-    while (entries.hasNext()) {
-        entries.next();
-        const QString name = entries.fileName();
-        if (matches.match(name).hasMatch()) {
-            names << name;
-        }
-    }
-    sortByName(names);
-    return names;
+    // The pattern meets the name as shown: a kept byte is one character.
+    return folderEntries(folder, true, [&](const QString& name, const struct stat& st) {
+        return S_ISREG(st.st_mode) && matches.match(NameShown(name)).hasMatch();
+    });
+}
+
+QStringList NamesShownAs(const QString& folder, const QString& shown) {
+    return folderEntries(folder, false, [&](const QString& name, const struct stat&) {
+        return NameShown(name) == shown;
+    });
 }

@@ -41,3 +41,7 @@ QStringList ListFolderFiles(const QString& folder, const QString& pattern);
 
 // A folder path with exactly one separator at its end.
 QString WithTrailingSeparator(const QString& folder);
+
+// The exact names in `folder` that show as `shown` (NameShown): a name a file dialog decoded
+// leads back to the file only when exactly one name does.
+QStringList NamesShownAs(const QString& folder, const QString& shown);

@@ -25,7 +25,9 @@ QString RunSummary(int fileCount, const QList<NotChanged>& notChanged, int shown
                                          .arg(fileCount);
     for (qsizetype i = 0; i < notChanged.size() && i < shown; ++i) {
         const QString& path = notChanged[i].path;
-        text += crlf + named(notChanged[i], showPath ? showPath(path) : path, crlf);
+        // Bytes that are not UTF-8 are spelled out, never a look-alike.
+        text += crlf + named(notChanged[i],
+                             showPath ? showPath(NameSpelled(path)) : NameSpelled(path), crlf);
     }
     if (notChanged.size() > shown) {
         text += crlf + QStringLiteral("and %1 more").arg(notChanged.size() - shown);
@@ -47,7 +49,7 @@ QString SignedSummary(int signedChanged) {
 QString RunSummaryDetails(const QList<NotChanged>& notChanged) {
     QString text;
     for (const NotChanged& file : notChanged) {
-        text += named(file, file.path, QStringLiteral("\n")) + QLatin1Char('\n');
+        text += named(file, NameSpelled(file.path), QStringLiteral("\n")) + QLatin1Char('\n');
     }
     return text;
 }

@@ -2,13 +2,12 @@
 
 #include "HandlerFailure.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
+#include "PathHelpers.h"
 
 #include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <climits>
 
 #include <cerrno>
 #include <cstring>
@@ -24,6 +23,18 @@ bool sameTimes(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// Fewer bytes than the header, a catalog, an empty page tree and a trailer take.
+constexpr off_t kSmallestDocument = 64;
+constexpr qint64 kHeaderWithin = 1024;
+
+// The change time moves with every write and no program can set it back, so a save that
+// kept the size and restored the modification time is seen too.
+bool unchangedSince(const struct stat& before, const struct stat& now) {
+    return now.st_dev == before.st_dev && now.st_ino == before.st_ino &&
+           now.st_size == before.st_size && sameTimes(now.st_mtim, before.st_mtim) &&
+           sameTimes(now.st_ctim, before.st_ctim);
+}
+
 // Closes a descriptor on every way out.
 struct Descriptor {
     int fd;
@@ -37,33 +48,81 @@ struct Descriptor {
 }  // namespace
 
 SideFile::SideFile(const QString& file) {
-    const QFileInfo listed(file);
-    // Beside a link's target, so the final rename never crosses file systems.
-    target_ = listed.isSymLink() && listed.exists() ? listed.canonicalFilePath() : file;
-    if (::stat(QFile::encodeName(target_).constData(), &before_) != 0) {
+    const QByteArray listed = NameToBytes(file);
+    // Opened once: the toolkit reads this very file through the descriptor, and only it is
+    // ever replaced, whoever repoints a link meanwhile. A fifo must not hold the run up.
+    opened_ = ::open(listed.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (opened_ < 0 || ::fstat(opened_, &before_) != 0) {
         throw HandlerFailure(systemError());
     }
-    QTemporaryFile reserved(QFileInfo(target_).absolutePath() +
-                            QStringLiteral("/.quillset-XXXXXX"));
-    reserved.setAutoRemove(false);
-    if (!reserved.open()) {
-        throw HandlerFailure(QStringLiteral("no side file can be made beside it: ") +
-                             reserved.errorString());
+    struct stat name {};
+    if (::lstat(listed.constData(), &name) == 0 && S_ISLNK(name.st_mode)) {
+        // Where that one resolution led, as the kernel names the opened file; beside it, so
+        // the final rename never crosses file systems.
+        char resolved[PATH_MAX];
+        const ssize_t length =
+            ::readlink(QStringLiteral("/proc/self/fd/%1").arg(opened_).toLatin1().constData(),
+                       resolved, sizeof resolved);
+        if (length <= 0 || length >= static_cast<ssize_t>(sizeof resolved)) {
+            throw HandlerFailure(QStringLiteral("where its link leads cannot be read"));
+        }
+        target_ = NameFromBytes(QByteArray(resolved, length));
+    } else {
+        target_ = file;
     }
-    path_ = reserved.fileName();
+    const qsizetype slash = target_.lastIndexOf(QLatin1Char('/'));
+    const QByteArray folder = slash < 0    ? QByteArray(".")
+                              : slash == 0 ? QByteArray("/")
+                                           : NameToBytes(target_.left(slash));
+    folder_ = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    QByteArray reserved = folder + "/.quillset-XXXXXX";
+    const int made = folder_ < 0 ? -1 : ::mkostemp(reserved.data(), O_CLOEXEC);
+    if (made < 0) {
+        throw HandlerFailure(QStringLiteral("no side file can be made beside it: ") +
+                             systemError());
+    }
+    ::close(made);
+    path_ = NameFromBytes(reserved);
 }
 
 SideFile::~SideFile() {
     if (!path_.isEmpty() && !keep_) {
-        QFile::remove(path_);
+        ::unlink(NameToBytes(path_).constData());
+    }
+    for (const int fd : {opened_, folder_}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+}
+
+QString SideFile::toolkitInput() const {
+    return QStringLiteral("/dev/fd/%1").arg(opened_);
+}
+
+void SideFile::checkDocument() const {
+    // Whatever the toolkit's status said: another pdftk, or a broken install, may end well
+    // having written nothing.
+    const Descriptor side{::open(NameToBytes(path_).constData(), O_RDONLY | O_CLOEXEC)};
+    QByteArray head(kHeaderWithin, '\0');
+    struct stat st {};
+    const ssize_t got = side.fd < 0 ? -1 : ::pread(side.fd, head.data(), head.size(), 0);
+    if (got < 0 || ::fstat(side.fd, &st) != 0 || st.st_size < kSmallestDocument ||
+        !head.left(got).contains(QByteArrayLiteral("%PDF-"))) {
+        throw HandlerFailure(QStringLiteral("the toolkit wrote no PDF document"));
     }
 }
 
 void SideFile::replaceTarget() {
+    checkDocument();
     struct stat now {};
-    if (::stat(QFile::encodeName(target_).constData(), &now) != 0 || now.st_dev != before_.st_dev ||
-        now.st_ino != before_.st_ino || now.st_size != before_.st_size ||
-        !sameTimes(now.st_mtim, before_.st_mtim)) {
+    if (::stat(NameToBytes(target_).constData(), &now) != 0 || now.st_dev != before_.st_dev ||
+        now.st_ino != before_.st_ino) {
+        throw HandlerFailure(QStringLiteral(
+            "its name leads to another file than the one read (moved or replaced while the "
+            "toolkit ran); both are left as they are"));
+    }
+    if (!unchangedSince(before_, now)) {
         throw HandlerFailure(QStringLiteral(
             "it was changed by another program while the toolkit ran, and is left as it is now"));
     }
@@ -72,16 +131,15 @@ void SideFile::replaceTarget() {
         return;
     }
     keepIdentity();
-    if (::rename(QFile::encodeName(path_).constData(), QFile::encodeName(target_).constData()) !=
-        0) {
+    if (::rename(NameToBytes(path_).constData(), NameToBytes(target_).constData()) != 0) {
         throw HandlerFailure(systemError() + QStringLiteral(": ") + target_);
     }
     path_.clear();  // nothing of ours is left under that name
 }
 
 void SideFile::keepIdentity() {
-    const QByteArray side = QFile::encodeName(path_);
-    const QByteArray target = QFile::encodeName(target_);
+    const QByteArray side = NameToBytes(path_);
+    const QByteArray target = NameToBytes(target_);
     struct stat mine {};
     if (::stat(side.constData(), &mine) != 0) {
         throw HandlerFailure(systemError() + QStringLiteral(": ") + path_);
@@ -124,11 +182,15 @@ void SideFile::keepIdentity() {
 }
 
 void SideFile::rewriteInPlace() {
-    const Descriptor in{::open(QFile::encodeName(path_).constData(), O_RDONLY | O_CLOEXEC)};
-    const Descriptor out{::open(QFile::encodeName(target_).constData(), O_WRONLY | O_CLOEXEC)};
+    const Descriptor in{::open(NameToBytes(path_).constData(), O_RDONLY | O_CLOEXEC)};
+    const Descriptor out{::open(NameToBytes(target_).constData(), O_WRONLY | O_CLOEXEC)};
     struct stat side {};
-    if (in.fd < 0 || out.fd < 0 || ::fstat(in.fd, &side) != 0) {
+    struct stat written {};
+    if (in.fd < 0 || out.fd < 0 || ::fstat(in.fd, &side) != 0 || ::fstat(out.fd, &written) != 0) {
         throw HandlerFailure(systemError() + QStringLiteral(": ") + target_);
+    }
+    if (written.st_dev != before_.st_dev || written.st_ino != before_.st_ino) {
+        throw HandlerFailure(QStringLiteral("it was replaced while the toolkit ran"));
     }
     // The room is claimed before the first byte is overwritten: a full disk stops us here.
     if (side.st_size > before_.st_size && ::fallocate(out.fd, 0, 0, side.st_size) != 0 &&

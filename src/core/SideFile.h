@@ -10,30 +10,43 @@
 // document's replacement.
 class SideFile {
 public:
-    // Reserves the side file and notes how `file` looks now. Throws HandlerFailure when no
-    // side file can be made.
+    // Opens `file` (a link resolved this once), reserves the side file beside what it
+    // opened and notes how that looks now. Throws HandlerFailure when either cannot be had.
     explicit SideFile(const QString& file);
     ~SideFile();
     SideFile(const SideFile&) = delete;
     SideFile& operator=(const SideFile&) = delete;
 
     const QString& path() const { return path_; }
+    // The document as opened at the reservation, for the toolkit to read: "/dev/fd/N", N
+    // to be handed over to it (RunAndWait).
+    QString toolkitInput() const;
+    int descriptor() const { return opened_; }
+    // The folder the side file lies in, opened, and the side file's name in it: the
+    // toolkit works there and writes to that name, whatever bytes the folder's path holds.
+    int folder() const { return folder_; }
+    QString name() const { return path_.mid(path_.lastIndexOf(QLatin1Char('/')) + 1); }
     // The file that is replaced: the listed file, or the target of a listed link.
     const QString& target() const { return target_; }
 
     // Puts the side file's document in the target's place. The target keeps its owner,
     // group, permission bits, ACL and extended attributes; a single name is replaced in one
     // rename, a file with several hard links is rewritten in place so every name sees the
-    // change. Throws HandlerFailure, the target as it was, when the target was changed since
-    // the reservation or its identity cannot be kept.
+    // change. Throws HandlerFailure, the target as it was, when the side file holds no PDF
+    // (empty, no "%PDF-" in its first KB, or too small for one), the target was changed
+    // since the reservation (identity, size, modification or change time) or its identity
+    // cannot be kept.
     void replaceTarget();
 
 private:
+    void checkDocument() const;
     void keepIdentity();
     void rewriteInPlace();
 
     QString target_;
     QString path_;
+    int opened_ = -1;
+    int folder_ = -1;
     struct stat before_ {};
     bool keep_ = false;  // the side file holds the only whole copy of the new document
 };

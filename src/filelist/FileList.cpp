@@ -1,11 +1,31 @@
 #include "FileList.h"
 
 #include "HandlerFailure.h"
+#include "PathHelpers.h"
 
 #include <QHash>
 #include <QTreeWidget>
 
 namespace {
+
+// A row shows a name whose bytes are not UTF-8 with replacement characters, its exact bytes
+// in the tooltip; the exact name stays in a role of its own for every operation.
+constexpr int kExactName = Qt::UserRole;
+
+QTreeWidgetItem* rowFor(const QString& path) {
+    auto* item = new QTreeWidgetItem(QStringList{NameShown(path)});
+    item->setToolTip(0, NameSpelled(path));  // the whole path, which the row may cut
+    if (item->text(0) != path) {
+        item->setData(0, kExactName, path);
+    }
+    return item;
+}
+
+QString exactName(const QTreeWidgetItem* item) {
+    const QVariant exact = item->data(0, kExactName);
+    return exact.isValid() ? exact.toString() : item->text(0);
+}
+
 QTreeWidgetItem* selectedItem(const QTreeWidget* view) {
     const QList<QTreeWidgetItem*> selected = view->selectedItems();
     return selected.isEmpty() ? nullptr : selected.first();
@@ -13,9 +33,7 @@ QTreeWidgetItem* selectedItem(const QTreeWidget* view) {
 }  // namespace
 
 void FileList::append(const QString& path) {
-    auto* item = new QTreeWidgetItem(view_);
-    item->setText(0, path);
-    item->setToolTip(0, path);
+    view_->addTopLevelItem(rowFor(path));
 }
 
 void FileList::append(const QStringList& paths) {
@@ -25,8 +43,7 @@ void FileList::append(const QStringList& paths) {
     QList<QTreeWidgetItem*> items;
     items.reserve(paths.size());
     for (const QString& path : paths) {
-        items << new QTreeWidgetItem(QStringList{path});
-        items.last()->setToolTip(0, path);
+        items << rowFor(path);
     }
     view_->addTopLevelItems(items);
 }
@@ -44,7 +61,7 @@ void FileList::keepOnly(const QStringList& paths) {
     }
     QList<QTreeWidgetItem*> kept;
     for (QTreeWidgetItem* row : view_->invisibleRootItem()->takeChildren()) {
-        const auto left = wanted.find(row->text(0));
+        const auto left = wanted.find(exactName(row));
         if (left != wanted.end() && *left > 0) {
             --*left;
             kept << row;
@@ -68,7 +85,7 @@ QString FileList::rowText(int i) const {
     if (!item) {
         throw HandlerFailure(QStringLiteral("Index out of bounds"));
     }
-    return item->text(0);
+    return exactName(item);
 }
 
 QString FileList::currentText() const {
@@ -76,7 +93,7 @@ QString FileList::currentText() const {
     if (!item || !item->isSelected()) {
         throw HandlerFailure(QStringLiteral("Object variable or With block variable not set"));
     }
-    return item->text(0);
+    return exactName(item);
 }
 
 QString FileList::selectedText() const {
@@ -84,5 +101,5 @@ QString FileList::selectedText() const {
     if (!item) {
         throw HandlerFailure(QStringLiteral("Object variable or With block variable not set"));
     }
-    return item->text(0);
+    return exactName(item);
 }

@@ -27,3 +27,15 @@ QString WithoutPath(const QString& text, const QString& path);
 
 // The platform's path separator as a character.
 QChar NativeSeparator();
+
+// Names exactly as the file system holds them. A name that is not valid UTF-8 (an old
+// archive's Latin-1) keeps each byte that does not decode as the lone surrogate U+DC80 +
+// (byte - 0x80), which no decoded name holds, so every path round-trips to its own bytes and
+// never to a look-alike. Valid UTF-8 gives the same text as QFile::decodeName.
+QString NameFromBytes(const QByteArray& bytes);
+QByteArray NameToBytes(const QString& name);
+
+// A name as shown: each kept byte as the replacement character U+FFFD.
+QString NameShown(const QString& name);
+// A name with each kept byte written as \xNN: unambiguous where no tooltip can be had.
+QString NameSpelled(const QString& name);

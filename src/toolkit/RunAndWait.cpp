@@ -9,6 +9,7 @@
 #include <windows.h>
 #endif
 #ifdef Q_OS_LINUX
+#include <fcntl.h>
 #include <sys/prctl.h>
 
 #include <unistd.h>
@@ -79,7 +80,7 @@ QString QuoteArgument(const QString& text) {
 }
 
 int RunAndWait(const QString& commandLine, int windowStyle, const QByteArray& input,
-               QByteArray* errorTail) {
+               QByteArray* errorTail, int handedOver, int workingFolder) {
     const int style = SettleWindowStyle(windowStyle);
     QStringList arguments = QProcess::splitCommand(commandLine);
     const QString program = arguments.isEmpty() ? QString() : arguments.takeFirst();
@@ -118,7 +119,15 @@ int RunAndWait(const QString& commandLine, int windowStyle, const QByteArray& in
 #endif
 #ifdef Q_OS_LINUX
     const pid_t parent = ::getpid();
-    process.setChildProcessModifier([parent] {
+    process.setChildProcessModifier([parent, handedOver, workingFolder] {
+        if (workingFolder >= 0 && ::fchdir(workingFolder) != 0) {
+            ::_exit(127);
+        }
+        // In the child's table only; never a fixed number, which may be one of QProcess's
+        // own pipes here.
+        if (handedOver >= 0 && ::fcntl(handedOver, F_SETFD, 0) != 0) {
+            ::_exit(127);
+        }
         // Held back until the toolkit has its clean-up in place; it lets them through then.
         sigset_t held;
         sigemptyset(&held);

@@ -25,8 +25,14 @@ inline constexpr int kErrorPathFileAccess = 75;    // a folder, a bad format, ou
 // The child's output is discarded; with `errorTail`, the last kErrorTailBytes of its standard
 // error are kept there. A child killed by a signal gives 128 + its number. On Linux the child
 // is sent SIGTERM when this program dies, so no orphan finishes work nobody waits for.
+//
+// With `handedOver`, that open descriptor of ours (close-on-exec like all the others) is
+// inherited by the child under the same number, so the child reads "/dev/fd/N": exactly the
+// file we opened, whatever its name leads to by then. `workingFolder`, an open folder of
+// ours, is the child's working folder when given.
 int RunAndWait(const QString& commandLine, int windowStyle = kStyleMinimizedNoFocus,
-               const QByteArray& input = {}, QByteArray* errorTail = nullptr);
+               const QByteArray& input = {}, QByteArray* errorTail = nullptr, int handedOver = -1,
+               int workingFolder = -1);
 
 inline constexpr qsizetype kErrorTailBytes = 4096;
 

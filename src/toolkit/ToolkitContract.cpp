@@ -196,9 +196,11 @@ QByteArray InfoText(const QList<InfoField>& fields) {
     const QString crlf = QStringLiteral("\r\n");
     QString text;
     for (const InfoField& field : fields) {
-        // A line break would end the value's line early and make the rest a line of its
-        // own; the toolkit decodes these entities back.
+        // Both toolkits decode entities: an "&" of the person's is written as one, so
+        // "&amp;" typed stays "&amp;". A line break would end the value's line early and
+        // make the rest a line of its own.
         QString value = field.second;
+        value.replace(QLatin1Char('&'), QStringLiteral("&#38;"));
         value.replace(QLatin1Char('\r'), QStringLiteral("&#13;"));
         value.replace(QLatin1Char('\n'), QStringLiteral("&#10;"));
         // "InfoBegin" starts each record: without it the real pdftk applies only the first.

@@ -69,8 +69,8 @@ using InfoField = QPair<QString, QString>;  // key as written to the toolkit, va
 
 // The info file's text for the given fields, in order: for each an "InfoBegin" line, an
 // "InfoKey: K" line and an "InfoValue: V" line; CR LF ends; one more CR LF at the end.
-// Values stay as typed, in the locale's 8-bit encoding, except that a CR or LF inside a
-// value is written as "&#13;" or "&#10;", which the toolkit decodes.
+// Values go in the locale's 8-bit encoding with "&", CR and LF written as "&#38;", "&#13;"
+// and "&#10;", which the toolkits decode, so each arrives exactly as typed.
 QByteArray InfoText(const QList<InfoField>& fields);
 
 // The preview rows of a dump ("Creator: v", "Producer: v", "Title: v", "Author: v"),

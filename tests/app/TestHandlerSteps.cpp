@@ -101,6 +101,16 @@ private slots:
             startAgain();
         }) << "Form1.Form_Load" << 138 << "Invalid property value";
 
+        QTest::newRow("folder scan: the extension cannot be saved") << Provoke([this] {
+            // A folder where the settings file goes: no store can be written, root or not.
+            const QString store =
+                qEnvironmentVariable("XDG_CONFIG_HOME") + "/Ravelock/Ravelock.ini";
+            QFile::remove(store);
+            QVERIFY(QDir().mkpath(store + "/x"));
+            program->dialogs().answer(QStringLiteral("pdf"));
+            QTest::mouseClick(program->find<QPushButton>("PushButton4"), Qt::LeftButton);
+            QDir(store).removeRecursively();
+        }) << "Form1.PushButton4_Click" << 104 << "Cannot save the setting Extension";
         QTest::newRow("change: no temporary folder can be had") << Provoke([this] {
             listAndNext();
             QFile blocker(docs->filePath("file"));

@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <memory>
 #include <optional>
 
@@ -173,6 +176,36 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].text.contains("in Metaquill11/7/2013.Form1.Form_Load at line 100"));
         QCOMPARE(broken.windowTitle(), QStringLiteral("Quillset"));  // start-up went on
+    }
+
+    // Asked to end while the start-up picture is up (a log-out just after start): the
+    // program ends then, not after the picture's 4 seconds.
+    void endsWhenAskedDuringTheStartUpPicture() {
+        QTemporaryDir home;
+        QProcess started;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QUILLSET_DEV_RUN"));
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath("config"));
+        started.setProcessEnvironment(environment);
+        started.start(QStringLiteral(QUILLSET_PROGRAM_DIR "/quillset"), {});
+        QVERIFY(started.waitForStarted());
+        // Its handler is in place just before the picture shows.
+        const auto catchesTerm = [&] {
+            QFile status(QStringLiteral("/proc/%1/status").arg(started.processId()));
+            status.open(QIODevice::ReadOnly);
+            const QByteArray all = status.readAll();
+            const qsizetype at = all.indexOf("SigCgt:");
+            const QByteArray mask = all.mid(at + 7, all.indexOf('\n', at) - at - 7).trimmed();
+            return at >= 0 && ((mask.toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1) != 0;
+        };
+        QVERIFY(QTest::qWaitFor(
+            [&] { return started.state() != QProcess::Running || catchesTerm(); }, 60000));
+        QTest::qWait(300);
+        started.terminate();
+        QVERIFY2(started.waitForFinished(3500), "still running after the picture's time");
+        QCOMPARE(started.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(started.exitCode(), 0);
     }
 };
 

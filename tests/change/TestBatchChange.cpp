@@ -1,5 +1,7 @@
+#include "FolderWalk.h"
 #include "Form1.h"
 #include "Form2.h"
+#include "OwnChild.h"
 #include "Settings.h"
 #include "StartedProgram.h"
 #include "TestPdf.h"
@@ -22,7 +24,9 @@
 
 #include <qpdf/QPDF.hh>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -182,12 +186,9 @@ private slots:
         hiding.xmp = "<?xpacket begin=\"\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>";
         TestPdf::Recipe signedRecipe = original();
         signedRecipe.shape = [](QPDF& pdf) {
-            QPDFObjectHandle sig = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-                "<< /FT /Sig /T (S) /V << /Type /Sig /ByteRange [0 1 2 3] /Contents <00> >> >>"));
-            pdf.getRoot().replaceKey("/AcroForm", QPDFObjectHandle::parse("<< >>"));
-            pdf.getRoot()
-                .getKey("/AcroForm")
-                .replaceKey("/Fields", QPDFObjectHandle::newArray({sig}));
+            pdf.getRoot().replaceKey(
+                "/AcroForm", QPDFObjectHandle::parse("<< /Fields [<< /FT /Sig /V << /Type /Sig "
+                                                     "/ByteRange [0 1 2 3] >> >>] >>"));
         };
         const QStringList paths = {makePdf("hiding.pdf", hiding),
                                    makePdf("signed.pdf", signedRecipe),
@@ -422,20 +423,31 @@ private slots:
     }
 
     // Fault injection: the toolkit dies half-way through the second file, after writing part
-    // of its output. Killing is used because these tests run as root, whom no mode bits stop.
-    void toolkitKilledMidRunLosesNothing() {
+    // of its output, or claims success with no document written. Killing is used because
+    // these tests run as root, whom no mode bits stop.
+    void toolkitFailingMidRunLosesNothing_data() {
+        QTest::addColumn<QString>("stage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("killed half-way") << "printf '%%PDF-1.4 half' > \"$out\"; kill -9 $$"
+                                         << "the toolkit ended with status 137";
+        QTest::newRow("ends well, writes nothing") << "exit 0"
+                                                   << "the toolkit wrote no document";
+        QTest::newRow("ends well, writes no PDF") << "head -c 4000 /dev/zero > \"$out\"; exit 0"
+                                                  << "the toolkit wrote no PDF document";
+    }
+    void toolkitFailingMidRunLosesNothing() {
+        QFETCH(QString, stage);
+        QFETCH(QString, reason);
         const QString a = makePdf("a.pdf");
         const QString victim = makePdf("victim.pdf");
         const QString c = makePdf("c.pdf");
         const QByteArray victimBytes = TestPdf::readBytes(victim);
-        wrapToolkit(
-            QStringLiteral("case \"$1\" in *victim.pdf) "
-                           "printf '%%PDF-1.4 half' > \"$out\"; kill -9 $$;; esac"));
+        wrapToolkit(QStringLiteral("case \"$in\" in *victim.pdf) %1;; esac").arg(stage));
         listAndNext({a, victim, c});
         QTest::keyClicks(text(0), "Survived");
         start();
         QVERIFY(shownBeforeClosing().isEmpty());
-        QCOMPARE(notChanged().value(victim), QStringLiteral("the toolkit ended with status 137"));
+        QCOMPARE(notChanged().value(victim), reason);
         QCOMPARE(TestPdf::readBytes(victim), victimBytes);
         QCOMPARE(TestPdf::readInfo(a).value("Title"), QStringLiteral("Survived"));
         QCOMPARE(TestPdf::readInfo(c).value("Title"), QStringLiteral("Survived"));
@@ -613,7 +625,8 @@ private slots:
     void fileChangedDuringTheRunIsLeftAsItIsNow() {
         const QString a = makePdf("a.pdf");
         const QString b = makePdf("b.pdf");
-        wrapToolkit({}, QStringLiteral("case \"$1\" in *b.pdf) echo '% edited' >> \"$1\";; esac"));
+        wrapToolkit({},
+                    QStringLiteral("case \"$in\" in *b.pdf) echo '% edited' >> \"$in\";; esac"));
         listAndNext({a, b});
         QTest::keyClicks(text(0), "Ours");
         start();
@@ -623,6 +636,81 @@ private slots:
         QCOMPARE(TestPdf::readInfo(b), kOriginal);
         QCOMPARE(TestPdf::readInfo(a).value("Title"), QStringLiteral("Ours"));
         QCOMPARE(QDir(work->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+
+    // A listed link repointed, or its target replaced, while the toolkit runs: the link is
+    // followed once, only the file it led to is changed, or the file is named.
+    void linkFollowedOnce_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("link repointed") << "ln -sfn \"$other\" \"$link\"" << true;
+        QTest::newRow("target replaced")
+            << "cp \"$other\" \"$thesis.new\"; mv \"$thesis.new\" \"$thesis\"" << false;
+    }
+    void linkFollowedOnce() {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, changed);
+        const QString thesis = makePdf("thesis.pdf");
+        TestPdf::Recipe secret = original();
+        secret.info["Author"] = "Someone else";
+        const QString other = makePdf("private.pdf", secret);
+        const QByteArray otherBytes = TestPdf::readBytes(other);
+        const QString link = work->filePath("listed.pdf");
+        QVERIFY(QFile::link(thesis, link));
+        wrapToolkit(QStringLiteral("thesis='%1'; other='%2'; link='%3'; %4")
+                        .arg(thesis, other, link, meanwhile));
+        listAndNext({link});
+        QTest::keyClicks(text(0), "Mine");
+        start();
+        QCOMPARE(TestPdf::readBytes(other), otherBytes);
+        if (changed) {
+            QVERIFY(shownEndingWithDone().isEmpty());
+            QMap<QString, QString> expected = kOriginal;
+            expected["Title"] = "Mine";
+            QCOMPARE(TestPdf::readInfo(thesis), expected);  // its own content, not the other's
+        } else {
+            QVERIFY(shownBeforeClosing().isEmpty());
+            QCOMPARE(notChanged().keys(), QStringList{link});
+            QCOMPARE(TestPdf::readBytes(thesis), otherBytes);
+        }
+        QCOMPARE(QDir(work->path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                     .size(),
+                 3);
+    }
+
+    // An old archive's Latin-1 name beside its UTF-8 look-alike: the scan lists both, and
+    // each is changed as itself.
+    void namesThatAreNotUtf8() {
+        const QByteArray folder = QFile::encodeName(work->filePath("archive"));
+        const QList<QByteArray> names = {"bad\xff.pdf", "bad\xef\xbf\xbd.pdf"};
+        for (const QByteArray& name : names) {
+            TestPdf::Recipe own = original();
+            own.info["Author"] = QString::fromLatin1(name.toHex());
+            QVERIFY(::rename(QFile::encodeName(makePdf("archive/made.pdf", own)).constData(),
+                             (folder + '/' + name).constData()) == 0);
+        }
+        dialogs->answer(QStringLiteral("pdf"));
+        dialogs->answer(work->filePath("archive"));
+        QTest::mouseClick(form->findChild<QPushButton*>("PushButton4"), Qt::LeftButton);
+        QCOMPARE(form->fileList().count(), 2);
+        QVERIFY(form->fileList().rowText(1) != form->fileList().rowText(2));
+        QTest::mouseClick(form->findChild<QPushButton*>("PushButton2"), Qt::LeftButton);
+        dialogs->shown();
+        QTest::keyClicks(text(0), "Both");
+        start();
+        QVERIFY(shownEndingWithDone().isEmpty());
+        for (const QByteArray& name : names) {
+            const QString readable = work->filePath("readable.pdf");
+            QVERIFY(::link((folder + '/' + name).constData(),
+                           QFile::encodeName(readable).constData()) == 0);
+            QMap<QString, QString> expected = kOriginal;
+            expected["Title"] = "Both";
+            expected["Author"] = QString::fromLatin1(name.toHex());
+            QCOMPARE(TestPdf::readInfo(readable), expected);
+            QFile::remove(readable);
+        }
+        QCOMPARE(ListFolderFiles(work->filePath("archive"), "*").size(), 2);  // no side file left
     }
 
     // The file keeps what is not in its bytes: owner, ACL, extended attributes, hard links.
@@ -681,7 +769,7 @@ private slots:
             files << makePdf(QStringLiteral("shared/%1.pdf").arg(i));
         }
         // Each call notes how many side files are reserved in the folder as it starts.
-        wrapToolkit(QStringLiteral("ls -A \"${out%/*}\" | grep -c '^[.]quillset-' >> '%1'; "
+        wrapToolkit(QStringLiteral("ls -A \"$(dirname \"$out\")\" | grep -c '^[.]quillset-' >> '%1'; "
                                    "sleep 0.05")
                         .arg(work->filePath("starts")));
         listAndNext(files + QStringList{files.last()});  // the same file twice in a row
@@ -737,16 +825,18 @@ private slots:
             QThread::usleep(200);
         }
         QVERIFY2(toolkitPid > 0, "no toolkit run was caught");
-        ::kill(toolkitPid, SIGSTOP);  // holds it mid-run while the program dies
-        ::kill(driver.processId(), sig);
+        // The toolkit, orphaned by the program's death, becomes this test's to signal and reap.
+        ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+        QVERIFY(SignalOwnChild(toolkitPid, SIGSTOP));  // holds it mid-run while the program dies
+        QVERIFY(SignalOwnChild(pid_t(driver.processId()), sig));
         if (sig == SIGTERM) {
             // The program waits for its toolkit's current file, then ends as a closed window does.
-            ::kill(toolkitPid, SIGCONT);
+            SignalOwnChild(toolkitPid, SIGCONT);
         }
         QVERIFY(driver.waitForFinished(20000));
-        ::kill(toolkitPid, SIGCONT);
-        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(toolkitPid)),
-                                 20000);
+        SignalOwnChild(toolkitPid, SIGCONT);
+        ::waitpid(toolkitPid, nullptr, 0);
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
         const QStringList left =
             QDir(docs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
         QVERIFY2(left.size() == 30, qPrintable(left.filter(QRegularExpression("^[.]")).join(" ")));

@@ -1,3 +1,4 @@
+#include "OwnChild.h"
 #include "TestPdf.h"
 
 #include <QDir>
@@ -225,9 +226,8 @@ private slots:
     // show names what else a file carries, as the window does; change --remove-other-metadata
     // takes it away and leaves the fields.
     void showsAndRemovesOtherMetadata() {
-        TestPdf::Recipe locked{.info = kOriginal,
-                               .encryption = TestPdf::Encryption::Aes256,
-                               .userPassword = "pw"};
+        TestPdf::Recipe locked{
+            .info = kOriginal, .encryption = TestPdf::Encryption::Aes256, .userPassword = "pw"};
         locked.info["Company"] = "Acme";
         const QString file = work->filePath("hiding.pdf");
         QVERIFY(TestPdf::write(file, locked));
@@ -280,7 +280,7 @@ private slots:
             }
             return false;
         }));
-        ::kill(process.processId(), SIGTERM);
+        QVERIFY(SignalOwnChild(pid_t(process.processId()), SIGTERM));
         process.write(QFile::encodeName(files.join('\n')));
         process.closeWriteChannel();
         QVERIFY(process.waitForFinished());
@@ -302,8 +302,9 @@ private slots:
             R"(</rdf:Description></rdf:RDF></x:xmpmeta>)");
         const Ran ran = cli({"show", file});
         QCOMPARE(ran.status, 0);
-        QVERIFY2(ran.out.endsWith("  ModDate: D:20020202000000+02'00'\n"
-                                  "  XMP dc:title differs: Stale title\n"),
+        QVERIFY2(ran.out.contains("  ModDate: D:20020202000000+02'00'\n"
+                                  "  XMP dc:title differs: Stale title\n") &&
+                     !ran.out.contains("ModifyDate differs"),
                  ran.out.constData());
     }
 };

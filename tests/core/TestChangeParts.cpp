@@ -8,6 +8,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +37,17 @@ QFileDevice::Permissions qtMode(int mode) {
 QByteArray readFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// Bytes that pass for a toolkit's output: a header and the size of a page-less PDF.
+QByteArray pdfLike(const QByteArray& tag, int size = 120) {
+    return ("%PDF-1.7\n" + tag + "\n").leftJustified(size, '%');
+}
+
+struct stat statOf(const QString& path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
 }
 
 }  // namespace
@@ -77,16 +93,35 @@ private slots:
 
     void replacesAndKeepsPermissionBits_data() {
         QTest::addColumn<int>("mode");
-        QTest::newRow("private 0600") << 0600;
-        QTest::newRow("read-only 0444") << 0444;
-        QTest::newRow("shared 0664") << 0664;
+        QTest::addColumn<bool>("hardLinked");
+        QTest::addColumn<int>("newSize");  // against the old 4,000 bytes
+        QTest::newRow("private 0600") << 0600 << false << 120;
+        QTest::newRow("read-only 0444") << 0444 << false << 120;
+        QTest::newRow("shared 0664") << 0664 << false << 120;
+        // In place: a shorter document leaves none of the old tail.
+        QTest::newRow("hard-linked, shorter") << 0640 << true << 120;
+        QTest::newRow("hard-linked, longer") << 0640 << true << 9000;
     }
     void replacesAndKeepsPermissionBits() {
         QFETCH(int, mode);
-        const QString file = dir.filePath(QStringLiteral("doc %1.pdf").arg(mode));
-        writeFile(file, "old");
+        QFETCH(bool, hardLinked);
+        QFETCH(int, newSize);
+        const QString file = dir.filePath(QStringLiteral("doc %1 %2.pdf").arg(mode).arg(newSize));
+        const QString otherName = file + QStringLiteral(".link");
+        writeFile(file, pdfLike("old", 4000));
+        if (hardLinked) {
+            QVERIFY(::link(QFile::encodeName(file).constData(),
+                           QFile::encodeName(otherName).constData()) == 0);
+        }
         QVERIFY(QFile::setPermissions(file, qtMode(mode)));
-        const QFileDevice::Permissions before = QFile::permissions(file);
+        // Only the group differs from whoever runs this: it is kept all the same.
+        gid_t groups[64];
+        const int groupCount = ::getgroups(64, groups);
+        const gid_t otherGroup = ::geteuid() == 0 ? 65534
+                                 : groupCount > 1 ? groups[1]
+                                                  : ::getegid();
+        QVERIFY(::chown(QFile::encodeName(file).constData(), ::geteuid(), otherGroup) == 0);
+        const struct stat before = statOf(file);
         QString sidePath;
         {
             SideFile side(file);
@@ -94,12 +129,19 @@ private slots:
             QCOMPARE(QFileInfo(sidePath).absolutePath(), dir.path());
             QVERIFY(QFileInfo(sidePath).fileName().startsWith(QLatin1Char('.')));
             QCOMPARE(QFileInfo(sidePath).size(), 0);
-            writeFile(sidePath, "new");
+            writeFile(sidePath, pdfLike("new", newSize));
             side.replaceTarget();
         }
-        QCOMPARE(readFile(file), QByteArray("new"));
+        QCOMPARE(readFile(file), pdfLike("new", newSize));
         QVERIFY(!QFile::exists(sidePath));
-        QCOMPARE(QFile::permissions(file), before);
+        const struct stat after = statOf(file);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_uid, before.st_uid);
+        QCOMPARE(after.st_gid, before.st_gid);
+        if (hardLinked) {
+            QCOMPARE(after.st_ino, before.st_ino);
+            QCOMPARE(readFile(otherName), pdfLike("new", newSize));
+        }
     }
 
     void followsALinkAndReplacesItsTarget() {
@@ -111,35 +153,53 @@ private slots:
         SideFile side(link);
         // Beside the target: the final rename never crosses file systems.
         QCOMPARE(QFileInfo(side.path()).absolutePath(), dir.filePath(QStringLiteral("real")));
-        writeFile(side.path(), "new");
+        writeFile(side.path(), pdfLike("new"));
         side.replaceTarget();
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(readFile(target), QByteArray("new"));
+        QCOMPARE(readFile(target), pdfLike("new"));
     }
 
     // Whatever goes wrong, the document stays as it is and the side file goes.
     void failedReplacementKeepsTheFileAndSaysWhy_data() {
         QTest::addColumn<QString>("how");
-        QTest::newRow("a folder in its place") << "folder";
-        QTest::newRow("changed meanwhile") << "changed";
+        QTest::addColumn<QByteArray>("written");  // the side file's bytes
+        const QByteArray pdf = pdfLike("new");
+        QTest::newRow("a folder in its place") << "folder" << pdf;
+        QTest::newRow("changed meanwhile, other size") << "longer" << pdf;
+        QTest::newRow("changed meanwhile, same size") << "same size" << pdf;
+        QTest::newRow("same size, modification time set back") << "time set back" << pdf;
+        QTest::newRow("side file empty") << "" << QByteArray();
+        QTest::newRow("side file no PDF") << "" << QByteArray(200, 'x');
+        QTest::newRow("header after the first KB") << "" << QByteArray(1020, ' ') + pdf;
+        QTest::newRow("too small for a PDF") << "" << pdf.left(40);
     }
     void failedReplacementKeepsTheFileAndSaysWhy() {
         QFETCH(QString, how);
+        QFETCH(QByteArray, written);
         QTemporaryDir here;
         const QString file = here.filePath(QStringLiteral("doc.pdf"));
         if (how == QLatin1String("folder")) {
             QVERIFY(QDir(here.path()).mkpath(QStringLiteral("doc.pdf/inside")));
         } else {
-            writeFile(file, "old");
+            writeFile(file, pdfLike("old"));
         }
         QString sidePath;
         QByteArray now;
         try {
             SideFile side(file);
             sidePath = side.path();
-            writeFile(sidePath, "new");
-            if (how == QLatin1String("changed")) {
+            writeFile(sidePath, written);
+            QThread::msleep(10);  // past the file system's clock tick
+            if (how == QLatin1String("longer")) {
                 writeFile(file, "edited elsewhere");
+            } else if (how == QLatin1String("same size") || how == QLatin1String("time set back")) {
+                const struct stat before = statOf(file);
+                writeFile(file, pdfLike("ed2"));
+                if (how == QLatin1String("time set back")) {
+                    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+                    QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0) ==
+                            0);
+                }
             }
             now = readFile(file);
             side.replaceTarget();

@@ -28,10 +28,10 @@ class TestFillList : public QObject {
 
     // Three levels below the top, with names a listing must sort and filter right.
     void makeTree() {
-        for (const char* name :
-             {"b.PDF", "A.pdf", "~lock.pdf", "x~y.pdf", ".hidden.pdf", "notes.txt",
-              "space name.pdf", "ünï cødé.pdf", "Zeta/z.pdf", "Zeta/deep/d.pdf",
-              "Zeta/deep/deeper/e.pdf", "alpha/al.pdf", "alpha/beta/b.pdf", ".secret/s.pdf"}) {
+        for (const char* name : {"b.PDF", "A.pdf", "~lock.pdf", "x~y.pdf", ".hidden.pdf",
+                                 "notes.txt", "space name.pdf", "ünï cødé.pdf", "Zeta/z.pdf",
+                                 "Zeta/deep/d.pdf", "Zeta/deep/deeper/e.pdf", "alpha/al.pdf",
+                                 "alpha/README", "alpha/beta/b.pdf", ".secret/s.pdf"}) {
             TestPdf::writeBytes(at(QString::fromUtf8(name)));
         }
         QVERIFY(QFile::link(tree->path(), at("alpha/loop")));
@@ -127,8 +127,9 @@ private slots:
     void scanWithStarAddsEveryExtensionAndTwiceAddsTwice() {
         scan("*", at("alpha"));
         scan("*", at("alpha"));
-        QCOMPARE(program->rows(),
-                 paths({"alpha/al.pdf", "alpha/beta/b.pdf", "alpha/al.pdf", "alpha/beta/b.pdf"}));
+        // A name without an extension is one of "every file".
+        QCOMPARE(program->rows(), paths({"alpha/al.pdf", "alpha/README", "alpha/beta/b.pdf",
+                                         "alpha/al.pdf", "alpha/README", "alpha/beta/b.pdf"}));
         program->form().fileList().clear();
         scan("txt", tree->path());
         QCOMPARE(program->rows(), paths({"notes.txt"}));
@@ -168,8 +169,9 @@ private slots:
         QCOMPARE(program->rows(), files);
         program->form().fileList().clear();
         dropPaths(paths({"Zeta", "A.pdf", "alpha", ".secret"}));
-        QCOMPARE(program->rows(), paths({"Zeta/z.pdf", "Zeta/deep/d.pdf", "Zeta/deep/deeper/e.pdf",
-                                         "A.pdf", "alpha/al.pdf", "alpha/beta/b.pdf", ".secret"}));
+        QCOMPARE(program->rows(),
+                 paths({"Zeta/z.pdf", "Zeta/deep/d.pdf", "Zeta/deep/deeper/e.pdf", "A.pdf",
+                        "alpha/al.pdf", "alpha/README", "alpha/beta/b.pdf", ".secret"}));
         QVERIFY(dialogs->shown().isEmpty());
     }
 

@@ -44,7 +44,7 @@ void StartedProgram::useToolkitScript(const QString& body) {
         script.write(
             QStringLiteral("#!/bin/sh\nREAL='%1'\nout=; info=; prev=\nfor a in \"$@\"; do "
                            "[ \"$prev\" = output ] && out=$a; [ \"$prev\" = update_info ] && "
-                           "info=$a; prev=$a; done\n%2\n")
+                           "info=$a; prev=$a; done\nin=$(readlink -f \"${1#A=}\")\n%2\n")
                 .arg(realToolkit(), body)
                 .toUtf8()) < 0 ||
         !script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner)) {

@@ -28,7 +28,7 @@ public:
     static QString realToolkit();
 
     // Puts a shell script in the toolkit's place; in it "$REAL" names the real toolkit, "$out" and
-    // "$info" the output and info file of the command line.
+    // "$info" the output and info file of the command line, "$in" the file its input leads to.
     void useToolkitScript(const QString& body);
 
     // Adds files through "Add PDF File(s)", as the open-file dialog gives them.

@@ -1,13 +1,15 @@
 // Loaded into the toolkit with LD_PRELOAD by the contract tests. It records the order of the
 // calls that make an output durable and give it its name, and on request makes writes into one
 // folder misbehave the way a failing disk or an interrupted run would.
-//   SHIM_LOG=file      append "loaded", "fsync PATH", "fdatasync PATH", "rename FROM TO" lines
+//   SHIM_LOG=file      append "loaded", "fsync PATH", "fdatasync PATH", "fchmod PATH MODE",
+//                      "rename FROM TO" lines
 //   SHIM_DIR=folder    the folder whose files the two faults below apply to
 //   SHIM_DROP=1        each write there (write, pwrite, copy_file_range) stores only half its
 //                      bytes but reports them all
 //   SHIM_PAUSE=marker  the first write there creates `marker` and waits for a signal
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -109,6 +111,13 @@ ssize_t copy_file_range(int in, off_t* inAt, int out, off_t* outAt, size_t size,
     *inAt += off_t(size) - n;
     *outAt += off_t(size) - n;
     return ssize_t(size);
+}
+
+int fchmod(int fd, mode_t mode) {
+    char octal[16];
+    std::snprintf(octal, sizeof octal, " %o", unsigned(mode));
+    record("fchmod " + pathOf(fd) + octal);
+    return next<int (*)(int, mode_t)>("fchmod")(fd, mode);
 }
 
 int fsync(int fd) {

@@ -1,6 +1,7 @@
 // The toolkit contract, run against our pdftk and, where installed, Debian's pdftk-java, which
 // the program's command lines and info files must also work with.
 #include "TestPdf.h"
+#include "ToolkitContract.h"
 
 #include <QDir>
 #include <QFile>
@@ -309,6 +310,26 @@ private slots:
         // And back out through the dump.
         const Run dump = run(toolkit, {path("out.pdf"), "dump_data_utf8", "output", "-"});
         QVERIFY(QString::fromUtf8(dump.out).contains("InfoValue: Grüße – 日本語 ✓"));
+    }
+
+    // Text typed in the window reaches the document as typed, entities and line breaks
+    // included, through the info text the program writes.
+    void typedTextArrivesAsTyped_data() { toolkitRows(); }
+    void typedTextArrivesAsTyped() {
+        QFETCH(QString, toolkit);
+        requireToolkit(toolkit);
+        QVERIFY(TestPdf::write(path("in.pdf"), recipeWith({{"Title", "plain"}})));
+        const QList<InfoField> typed = {{"Title", "&amp; &lt;b&gt; &#10; &#x263A; &bogus; a&b"},
+                                        {"Subject", "two\r\nlines & &&#38;;"}};
+        writeFile(path("info.txt"), InfoText(typed));
+        QCOMPARE(run(toolkit, {path("in.pdf"), "update_info", path("info.txt"), "output",
+                               path("out.pdf"), "dont_ask"})
+                     .status,
+                 0);
+        const auto info = TestPdf::readInfo(path("out.pdf"));
+        for (const auto& [key, value] : typed) {
+            QCOMPARE(info.value(key), value);
+        }
     }
 
     // Ours reads any info text a person or another program may have left.
@@ -736,9 +757,12 @@ private slots:
     }
 
     // The output's bytes reach the disk before it takes the target's name, so a crash never
-    // leaves a named but partial file.
+    // leaves a named but partial file; until then it is owner-only, and it takes the input's
+    // mode and ACL just before the rename, so a user the ACL shuts out never reads it.
     void outputOnDiskBeforeItTakesTheName() {
         prepare("Durable", 3);
+        ::chmod(QFile::encodeName(path("in.pdf")).constData(), 0644);
+        const bool acl = QProcess::execute("setfacl", {"-m", "u:nobody:---", path("in.pdf")}) == 0;
         const Run r = run(ourToolkit(), updateArgs(path("out.pdf")), {}, {}, shimEnvironment());
         QVERIFY2(r.status == 0, r.err.constData());
         const QStringList calls = shimCalls();
@@ -756,6 +780,23 @@ private slots:
                    QFileInfo(call.section(' ', 1)).fileName() == temp;
         });
         QVERIFY2(synced, qPrintable("not synced before its rename: " + calls.join(" | ")));
+        const auto opened = std::find_if(calls.begin(), renamed, [&](const QString& call) {
+            return call.startsWith("fchmod ") &&
+                   QFileInfo(call.section(' ', 1, 1)).fileName() == temp;
+        });
+        QVERIFY2(opened != renamed && std::none_of(opened, renamed,
+                                                   [&](const QString& call) {
+                                                       return call.startsWith("fsync ") ||
+                                                              call.startsWith("fdatasync ");
+                                                   }),
+                 qPrintable("opened up before it was done: " + calls.join(" | ")));
+        QCOMPARE(QFileInfo(path("out.pdf")).permissions(), QFileInfo(path("in.pdf")).permissions());
+        if (acl) {
+            QProcess get;
+            get.start("getfacl", {"-c", path("out.pdf")});
+            QVERIFY(get.waitForFinished());
+            QVERIFY(get.readAllStandardOutput().contains("user:nobody:---"));
+        }
         QCOMPARE(TestPdf::readInfo(path("out.pdf")).value("Title"), QStringLiteral("Durable"));
     }
 

@@ -223,7 +223,7 @@ private slots:
                             "\r\n"));
         QCOMPARE(InfoText({{"Subject", "Grüße &amp; \"x\""}}),
                  QByteArray("InfoBegin\r\nInfoKey: Subject\r\nInfoValue: Gr\xc3\xbc\xc3\x9f"
-                            "e &amp; \"x\"\r\n\r\n"));
+                            "e &#38;amp; \"x\"\r\n\r\n"));
         // A line break inside a value must not start a line of its own.
         QCOMPARE(InfoText({{"Keywords", "a\r\nInfoKey: Producer"}}),
                  QByteArray("InfoBegin\r\nInfoKey: Keywords\r\n"

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <set>
@@ -21,8 +22,9 @@ using Values = std::map<std::string, std::string>;
 
 // A findings line stays readable whatever a value holds.
 constexpr size_t kMaxValue = 200;
-// Revisions looked into, newest first: a file saved thousands of times is not read whole.
-constexpr size_t kMaxRevisions = 100;
+// Time for looking into earlier revisions, newest first: libqpdf reads the whole /Prev chain of
+// each, so a file saved thousands of times is not read whole (one revision is always read).
+constexpr std::chrono::milliseconds kRevisionBudget(300);
 
 std::string shortened(std::string value) {
     if (value.size() > kMaxValue) {
@@ -159,9 +161,6 @@ std::vector<size_t> earlierEnds(const Mapping& file) {
         ends.pop_back();
     }
     std::reverse(ends.begin(), ends.end());
-    if (ends.size() > kMaxRevisions) {
-        ends.resize(kMaxRevisions);
-    }
     return ends;
 }
 
@@ -296,7 +295,14 @@ struct Finder {
             return;
         }
         std::map<std::string, std::string> today(xmp.begin(), xmp.end());
-        for (size_t end : earlierEnds(file)) {
+        const std::vector<size_t> ends = earlierEnds(file);
+        const auto deadline = std::chrono::steady_clock::now() + kRevisionBudget;
+        for (size_t read = 0; read < ends.size(); ++read) {
+            if (read > 0 && std::chrono::steady_clock::now() > deadline) {
+                add("Earlier revisions not looked into: " + std::to_string(ends.size() - read));
+                break;
+            }
+            const size_t end = ends[read];
             QPDF old;
             old.setSuppressWarnings(true);
             old.setAttemptRecovery(false);

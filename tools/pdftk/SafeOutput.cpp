@@ -5,12 +5,18 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
+
+constexpr const char* kAccessAcl = "system.posix_acl_access";
 
 // Only async-signal-safe code reads these in the handler; they change only while the handled
 // signals are blocked or before the handler is installed.
@@ -132,6 +138,13 @@ void SafeOutput::installSignalHandlers(const std::string& target) {
     ::sigprocmask(SIG_UNBLOCK, &handled, nullptr);
 }
 
+void SafeOutput::takeIdentityFrom(const std::string& input) {
+    struct stat st;
+    if (::stat(input.c_str(), &st) == 0) {
+        like_ = {input, st.st_gid, true};
+    }
+}
+
 SafeOutput::SafeOutput(const std::string& target, mode_t mode) : target_(target), mode_(mode) {
     requireRegularOrAbsent(target);
     std::string pattern = folderOf(target) + "/.pdftk-XXXXXX";
@@ -206,15 +219,42 @@ void SafeOutput::close() {
     if (!flushed || writeError_) {
         fail("cannot write", writeError_ ? writeError_ : EIO);
     }
-    const int fd = fd_;
-    fd_ = -1;
-    if (::fchmod(fd, mode_) != 0 || ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        fail("cannot write", error);
-    }
-    if (::close(fd) != 0) {
+    // Kept open, and owner-only, until commit() gives it the document's identity.
+    if (::fsync(fd_) != 0) {
         fail("cannot write", errno);
+    }
+}
+
+void SafeOutput::takeIdentity() {
+    if (!like_.known) {
+        if (::fchmod(fd_, mode_) != 0) {
+            fail("cannot write", errno);
+        }
+        return;
+    }
+    struct stat mine;
+    if (::fstat(fd_, &mine) != 0) {
+        fail("cannot write", errno);
+    }
+    // The output stays ours (whoever runs the program gives it away); group bits meant for
+    // another group than ours would let the wrong people in.
+    mode_t mode = mode_;
+    if (mine.st_gid != like_.gid) {
+        mode &= ~mode_t(070);
+    }
+    // The ACL, when the input has one; a user it shuts out must not read the output either.
+    std::vector<char> acl(static_cast<size_t>(
+        std::max<ssize_t>(::getxattr(like_.path.c_str(), kAccessAcl, nullptr, 0), 0)));
+    const ssize_t aclSize =
+        acl.empty() ? -1 : ::getxattr(like_.path.c_str(), kAccessAcl, acl.data(), acl.size());
+    if (::fchmod(fd_, aclSize > 0 ? 0600 & mode : mode) != 0) {
+        fail("cannot write", errno);
+    }
+    if (aclSize > 0) {
+        if (::fsetxattr(fd_, kAccessAcl, acl.data(), static_cast<size_t>(aclSize), 0) != 0 ||
+            ::fchmod(fd_, mode) != 0) {
+            ::fchmod(fd_, 0600 & mode);  // never more open than the input
+        }
     }
 }
 
@@ -226,8 +266,12 @@ void SafeOutput::commit() {
     if (parentGone()) {
         removeTempAndDie(SIGTERM);
     }
+    takeIdentity();
     struct stat st;
-    const bool known = ::lstat(tempPath_.c_str(), &st) == 0;
+    const bool known = ::fstat(fd_, &st) == 0;
+    if (::close(std::exchange(fd_, -1)) != 0) {
+        fail("cannot write", errno);
+    }
     if (::rename(tempPath_.c_str(), target_.c_str()) != 0) {
         fail("cannot replace", errno);
     }

@@ -25,9 +25,15 @@ public:
     const std::string& tempPath() const { return tempPath_; }
     const std::string& target() const { return target_; }
 
-    // Flushes, syncs and closes the temporary file; throws ToolkitError on any failure.
+    // The output takes `input`'s ACL with the mode; group bits are dropped when the output's
+    // group is not the input's, so it is never open to more people than the input.
+    void takeIdentityFrom(const std::string& input);
+
+    // Flushes and syncs the temporary file, which stays owner-only; throws ToolkitError on
+    // any failure.
     void close();
-    // Renames the closed temporary file onto the target; an orphaned run ends here instead.
+    // Gives the synced temporary file its mode (and identity), then renames it onto the
+    // target; an orphaned run ends here instead.
     void commit();
 
     // Ignores SIGXFSZ (so a file-size limit shows as a write error) and installs the clean-up
@@ -42,6 +48,14 @@ private:
     static ssize_t writeCookie(void* self, const char* data, size_t size);
 
     [[noreturn]] void fail(const std::string& what, int error) const;
+    void takeIdentity();
+
+    struct Like {
+        std::string path;
+        gid_t gid = 0;
+        bool known = false;
+    };
+    Like like_;
 
     std::string target_;
     std::string tempPath_;

@@ -117,6 +117,7 @@ void update(const CommandLine& cl, const std::string& password) {
             // Never freed either: its tables go with the process.
             AppendUpdate& append = *new AppendUpdate(cl.input);
             SafeOutput out(cl.output, mode);
+            out.takeIdentityFrom(cl.input);
             append.write(out, fields, cl.output);
             out.close();
             if (append.verified(out.tempPath(), fields, cl.output)) {
@@ -144,6 +145,7 @@ void update(const CommandLine& cl, const std::string& password) {
     InfoUpdate::apply(pdf, fields);
     MetadataRemoval::apply(pdf, cl.dropXmp, cl.dropOtherMetadata);
     SafeOutput out(cl.output, mode);
+    out.takeIdentityFrom(cl.input);
     try {
         InfoUpdate::write(pdf, out);
     } catch (const ToolkitError&) {

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <sys/types.h>
+
+// Sends `sig` to `pid` only when it is a live process descended from this one. A pid of 0
+// (QProcess's id for a process that has ended) or a reused number would reach another
+// process: kill(0, ...) signals this test's whole process group, make test included.
+bool SignalOwnChild(pid_t pid, int sig);
