@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QPushButton>
 
 #include <deque>
 
@@ -64,6 +65,37 @@ QMessageBox::StandardButton Dialogs::message(QWidget* parent, const QString& tex
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
+int Dialogs::choose(QWidget* parent, const QString& text, const QString& details,
+                    const QStringList& buttons) {
+    const qsizetype last = buttons.size() - 1;
+    if (script().on) {
+        Shown shown{Kind::Message, applicationTitle(), text};
+        shown.details = details;
+        shown.choices = buttons;
+        const QVariant answer = scripted(std::move(shown));
+        const qsizetype chosen = answer.typeId() == QMetaType::QString
+                                     ? buttons.indexOf(answer.toString())
+                                     : (answer.isValid() ? answer.toInt() : last);
+        return static_cast<int>(chosen >= 0 && chosen <= last ? chosen : last);
+    }
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), displayed(text), QMessageBox::NoButton,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDetailedText(details);
+    QList<QPushButton*> added;
+    for (const QString& caption : buttons) {
+        added << box.addButton(
+            caption, added.size() == last ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    }
+    if (!added.isEmpty()) {
+        box.setDefaultButton(added.last());
+        box.setEscapeButton(added.last());
+    }
+    box.exec();
+    const qsizetype chosen = added.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
+    return static_cast<int>(chosen >= 0 ? chosen : last);
+}
+
 namespace {
 
 QString askText(QWidget* parent, const QString& prompt, const QString& title,
@@ -95,6 +127,14 @@ QString Dialogs::input(QWidget* parent, const QString& prompt, const QString& ti
 
 QString Dialogs::password(QWidget* parent, const QString& prompt, const QString& title) {
     return askText(parent, prompt, title, {}, true);
+}
+
+QString Dialogs::filePassword(QWidget* parent, const QString& file) {
+    return password(parent,
+                    QStringLiteral("Enter password for file (") + file +
+                        QStringLiteral("): \r\nNote: Leave this box blank if file is not password "
+                                       "protected"),
+                    QStringLiteral("Input Password"));
 }
 
 QStringList Dialogs::openFiles(QWidget* parent, const QString& title, const QString& filter) {

@@ -23,7 +23,9 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
         QString defaultText = {};
-        bool secret = false;  // typing shows dots
+        bool secret = false;       // typing shows dots
+        QString details = {};      // the box's details area
+        QStringList choices = {};  // buttons of the box's own, in order
     };
 
     // The title used when a box passes none of its own.
@@ -35,12 +37,21 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon,
         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
+    // A message with a details area (its text copyable) and buttons of its own; the last
+    // button is the default and the Escape answer. Returns the index of the button pressed.
+    // Scripted, the answer is an index or a button's text.
+    static int choose(QWidget* parent, const QString& text, const QString& details,
+                      const QStringList& buttons);
+
     // Returns the typed text; an empty string on Cancel.
     static QString input(QWidget* parent, const QString& prompt, const QString& title = {},
                          const QString& defaultText = {});
 
     // As input, for a password: what is typed shows as dots.
     static QString password(QWidget* parent, const QString& prompt, const QString& title = {});
+
+    // The password box of one file, as a run asks it: "Input Password".
+    static QString filePassword(QWidget* parent, const QString& file);
 
     // Returns full paths of the chosen existing files; empty on Cancel.
     static QStringList openFiles(QWidget* parent, const QString& title, const QString& filter);

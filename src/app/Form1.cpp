@@ -74,8 +74,7 @@ void Form1::buildControls() {
     PushButton3 = MakeButton(this, "PushButton3", QStringLiteral("Help"), 120, 120, 7800);
     ListView1 = makeList(this, "ListView1",
                          QStringLiteral("Drag and drop files here. Double-click item to remove "
-                                        "it. Move bar to right and out of window to reveal full "
-                                        "names."),
+                                        "it. Point at an item to see its full name."),
                          630);
     PushButton1 =
         MakeButton(this, "PushButton1", QStringLiteral("Add PDF File(s)"), 120, 2550, 3840);
@@ -101,6 +100,12 @@ void Form1::buildControls() {
     SetTabOrder({ListView1, PushButton3, Check1, ListView2, PushButton1, PushButton4, PushButton2,
                  PushButton9, PushButton10});
     ListView1->setFocus();
+    // Whole file names: the one column fills the list, long paths lose their middle (the
+    // row's tooltip has all of it), and several rows can be taken at once.
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setTextElideMode(Qt::ElideMiddle);
+    ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListView1->header()->setStretchLastSection(true);
 
     connect(PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
     connect(PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
@@ -109,6 +114,11 @@ void Form1::buildControls() {
     connect(PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
     connect(PushButton10, &QPushButton::clicked, this, &Form1::PushButton10_Click);
     connect(Check1, &QCheckBox::clicked, this, &Form1::Check1_Click);
+    connect(ListView1, &QTreeWidget::currentItemChanged, this, [this] {
+        if (!pressed_) {  // a click previews on its release
+            Quietly([&] { ListView1_CurrentChanged(); });
+        }
+    });
     ListView1->installEventFilter(this);
     ListView1->viewport()->installEventFilter(this);
     ListView1->viewport()->setAcceptDrops(true);
@@ -145,7 +155,10 @@ void Form1::Form_Load() {
                   QStringLiteral("Click on file above - This is how your file appears to this "
                                  "software"));
     });
-    g.step(136, [&] { ListView2->setColumnWidth(0, Twips(7000)); });
+    // As wide as the list at least: no empty band beside the header.
+    g.step(136, [&] {
+        ListView2->setColumnWidth(0, std::max(Twips(7000), ListView2->contentsRect().width()));
+    });
     g.step(138, [&] {
         const QString stored = GetSetting(QStringLiteral("Check1"), QStringLiteral("0"));
         bool isNumber = false;
@@ -273,6 +286,7 @@ void Form1::PushButton4_Click() {
 void Form1::PushButton9_Click() {
     HandlerGuard g(kWindow, QStringLiteral("PushButton9_Click"));
     g.step(100, [&] { fileList_.clear(); });
+    Quietly([&] { ListView2->clear(); });  // its file left the list
 }
 
 void Form1::PushButton10_Click() {
@@ -303,7 +317,11 @@ void Form1::PushButton10_Click() {
 }
 
 void Form1::ListView1_Click() {
-    FieldPreview(fileList_, ListView2, this).click();
+    FieldPreview(fileList_, ListView2, this, passwordPrompted()).click();
+}
+
+void Form1::ListView1_CurrentChanged() {
+    FieldPreview(fileList_, ListView2, this, passwordPrompted()).follow();
 }
 
 void Form1::ListView1_DblClick() {
@@ -313,7 +331,11 @@ void Form1::ListView1_DblClick() {
 
 void Form1::ListView1_KeyDown(int key) {
     if (key == Qt::Key_Delete) {
-        Quietly([&] { fileList_.removeSelected(); });
+        Quietly([&] {
+            if (fileList_.removeSelected()) {
+                ListView2->clear();  // its file left the list
+            }
+        });
     }
 }
 
@@ -360,7 +382,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             event->type() == QEvent::Drop) {
             return filterDrag(event);
         }
-        if (event->type() == QEvent::MouseButtonRelease) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            pressed_ = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            pressed_ = false;
             // A double-click is one click, then the double-click: its second release is no click.
             if (!std::exchange(releaseEndsDoubleClick_, false)) {
                 Quietly([&] { ListView1_Click(); });

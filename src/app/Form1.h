@@ -46,6 +46,8 @@ public:
     void PushButton9_Click();
     void PushButton10_Click();
     void ListView1_Click();
+    // The current row moved other than by a click: the preview follows it.
+    void ListView1_CurrentChanged();
     void ListView1_DblClick();
     void ListView1_KeyDown(int key);
     void Check1_Click();
@@ -76,4 +78,5 @@ private:
     std::unique_ptr<Form2> form2_;
     std::optional<QCursor> handCursor_;
     bool releaseEndsDoubleClick_ = false;
+    bool pressed_ = false;  // a mouse button is down on the file list
 };

@@ -13,12 +13,14 @@
 #include "Settings.h"
 #include "WindowLook.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -55,20 +57,50 @@ QLineEdit* makeText(QGroupBox* frame, const char* name, int width) {
     return text;
 }
 
+// Below a date's text box: the PDF date the run will write for what is typed.
+QLabel* makeDateHint(QGroupBox* frame, const char* name) {
+    auto* hint = new QLabel(frame);
+    hint->setObjectName(QLatin1String(name));
+    QFont small = frame->font();
+    small.setBold(false);
+    small.setPointSizeF(7.5);
+    hint->setFont(small);
+    PlaceTwips(hint, 1920, 540, 2055, 255);
+    return hint;
+}
+
 // Toolkit calls at once: the setting "Jobs", by default the number of cores.
 int jobsSetting() {
     const QString cores = QString::number(QThread::idealThreadCount());
     return qMax(static_cast<int>(LeadingNumber(GetSetting(QStringLiteral("Jobs"), cores))), 1);
 }
 
-QString passwordPrompt(const QString& path) {
-    return QStringLiteral("Enter password for file (") + path + QStringLiteral("): \r\n") +
-           QStringLiteral("Note: Leave this box blank if file is not password protected");
+// A path as the closing box shows it: never broken across lines, and cut in the middle when
+// too long for one.
+QString unbrokenPath(const QString& path) {
+    constexpr qsizetype kLongest = 90;
+    QList<uint> chars = path.toUcs4();
+    if (chars.size() > kLongest) {
+        const QList<uint> end = chars.mid(chars.size() - kLongest / 2);
+        chars = chars.mid(0, kLongest / 2 - 1) + QList<uint>{0x2026} + end;  // "…"
+    }
+    QString shown;
+    for (const uint c : std::as_const(chars)) {
+        if (!shown.isEmpty()) {
+            shown += QChar(0x2060);  // word joiner: no line break here
+        }
+        const char32_t code = c == ' ' ? 0x00A0 : c;  // a space that does not break
+        shown += QString::fromUcs4(&code, 1);
+    }
+    return shown;
 }
+
+// The fields whose text is read as a date.
+constexpr std::array<int, 2> kDateFields = {6, 7};
 
 }  // namespace
 
-Form2::Form2(QWidget* mainWindow, const FileList& files, std::function<bool()> passwordPrompted)
+Form2::Form2(QWidget* mainWindow, FileList& files, std::function<bool()> passwordPrompted)
     : mainWindow_(mainWindow), files_(files), passwordPrompted_(std::move(passwordPrompted)) {
     setObjectName(kWindow);
     setWindowTitle(kWindow);
@@ -125,6 +157,8 @@ void Form2::buildControls() {
     Option17 = makeOption(Frame8, "Option17", changeTo, 240);
     Option16 = makeOption(Frame8, "Option16", keep, 480);
     Text8 = makeText(Frame8, "Text8", 2055);
+    Label7 = makeDateHint(Frame7, "Label7");
+    Label8 = makeDateHint(Frame8, "Label8");
 
     for (QRadioButton* start :
          {Option2, Option5, Option6, Option8, Option10, Option12, Option14, Option16}) {
@@ -177,6 +211,8 @@ void Form2::buildControls() {
     connect(Text6, &QLineEdit::textChanged, this, &Form2::Text6_Change);
     connect(Text7, &QLineEdit::textChanged, this, &Form2::Text7_Change);
     connect(Text8, &QLineEdit::textChanged, this, &Form2::Text8_Change);
+    connect(Text7, &QLineEdit::textChanged, this, [this] { showDateWritten(6); });
+    connect(Text8, &QLineEdit::textChanged, this, [this] { showDateWritten(7); });
     connect(PushButton3, &QPushButton::clicked, this, &Form2::PushButton3_Click);
     connect(PushButton4, &QPushButton::clicked, this, &Form2::PushButton4_Click);
     connect(CheckRemoveOther, &QCheckBox::clicked, this, &Form2::CheckRemoveOther_Click);
@@ -216,6 +252,78 @@ FieldChoices Form2::choices() const {
     chosen.titleFromFileName = Option1->isChecked();
     chosen.removeOtherMetadata = CheckRemoveOther->isChecked();
     return chosen;
+}
+
+FieldChoices Form2::choicesToWrite() const {
+    FieldChoices chosen = choices();
+    if (!runDates_) {
+        return chosen;
+    }
+    for (const int k : kDateFields) {
+        FieldChoice& field = chosen.fields.at(static_cast<std::size_t>(k));
+        if (!field.changeTo) {
+            continue;
+        }
+        const TypedDate::Reading reading = runDates_->read(field.text);
+        // A text that is no date is never written, not even one typed during the run.
+        field = reading.ok() ? FieldChoice{true, reading.pdfDate}
+                             : runStart_.fields.at(static_cast<std::size_t>(k));
+    }
+    return chosen;
+}
+
+void Form2::showDateWritten(int k) {
+    QLabel* hint = k == 6 ? Label7 : Label8;
+    const QString typed = text_.at(static_cast<std::size_t>(k))->text();
+    const TypedDate::Reading reading = TypedDate(QDateTime::currentDateTime()).read(typed);
+    QPalette palette = hint->palette();
+    palette.setColor(QPalette::WindowText,
+                     reading.ok() ? QApplication::palette().color(QPalette::Text) : Qt::darkRed);
+    hint->setPalette(palette);
+    if (typed.trimmed().isEmpty()) {
+        hint->clear();
+    } else {
+        hint->setText(reading.ok() ? reading.pdfDate : QStringLiteral("not a date"));
+    }
+    hint->setToolTip(reading.ok() ? QStringLiteral("The PDF date written") : reading.problem);
+}
+
+bool Form2::readyToChange() {
+    runDates_.emplace(QDateTime::currentDateTime());
+    runStart_ = choices();
+    for (const int k : kDateFields) {
+        FieldChoice& field = runStart_.fields.at(static_cast<std::size_t>(k));
+        if (!field.changeTo) {
+            continue;
+        }
+        const TypedDate::Reading reading = runDates_->read(field.text);
+        if (!reading.ok()) {
+            const QString caption = (k == 6 ? Frame7 : Frame8)->title();
+            Dialogs::message(this,
+                             QStringLiteral("%1: \"%2\" cannot be read as a date: %3.\r\n\r\n"
+                                            "No file was changed. Type a date such as %4.")
+                                 .arg(caption, field.text, reading.problem, runDates_->examples()),
+                             {}, QMessageBox::Warning);
+            runDates_.reset();
+            return false;
+        }
+        field.text = reading.pdfDate;
+    }
+    const bool anyField = std::any_of(runStart_.fields.cbegin(), runStart_.fields.cend(),
+                                      [](const FieldChoice& field) { return field.changeTo; });
+    if (anyField || runStart_.titleFromFileName || runStart_.removeOtherMetadata) {
+        return true;
+    }
+    const bool rewrite =
+        Dialogs::message(this,
+                         QStringLiteral("No field is set to change. Rewrite the files anyway? "
+                                        "Their earlier values are erased."),
+                         {}, QMessageBox::NoIcon,
+                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    if (!rewrite) {
+        runDates_.reset();
+    }
+    return rewrite;
 }
 
 void Form2::textChanged(int k) {
@@ -276,6 +384,9 @@ void Form2::PushButton4_Click() {
     if (running_) {
         return;  // a nested second run would process the same files twice
     }
+    if (!readyToChange()) {
+        return;  // nothing touched
+    }
     running_ = true;
     PushButton3->setEnabled(false);
     PushButton4->setEnabled(false);
@@ -293,11 +404,9 @@ void Form2::PushButton4_Click() {
     int finished = 0;
     BatchChange::Hooks hooks;
     hooks.path = [this](int i) { return files_.rowText(i); };
-    hooks.choices = [this](int, const QString&) { return choices(); };
+    hooks.choices = [this](int, const QString&) { return choicesToWrite(); };
     hooks.passwordWanted = passwordPrompted_;
-    hooks.password = [this](const QString& path) {
-        return Dialogs::password(this, passwordPrompt(path), QStringLiteral("Input Password"));
-    };
+    hooks.password = [this](const QString& path) { return Dialogs::filePassword(this, path); };
     hooks.stopRequested = [this] { return closing_; };
     // One call at a time the bar shows the share begun; several at once, the share finished.
     hooks.begun = [&](int i, int count) {
@@ -317,17 +426,34 @@ void Form2::PushButton4_Click() {
     batch.setJobs(jobs);
     const QList<NotChanged> notChanged = batch.run(n);
     if (!closing_) {
-        g.step(264, [&] {
-            Dialogs::message(this,
-                             RunSummary(n, notChanged) + SignedSummary(batch.signedChanged()));
-        });
+        g.step(264, [&] { showClosingBox(n, notChanged, batch.signedChanged()); });
     }
+    runDates_.reset();
     g.step(266, [&] { unsetCursor(); });
     g.step(268, [&] { ProgressBar1->setValue(0); });
 
     PushButton3->setEnabled(true);
     PushButton4->setEnabled(true);
     running_ = false;
+}
+
+void Form2::showClosingBox(int fileCount, const QList<NotChanged>& notChanged, int signedChanged) {
+    const QString signedNote = SignedSummary(signedChanged);
+    if (notChanged.isEmpty()) {
+        Dialogs::message(this, RunSummary(fileCount, notChanged) + signedNote);
+        return;
+    }
+    const int answer = Dialogs::choose(
+        this, RunSummary(fileCount, notChanged, 10, unbrokenPath) + signedNote,
+        RunSummaryDetails(notChanged),
+        {QStringLiteral("Keep only these in the list"), QStringLiteral("Keep the whole list")});
+    if (answer == 0) {
+        QStringList failed;
+        for (const NotChanged& file : notChanged) {
+            failed << file.path;
+        }
+        files_.keepOnly(failed);
+    }
 }
 
 void Form2::showEvent(QShowEvent* event) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "FieldChoices.h"
+#include "RunSummary.h"
+#include "TypedDate.h"
 
 #include <QCursor>
 #include <QWidget>
@@ -12,6 +14,7 @@
 class FileList;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -24,7 +27,7 @@ class Form2 : public QWidget {
 
 public:
     // The main window (shown again by "< Back"), its file list and its password option.
-    Form2(QWidget* mainWindow, const FileList& files, std::function<bool()> passwordPrompted);
+    Form2(QWidget* mainWindow, FileList& files, std::function<bool()> passwordPrompted);
     ~Form2() override;
 
     // Sets the window up; runs once, on first showing.
@@ -32,6 +35,10 @@ public:
 
     // The choices as the controls show them now.
     FieldChoices choices() const;
+
+    // The choices as a run writes them: each date as the PDF date it reads as. A date that
+    // no longer reads keeps the value read when the run began, or is left alone.
+    FieldChoices choicesToWrite() const;
 
     // The hand pointer loaded at set-up, if its file was there and readable.
     const std::optional<QCursor>& handCursor() const { return handCursor_; }
@@ -57,6 +64,11 @@ protected:
 private:
     void buildControls();
     void textChanged(int k);
+    void showDateWritten(int k);
+    // Whether the run may begin: every date reads, and a run that changes no field is meant.
+    bool readyToChange();
+    // The box that ends a run; with files not changed, it offers to keep only those listed.
+    void showClosingBox(int fileCount, const QList<NotChanged>& notChanged, int signedChanged);
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;
@@ -92,6 +104,8 @@ private:
     QLineEdit* Text6 = nullptr;
     QLineEdit* Text7 = nullptr;
     QLineEdit* Text8 = nullptr;
+    QLabel* Label7 = nullptr;  // the PDF date Text7 gives
+    QLabel* Label8 = nullptr;  // the PDF date Text8 gives
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* PushButton3 = nullptr;
     QPushButton* PushButton4 = nullptr;
@@ -102,10 +116,13 @@ private:
     std::array<QLineEdit*, FieldChoices::kFieldCount> text_{};
 
     QWidget* mainWindow_;
-    const FileList& files_;
+    FileList& files_;
     std::function<bool()> passwordPrompted_;
     std::optional<QCursor> handCursor_;
     bool loaded_ = false;
+    // The instant "now" means in the run under way, and the dates read when it began.
+    std::optional<TypedDate> runDates_;
+    FieldChoices runStart_;
     bool running_ = false;
     bool closing_ = false;
 };

@@ -2,7 +2,17 @@
 
 #include "PathHelpers.h"
 
-QString RunSummary(int fileCount, const QList<NotChanged>& notChanged, int shown) {
+namespace {
+
+// The path's line and the reason's, without the path a reason may carry again.
+QString named(const NotChanged& file, const QString& shownPath, const QString& lineEnd) {
+    return shownPath + lineEnd + QStringLiteral("    ") + WithoutPath(file.reason, file.path);
+}
+
+}  // namespace
+
+QString RunSummary(int fileCount, const QList<NotChanged>& notChanged, int shown,
+                   const std::function<QString(const QString&)>& showPath) {
     QString text = QStringLiteral("Done.");
     if (notChanged.isEmpty()) {
         return text;
@@ -14,9 +24,10 @@ QString RunSummary(int fileCount, const QList<NotChanged>& notChanged, int shown
                                          .arg(notChanged.size())
                                          .arg(fileCount);
     for (qsizetype i = 0; i < notChanged.size() && i < shown; ++i) {
-        // No tooltip here: bytes that are not UTF-8 are spelled out, never a look-alike.
-        text +=
-            crlf + NameSpelled(notChanged[i].path) + QStringLiteral(": ") + notChanged[i].reason;
+        const QString& path = notChanged[i].path;
+        // Bytes that are not UTF-8 are spelled out, never a look-alike.
+        text += crlf + named(notChanged[i],
+                             showPath ? showPath(NameSpelled(path)) : NameSpelled(path), crlf);
     }
     if (notChanged.size() > shown) {
         text += crlf + QStringLiteral("and %1 more").arg(notChanged.size() - shown);
@@ -33,4 +44,12 @@ QString SignedSummary(int signedChanged) {
                 ? QStringLiteral("1 changed file was signed: its signature no longer holds.")
                 : QStringLiteral("%1 changed files were signed: their signatures no longer hold.")
                       .arg(signedChanged));
+}
+
+QString RunSummaryDetails(const QList<NotChanged>& notChanged) {
+    QString text;
+    for (const NotChanged& file : notChanged) {
+        text += named(file, NameSpelled(file.path), QStringLiteral("\n")) + QLatin1Char('\n');
+    }
+    return text;
 }

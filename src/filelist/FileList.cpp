@@ -3,6 +3,7 @@
 #include "HandlerFailure.h"
 #include "PathHelpers.h"
 
+#include <QHash>
 #include <QTreeWidget>
 
 namespace {
@@ -13,9 +14,9 @@ constexpr int kExactName = Qt::UserRole;
 
 QTreeWidgetItem* rowFor(const QString& path) {
     auto* item = new QTreeWidgetItem(QStringList{NameShown(path)});
+    item->setToolTip(0, NameSpelled(path));  // the whole path, which the row may cut
     if (item->text(0) != path) {
         item->setData(0, kExactName, path);
-        item->setToolTip(0, NameSpelled(path));
     }
     return item;
 }
@@ -48,12 +49,27 @@ void FileList::append(const QStringList& paths) {
 }
 
 bool FileList::removeSelected() {
-    QTreeWidgetItem* item = selectedItem(view_);
-    if (!item) {
-        return false;
+    const QList<QTreeWidgetItem*> selected = view_->selectedItems();
+    qDeleteAll(selected);
+    return !selected.isEmpty();
+}
+
+void FileList::keepOnly(const QStringList& paths) {
+    QHash<QString, int> wanted;
+    for (const QString& path : paths) {
+        ++wanted[path];
     }
-    delete item;
-    return true;
+    QList<QTreeWidgetItem*> kept;
+    for (QTreeWidgetItem* row : view_->invisibleRootItem()->takeChildren()) {
+        const auto left = wanted.find(exactName(row));
+        if (left != wanted.end() && *left > 0) {
+            --*left;
+            kept << row;
+        } else {
+            delete row;
+        }
+    }
+    view_->addTopLevelItems(kept);
 }
 
 void FileList::clear() {
@@ -68,6 +84,14 @@ QString FileList::rowText(int i) const {
     const QTreeWidgetItem* item = view_->topLevelItem(i - 1);
     if (!item) {
         throw HandlerFailure(QStringLiteral("Index out of bounds"));
+    }
+    return exactName(item);
+}
+
+QString FileList::currentText() const {
+    const QTreeWidgetItem* item = view_->currentItem();
+    if (!item || !item->isSelected()) {
+        throw HandlerFailure(QStringLiteral("Object variable or With block variable not set"));
     }
     return exactName(item);
 }

@@ -14,14 +14,20 @@ public:
     void append(const QString& path);
     // Appends many rows at once, in order.
     void append(const QStringList& paths);
-    // Removes the selected row; false when no row is selected.
+    // Removes the selected rows; false when no row is selected.
     bool removeSelected();
     void clear();
+    // Keeps only the rows whose text is among `paths` (as many rows of a text as it is given
+    // times), in their order.
+    void keepOnly(const QStringList& paths);
     int count() const;
     // The text of row i, counted from 1.
     QString rowText(int i) const;
     // The selected row's text; throws when no row is selected.
     QString selectedText() const;
+    // The current row's text when that row is selected (the one a preview shows among several
+    // selected); throws otherwise.
+    QString currentText() const;
 
 private:
     QTreeWidget* view_;

@@ -1,5 +1,6 @@
 #include "FieldPreview.h"
 
+#include "Dialogs.h"
 #include "FileList.h"
 #include "PathHelpers.h"
 #include "ProgramFolder.h"
@@ -9,6 +10,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QThread>
 #include <QTreeWidget>
@@ -29,6 +31,13 @@ const ShellLabel kShellLabels[] = {
     {"Date Modified", "Modified Date: "},
     {"Date Created", "Created Date: "},
 };
+
+const QString kGone = QStringLiteral("Gone: the file was deleted or moved since it was listed");
+const QString kLockedTickOption =
+    QStringLiteral("Password protected: tick the password option and click again");
+const QString kLockedClick =
+    QStringLiteral("Password protected: click the file to enter its password");
+const QString kCannotRead = QStringLiteral("Cannot be read: ");
 
 std::optional<QByteArray> readWhole(const QString& path) {
     QFile file(path);
@@ -62,11 +71,29 @@ QStringList shellRowsServed(const QString& file) {
     return rows;
 }
 
+// The toolkit's dump of a file; nothing when it gave none, with why in `reason`.
+std::optional<QByteArray> dumpOf(const QString& file, const QString& password, QString& reason,
+                                 bool& needsPassword) {
+    const QString dumpFile = DumpFilePath();
+    DeleteFileQuietly(dumpFile);  // one left by an interrupted run is no file's fields
+    const ToolkitCall call = DumpCommand(ProgramFolder::path(), file, dumpFile, password);
+    QByteArray errors;
+    const int exitCode = RunAndWait(call.commandLine, kStyleHidden, call.input, &errors);
+    std::optional<QByteArray> dump = exitCode == 0 ? readWhole(dumpFile) : std::nullopt;
+    DeleteFileQuietly(dumpFile);
+    needsPassword = exitCode != 0 && NeedsPassword(errors);
+    reason = exitCode == 0 ? QStringLiteral("the toolkit's dump could not be read")
+                           : WithoutPath(ToolkitFailure(exitCode, errors), file);
+    return dump;
+}
+
 // Our toolkit's findings of what else the file carries, after a run of its own: they take
 // longer than the fields, which are on screen meanwhile. Nothing from a toolkit without them.
-QStringList hiddenRowsServed(const QString& file) {
+QStringList hiddenRowsServed(const QString& file, const QString& password) {
     const QString dumpFile = DumpFilePath();
-    RunAndWait(HiddenMetadataCommand(ProgramFolder::path(), file, dumpFile), kStyleHidden);
+    ToolkitCall call = DumpCommand(ProgramFolder::path(), file, dumpFile, password);
+    call.commandLine += QStringLiteral(" show_hidden");
+    RunAndWait(call.commandLine, kStyleHidden, call.input);
     if (!FileExists(dumpFile)) {
         return {};
     }
@@ -77,10 +104,20 @@ QStringList hiddenRowsServed(const QString& file) {
 
 }  // namespace
 
-FieldPreview::FieldPreview(FileList& files, QTreeWidget* preview, QWidget* window)
-    : files_(files), preview_(preview), window_(window) {}
+FieldPreview::FieldPreview(FileList& files, QTreeWidget* preview, QWidget* window,
+                           bool passwordOption)
+    : files_(files), preview_(preview), window_(window), passwordOption_(passwordOption) {}
 
 void FieldPreview::click() {
+    show(true);
+}
+
+void FieldPreview::follow() {
+    show(false);
+}
+
+void FieldPreview::show(bool mayAsk) {
+    mayAsk_ = mayAsk;
     if (running_) {
         again_ = true;
         return;
@@ -112,52 +149,84 @@ void FieldPreview::click() {
 }
 
 void FieldPreview::showOnce() {
+    const bool mayAsk = mayAsk_;
     QString file;
     try {
-        file = files_.selectedText();
+        file = files_.currentText();
     } catch (...) {
         return;  // a click beside the rows selects nothing: the preview stays empty
     }
-    const QString dumpFile = DumpFilePath();
-    RunAndWait(DumpCommand(ProgramFolder::path(), file, dumpFile), kStyleHidden);
-    if (!preview_ || !window_) {
+    if (!QFileInfo::exists(file)) {
+        addRows({kGone});
         return;
     }
-    // A dump left over from an interrupted run counts as this file's when the toolkit wrote none.
-    if (!FileExists(dumpFile)) {
-        return;
-    }
-    const std::optional<QByteArray> dump = readWhole(dumpFile);
-    DeleteFileQuietly(dumpFile);
-    if (again_ || !dump) {
-        return;  // clicked again meanwhile (made anew), or unreadable (shown as no dump)
+    QString password;
+    std::optional<QByteArray> dump;
+    QString why;
+    for (;;) {
+        bool needsPassword = false;
+        dump = dumpOf(file, password, why, needsPassword);
+        // Clicked again meanwhile (made anew), or the file left the list.
+        if (again_ || !preview_ || !window_ || !stillShowing(file)) {
+            return;
+        }
+        if (dump) {
+            break;
+        }
+        if (!needsPassword) {
+            why = kCannotRead + why;
+            break;
+        }
+        why = passwordOption_ ? kLockedClick : kLockedTickOption;
+        if (!mayAsk || !passwordOption_ || !password.isEmpty()) {
+            break;
+        }
+        password = Dialogs::filePassword(window_, file);
+        if (again_ || !preview_ || !window_ || !stillShowing(file)) {
+            return;
+        }
+        if (password.isEmpty()) {
+            break;
+        }
     }
     preview_->clear();  // rows added meanwhile by something else must not mix with ours
-    addRows(ParseDump(*dump));
-    if (!stillShowing(file)) {
+    if (!dump) {
+        addRows({why});
         return;
     }
+    addRows(ParseDump(*dump));
     const QStringList shellRows = shellRowsServed(file);
-    // The same holds after this wait: a newer click's rows never follow this file's.
-    if (again_ || !preview_ || !window_ || !stillShowing(file)) {
+    if (!keptAfterWait(file)) {
         return;
     }
     addRows(shellRows);
-    const QStringList hiddenRows = hiddenRowsServed(file);
-    if (again_ || !preview_ || !window_ || !stillShowing(file)) {
+    const QStringList hiddenRows = hiddenRowsServed(file, password);
+    if (!keptAfterWait(file)) {
         return;
     }
     addRows(hiddenRows);
 }
 
-bool FieldPreview::stillShowing(const QString& file) {
-    // The list may have been emptied during a wait: the dump rows stay, no shell rows.
-    if (files_.count() == 0) {
+bool FieldPreview::keptAfterWait(const QString& file) {
+    if (!preview_ || !window_) {
         return false;
+    }
+    // A newer click's rows never follow this file's, and a file that left the list meanwhile
+    // shows nothing.
+    if (again_ || !stillShowing(file)) {
+        preview_->clear();
+        return false;
+    }
+    return true;
+}
+
+bool FieldPreview::stillShowing(const QString& file) {
+    if (files_.count() == 0) {
+        return false;  // the list was emptied during a wait
     }
     QString selected;
     try {
-        selected = files_.selectedText();
+        selected = files_.currentText();
     } catch (...) {
     }
     if (selected != file) {
@@ -172,6 +241,10 @@ void FieldPreview::addRows(const QStringList& rows) {
         auto* item = new QTreeWidgetItem(preview_.data());
         item->setText(0, row);
     }
+    // Every value whole (the list scrolls sideways), and no empty band beside the header.
+    preview_->resizeColumnToContents(0);
+    preview_->setColumnWidth(0,
+                             std::max(preview_->columnWidth(0), preview_->contentsRect().width()));
 }
 
 QString FieldPreview::FolderOf(const QString& path) {

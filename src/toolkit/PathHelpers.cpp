@@ -43,6 +43,22 @@ QString JoinPath(const QString& folder, const QString& name) {
     return joined;
 }
 
+QString WithoutPath(const QString& text, const QString& path) {
+    if (path.isEmpty()) {
+        return text;
+    }
+    const QString colon = QStringLiteral(": ");
+    const qsizetype at = text.indexOf(path + colon);
+    if (at >= 0 && at + path.size() + colon.size() < text.size()) {
+        return text.mid(at + path.size() + colon.size());
+    }
+    if (text.endsWith(colon + path) && text.size() > colon.size() + path.size()) {
+        return text.left(text.size() - colon.size() - path.size());
+    }
+    QString named = text;
+    return named.replace(path, QStringLiteral("the file"));
+}
+
 namespace {
 
 constexpr char16_t kKeptByte = 0xDC00;

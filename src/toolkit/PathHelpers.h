@@ -20,6 +20,11 @@ void DeleteFileQuietly(const QString& path);
 // folder + separator + name, without the doubled separator that joining a root gives.
 QString JoinPath(const QString& folder, const QString& name);
 
+// A failure's text with the path it names taken out, for a line that names the file already:
+// "cannot open /d/a.pdf: it is a folder" gives "it is a folder", "Permission denied: /d/a.pdf"
+// gives "Permission denied"; elsewhere in the text the path becomes "the file".
+QString WithoutPath(const QString& text, const QString& path);
+
 // The platform's path separator as a character.
 QChar NativeSeparator();
 

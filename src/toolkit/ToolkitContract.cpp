@@ -121,10 +121,7 @@ QString ToolkitPath(const QString& programFolder) {
 }
 
 QString DumpCommand(const QString& programFolder, const QString& file, const QString& dumpFile) {
-    return QStringList{QuoteArgument(ToolkitPath(programFolder)), QuoteArgument(file),
-                       QStringLiteral("dumpdata"), QStringLiteral("output"),
-                       QuoteArgument(dumpFile)}
-        .join(QLatin1Char(' '));
+    return DumpCommand(programFolder, file, dumpFile, QString()).commandLine;
 }
 
 QString HiddenMetadataCommand(const QString& programFolder, const QString& file,
@@ -147,11 +144,12 @@ bool ToolkitNotedSigned(const QByteArray& errorTail) {
     return errorTail.contains("pdftk: note: signed: changing it breaks the signature");
 }
 
-ToolkitCall UpdateCommand(const QString& programFolder, const QString& file,
-                          const QString& infoFile, const QString& output, const QString& password,
-                          bool removeOtherMetadata) {
+namespace {
+
+// The toolkit and its input, with the handle form when a password is given.
+QStringList inputTokens(const QString& programFolder, const QString& file, const QString& password,
+                        ToolkitCall& call) {
     QStringList tokens{QuoteArgument(ToolkitPath(programFolder))};
-    ToolkitCall call;
     if (password.isEmpty()) {
         tokens << QuoteArgument(file);
     } else {
@@ -161,6 +159,29 @@ ToolkitCall UpdateCommand(const QString& programFolder, const QString& file,
                << QStringLiteral("A=PROMPT");
         call.input = password.toLocal8Bit() + '\n';
     }
+    return tokens;
+}
+
+}  // namespace
+
+ToolkitCall DumpCommand(const QString& programFolder, const QString& file, const QString& dumpFile,
+                        const QString& password) {
+    ToolkitCall call;
+    QStringList tokens = inputTokens(programFolder, file, password, call);
+    tokens << QStringLiteral("dumpdata") << QStringLiteral("output") << QuoteArgument(dumpFile);
+    call.commandLine = tokens.join(QLatin1Char(' '));
+    return call;
+}
+
+bool NeedsPassword(const QByteArray& errorTail) {
+    return errorTail.contains("the file needs a password");
+}
+
+ToolkitCall UpdateCommand(const QString& programFolder, const QString& file,
+                          const QString& infoFile, const QString& output, const QString& password,
+                          bool removeOtherMetadata) {
+    ToolkitCall call;
+    QStringList tokens = inputTokens(programFolder, file, password, call);
     tokens << QStringLiteral("update_info") << QuoteArgument(infoFile) << QStringLiteral("output")
            << QuoteArgument(output);
     if (removeOtherMetadata) {

@@ -47,6 +47,13 @@ struct ToolkitCall {
     QByteArray input;  // for the child's standard input
 };
 
+// The dump of a file that needs a password: the handle form, the password on standard input.
+ToolkitCall DumpCommand(const QString& programFolder, const QString& file, const QString& dumpFile,
+                        const QString& password);
+
+// Whether a toolkit run failed for want of a password (none was given).
+bool NeedsPassword(const QByteArray& errorTail);
+
 // "<toolkit>" "<file>" update_info "<infoFile>" output "<output>" dont_ask; with a password,
 // the handle form with A=PROMPT, the password then going to standard input, never onto
 // the command line. `removeOtherMetadata` adds drop_xmp and our drop_other_metadata.

@@ -68,7 +68,9 @@ private slots:
         QCOMPARE(form->minimumSize(), form->maximumSize());
         QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(list("ListView1")->headerItem()->text(0), QStringLiteral("PDF File(s)"));
-        QCOMPARE(list("ListView1")->columnWidth(0), 466);
+        // The one column fills the list: no empty band beside its header.
+        QCOMPARE(list("ListView1")->columnWidth(0), list("ListView1")->viewport()->width());
+        QVERIFY(list("ListView2")->columnWidth(0) >= list("ListView2")->contentsRect().width());
         QCOMPARE(
             list("ListView2")->headerItem()->text(0),
             QStringLiteral("Click on file above - This is how your file appears to this software"));
@@ -135,7 +137,17 @@ private slots:
         QCOMPARE(rows(), QStringList({"/a/1.pdf", "/a/3.pdf"}));
         QTest::keyClick(list("ListView1"), Qt::Key_Backspace);
         QCOMPARE(rows().size(), 2);
-        QCOMPARE(list("ListView2")->topLevelItemCount(), 1);
+        QCOMPARE(list("ListView2")->topLevelItemCount(), 0);  // its file left the list
+
+        // Several rows taken with Ctrl go at once; each row's tooltip holds its whole path.
+        program->addFiles({"/a/4.pdf"});
+        QCOMPARE(list("ListView1")->topLevelItem(2)->toolTip(0), QStringLiteral("/a/4.pdf"));
+        selectRow(0);
+        const QRect last = list("ListView1")->visualItemRect(list("ListView1")->topLevelItem(2));
+        QTest::mouseClick(list("ListView1")->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          last.center());
+        QTest::keyClick(list("ListView1"), Qt::Key_Delete);
+        QCOMPARE(rows(), QStringList({"/a/3.pdf"}));
     }
 
     void clearListOnEmptyAndFullList() {
@@ -145,7 +157,7 @@ private slots:
         new QTreeWidgetItem(list("ListView2"), {"Title: x"});
         QTest::mouseClick(button("PushButton9"), Qt::LeftButton);
         QVERIFY(rows().isEmpty());
-        QCOMPARE(list("ListView2")->topLevelItemCount(), 1);
+        QCOMPARE(list("ListView2")->topLevelItemCount(), 0);
         QCOMPARE(dialogs->shown().size(), 1);
     }
 

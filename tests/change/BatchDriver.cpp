@@ -1,6 +1,7 @@
 // A second running program for the batch tests: lists every *.pdf of a folder, sets the
 // title, presses "Start Changing" and prints the title of each box shown before the closing
-// one, in brackets on a line of its own, then what the closing box said.
+// one, in brackets on a line of its own, then what the closing box said and, after a line
+// of its own, its details.
 //   BatchDriver FOLDER TITLE
 // The toolkit is the one named by QUILLSET_PDFTK; TEMP and HOME come from the environment.
 #include "Dialogs.h"
@@ -41,6 +42,12 @@ int main(int argc, char** argv) {
     for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
         std::printf("[%s]\n", qPrintable(shown[i].title));
     }
-    std::fputs(shown.isEmpty() ? "" : qPrintable(shown.last().text), stdout);
+    if (!shown.isEmpty()) {
+        const Dialogs::Shown& closing = shown.last();
+        std::fputs(qPrintable(closing.text), stdout);
+        if (!closing.details.isEmpty()) {
+            std::printf("\n\n%s", qPrintable(closing.details));
+        }
+    }
     return 0;
 }

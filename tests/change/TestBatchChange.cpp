@@ -135,18 +135,21 @@ class TestBatchChange : public QObject {
     // Every box shown before the closing box, whose text goes to `closing`.
     QList<Dialogs::Shown> shownBeforeClosing() {
         QList<Dialogs::Shown> shown = dialogs->shown();
-        closing = shown.isEmpty() ? QString() : shown.takeLast().text;
+        const Dialogs::Shown last = shown.isEmpty() ? Dialogs::Shown{} : shown.takeLast();
+        closing = last.text;
+        closingDetails = last.details;
         return shown;
     }
     QString closing;
+    QString closingDetails;
 
-    // The closing box's list of files not changed: path, then the reason.
+    // The closing box's full list of files not changed, from its details: path, then the
+    // reason on the next line, indented.
     QMap<QString, QString> notChanged() {
         QMap<QString, QString> reasons;
-        const QStringList lines = closing.split(QStringLiteral("\r\n"));
-        for (qsizetype i = 3; i < lines.size(); ++i) {
-            const qsizetype colon = lines[i].indexOf(QStringLiteral(".pdf: "));
-            reasons[lines[i].left(colon + 4)] = lines[i].mid(colon + 6);
+        const QStringList lines = closingDetails.split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
+            reasons[lines[i]] = lines[i + 1].mid(4);
         }
         return reasons;
     }
@@ -251,16 +254,18 @@ private slots:
         expected["Author"] = QString();
         QCOMPARE(TestPdf::readInfo(emptied), expected);
 
-        // No field chosen: the file still goes through the toolkit and is replaced.
+        // No field chosen: once confirmed, the file still goes through the toolkit and is
+        // replaced.
         QTest::mouseClick(f2()->findChild<QPushButton*>("PushButton3"), Qt::LeftButton);
         form->fileList().clear();
         form->fileList().append(untouched);
         QTest::mouseClick(form->findChild<QPushButton*>("PushButton2"), Qt::LeftButton);
         option(6)->click();
+        dialogs->answer(QMessageBox::Yes);
         start();
         QCOMPARE(TestPdf::readInfo(untouched), kOriginal);
         QVERIFY(statOf(untouched).st_ino != inodeBefore);
-        QCOMPARE(dialogs->shown().size(), 2);  // the two "Done."
+        QCOMPARE(dialogs->shown().size(), 3);  // the two "Done." and the question
     }
 
     void passwordAskedPerFile() {
@@ -487,9 +492,9 @@ private slots:
         QTest::keyClicks(text(0), "Mine");
         start();
         QVERIFY(shownBeforeClosing().isEmpty());
-        QVERIFY2(closing.contains(QStringLiteral("1 of 3 files was not changed:\r\n") +
-                                  work->filePath("folder") + ": "),
+        QVERIFY2(closing.contains(QStringLiteral("1 of 3 files was not changed:")),
                  qPrintable(closing));
+        QCOMPARE(notChanged().keys(), QStringList{work->filePath("folder")});
         for (auto it = neighbours.cbegin(); it != neighbours.cend(); ++it) {
             QCOMPARE(TestPdf::readBytes(it.key()), it.value());
         }
@@ -541,6 +546,35 @@ private slots:
         QCOMPARE(TestPdf::readBytes(inReadOnly), readOnlyBytes);
         QCOMPARE(QDir(docs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList({"good.pdf", "read-only.pdf", "root.pdf"}));
+    }
+
+    // A thousand files not changed: the box names ten, its details every one once, each reason
+    // without its path again; "Keep only these in the list" leaves exactly those listed.
+    void closingBoxDetailsNameEveryFileNotChanged() {
+        const QString good1 = makePdf("good 1.pdf");
+        const QString good2 = makePdf("good 2.pdf");
+        QStringList missing;
+        for (int i = 0; i < 1000; ++i) {
+            missing << work->filePath(
+                QStringLiteral("gone/missing %1.pdf").arg(i, 4, 10, QChar('0')));
+        }
+        listAndNext(QStringList{good1} + missing.mid(0, 500) + QStringList{good2} +
+                    missing.mid(500));
+        QTest::keyClicks(text(0), "Kept");
+        dialogs->answer(QStringLiteral("Keep only these in the list"));
+        start();
+        QVERIFY(shownBeforeClosing().isEmpty());
+        const QStringList lines = closing.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.value(2), QStringLiteral("1000 of 1002 files were not changed:"));
+        QCOMPARE(lines.size(), 3 + 2 * 10 + 1);
+        QCOMPARE(lines.last(), QStringLiteral("and 990 more"));
+        QCOMPARE(notChanged().keys(), missing);
+        QCOMPARE(closingDetails.count(work->filePath("gone/")), 1000);
+        for (const QString& reason : notChanged()) {
+            QVERIFY2(!reason.isEmpty() && !reason.contains(work->path()), qPrintable(reason));
+        }
+        QCOMPARE(program->rows(), missing);
+        QCOMPARE(TestPdf::readInfo(good2).value("Title"), QStringLiteral("Kept"));
     }
 
     // Two programs with the same HOME and TEMP, each changing its own folder at once.

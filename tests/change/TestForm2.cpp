@@ -10,10 +10,12 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -248,6 +250,74 @@ private slots:
         QCOMPARE(TestPdf::readInfo(paths[0]).value("Title"), QStringLiteral("Before"));
         QCOMPARE(TestPdf::readInfo(paths[1]).value("Title"), QStringLiteral("Before"));
         QCOMPARE(TestPdf::readInfo(paths[2]).value("Title"), QStringLiteral("After"));
+    }
+
+    // A date is read when "Start Changing" is pressed: below its box the PDF date it gives,
+    // and a text that is no date stops the run before any file is touched.
+    void datesAreReadBeforeAnyFileIsTouched() {
+        QTemporaryDir docs;
+        const QString path = docs.filePath("a.pdf");
+        QVERIFY(TestPdf::write(path, {.info = {{"Title", "Old"}}}));
+        const QByteArray before = TestPdf::readBytes(path);
+        program->useToolkitScript("exec \"$REAL\" \"$@\"");
+        program->addFiles({path});
+        next();
+        dialogs->shown();
+        QTest::keyClicks(text(7), "2024:05:01 14:30:00+02:00");
+        QCOMPARE(in2<QLabel>("Label7")->text(), QStringLiteral("D:20240501143000+02'00'"));
+        QTest::keyClicks(text(8), "31/31/2024");
+        QCOMPARE(in2<QLabel>("Label8")->text(), QStringLiteral("not a date"));
+        QTest::keyClicks(text(1), "New");
+
+        QTest::mouseClick(in2<QPushButton>("PushButton4"), Qt::LeftButton);
+        auto shown = dialogs->shown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.startsWith("Modified Date: \"31/31/2024\" cannot be read"),
+                 qPrintable(shown[0].text));
+        QVERIFY(shown[0].text.contains("2024-05-01 14:30"));
+        QCOMPARE(TestPdf::readBytes(path), before);
+
+        text(8)->setText("now");
+        QTest::mouseClick(in2<QPushButton>("PushButton4"), Qt::LeftButton);
+        shown = dialogs->shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, QStringLiteral("Done."));
+        const auto info = TestPdf::readInfo(path);
+        QCOMPARE(info.value("Title"), QStringLiteral("New"));
+        QCOMPARE(info.value("CreationDate"), QStringLiteral("D:20240501143000+02'00'"));
+        QVERIFY2(QRegularExpression("^D:20\\d{12}[+-]\\d\\d'\\d\\d'$")
+                     .match(info.value("ModDate"))
+                     .hasMatch(),
+                 qPrintable(info.value("ModDate")));
+    }
+
+    void aRunThatChangesNoFieldIsAskedFor() {
+        QTemporaryDir docs;
+        const QString path = docs.filePath("a.pdf");
+        QVERIFY(TestPdf::write(path, {.info = {{"Title", "Old"}}}));
+        const QByteArray before = TestPdf::readBytes(path);
+        program->useToolkitScript("exec \"$REAL\" \"$@\"");
+        program->addFiles({path});
+        next();
+        dialogs->shown();
+        const QString question = QStringLiteral(
+            "No field is set to change. Rewrite the files anyway? Their earlier values are "
+            "erased.");
+        dialogs->answer(QMessageBox::No);
+        QTest::mouseClick(in2<QPushButton>("PushButton4"), Qt::LeftButton);
+        auto shown = dialogs->shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, question);
+        QCOMPARE(shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(TestPdf::readBytes(path), before);
+
+        dialogs->answer(QMessageBox::Yes);
+        QTest::mouseClick(in2<QPushButton>("PushButton4"), Qt::LeftButton);
+        shown = dialogs->shown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[1].text, QStringLiteral("Done."));
+        QVERIFY(TestPdf::readBytes(path) != before);
+        QCOMPARE(TestPdf::readInfo(path).value("Title"), QStringLiteral("Old"));
     }
 
     void handCursorWhenItsFileIsThere() {

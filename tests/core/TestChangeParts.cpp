@@ -218,20 +218,26 @@ private slots:
             QStringList{QStringLiteral("doc.pdf")});
     }
 
-    void closingSummaryNamesWhatWasNotChanged() {
+    void closingSummaryNamesEachFileOnce() {
         QCOMPARE(RunSummary(3, {}), QStringLiteral("Done."));
-        QCOMPARE(RunSummary(3, {{"/d/a.pdf", "wrong password"}}),
+        QCOMPARE(RunSummary(3, {{"/d/a b.pdf", "cannot open /d/a b.pdf: wrong password"}}),
                  QStringLiteral("Done.\r\n\r\n1 of 3 files was not changed:\r\n"
-                                "/d/a.pdf: wrong password"));
+                                "/d/a b.pdf\r\n    wrong password"));
         QList<NotChanged> many;
         for (int i = 0; i < 12; ++i) {
-            many.append({QStringLiteral("/d/%1.pdf").arg(i), QStringLiteral("damaged")});
+            const QString path = QStringLiteral("/d/%1.pdf").arg(i);
+            many.append({path, QStringLiteral("Permission denied: ") + path});
         }
-        const QStringList lines = RunSummary(40, many).split(QStringLiteral("\r\n"));
-        QCOMPARE(lines.size(), 3 + 10 + 1);
+        const QStringList lines =
+            RunSummary(40, many, 10, [](const QString& p) { return "<" + p + ">"; })
+                .split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.size(), 3 + 2 * 10 + 1);
         QCOMPARE(lines[2], QStringLiteral("12 of 40 files were not changed:"));
-        QCOMPARE(lines[12], QStringLiteral("/d/9.pdf: damaged"));
+        QCOMPARE(lines.mid(21, 2), QStringList({"</d/9.pdf>", "    Permission denied"}));
         QCOMPARE(lines.last(), QStringLiteral("and 2 more"));
+        const QStringList details = RunSummaryDetails(many).split('\n');
+        QCOMPARE(details.size(), 2 * 12 + 1);
+        QCOMPARE(details.mid(22), QStringList({"/d/11.pdf", "    Permission denied", ""}));
     }
 };
 

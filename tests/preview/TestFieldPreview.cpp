@@ -89,7 +89,8 @@ class TestFieldPreview : public QObject {
     // hands over to the real toolkit.
     void useSlowToolkit(double seconds) {
         program->useToolkitScript(
-            QStringLiteral("echo \"$1\" >> '%1'\nsleep %2\n\"$REAL\" \"$@\"\necho end >> '%1'")
+            QStringLiteral(
+                "echo \"$1\" >> '%1'\nsleep %2\n\"$REAL\" \"$@\"\ns=$?\necho end >> '%1'\nexit $s")
                 .arg(runsFile(), QString::number(seconds)));
     }
 
@@ -170,26 +171,74 @@ private slots:
         QCOMPARE(rows, QStringList({"Title: upper", "Keywords: k"}) + dates);
     }
 
-    void leftOverDumpIsReadThenDeleted() {
-        removeToolkit();
-        const QString path = pdf("plain.pdf", {{"Subject", "S"}});
+    void dumpRowsInDumpOrderAndNoLeftOverDump() {
         // Title before Producer, and a key on the last line with no value line after it.
-        writeFile(dumpFile(),
-                  "InfoBegin\r\nInfoKey: Title\r\nInfoValue: Old\r\nInfoBegin\r\n"
-                  "InfoKey: Producer\r\nInfoValue: P\r\nInfoBegin\r\nInfoKey: Author");
+        program->useToolkitScript(QStringLiteral(
+            "printf 'InfoBegin\\r\\nInfoKey: Title\\r\\nInfoValue: Old\\r\\nInfoBegin\\r\\n"
+            "InfoKey: Producer\\r\\nInfoValue: P\\r\\nInfoBegin\\r\\nInfoKey: Author' > \"$4\""));
+        const QString path = pdf("plain.pdf", {{"Subject", "S"}});
         addRows({path});
         clickRow(0);
         QCOMPARE(preview(),
                  QStringList({"Title: Old", "Producer: P", "Subject: S"}) + dateRows(path));
         QVERIFY(!QFile::exists(dumpFile()));
-        clickRow(0);  // nothing left over now
-        QVERIFY(preview().isEmpty());
 
-        // A folder that cannot be listed gives no shell rows; the dump's rows still show.
+        // A dump left by an interrupted run is no file's fields: the toolkit's failure shows.
+        removeToolkit();
         writeFile(dumpFile(), "InfoKey: Author\nInfoValue: A\n");
-        addRows({docs->filePath(QStringLiteral("gone/x.pdf"))});
+        clickRow(0);
+        QCOMPARE(preview().size(), 1);
+        QVERIFY2(preview()[0].startsWith("Cannot be read: the toolkit could not be started"),
+                 qPrintable(preview()[0]));
+        QVERIFY(!QFile::exists(dumpFile()));
+    }
+
+    // The preview follows the current row, moved by keys as by clicks; only a click asks for
+    // a password. A file that cannot be read says why in one row; one that left the list,
+    // nothing.
+    void followsTheKeysAndSaysWhyAFileCannotBeRead() {
+        const QString plain = pdf("plain.pdf", {{"Title", "Plain"}});
+        const QString locked =
+            pdf("locked.pdf", {{"Title", "Secret"}}, TestPdf::Encryption::Aes256);
+        const QString damaged = docs->filePath("damaged.pdf");
+        writeFile(damaged, "%PDF-1.7\nnothing more\n");
+        const QString gone = pdf("gone.pdf", {});
+        addRows({plain, locked, damaged, gone});
+        QVERIFY(QFile::remove(gone));
+        QTreeWidget* files = list("ListView1");
+        clickRow(0);
+        QCOMPARE(preview().value(0), QStringLiteral("Title: Plain"));
+        QTest::keyClick(files, Qt::Key_Down);
+        QCOMPARE(preview(),
+                 QStringList({"Password protected: tick the password option and click again"}));
+        QTest::keyClick(files, Qt::Key_Down);
+        QCOMPARE(preview().size(), 1);
+        QVERIFY2(preview()[0].startsWith("Cannot be read: ") && !preview()[0].contains(damaged),
+                 qPrintable(preview()[0]));
+        QTest::keyClick(files, Qt::Key_Down);
+        QCOMPARE(preview(),
+                 QStringList({"Gone: the file was deleted or moved since it was listed"}));
+
+        form->findChild<QCheckBox*>("Check1")->setChecked(true);
+        QTest::keyClick(files, Qt::Key_Up);
+        QTest::keyClick(files, Qt::Key_Up);
+        QCOMPARE(preview(),
+                 QStringList({"Password protected: click the file to enter its password"}));
+        QVERIFY(dialogs->shown().size() == 1);  // the open-file dialog only
+        dialogs->answer(QStringLiteral("pw"));
         clickRow(1);
-        QCOMPARE(preview(), QStringList({"Author: A"}));
+        const auto shown = dialogs->shown();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].title, QStringLiteral("Input Password"));
+        QVERIFY(shown[0].secret && shown[0].text.contains(locked));
+        QCOMPARE(preview().value(0), QStringLiteral("Title: Secret"));
+
+        QTest::keyClick(files, Qt::Key_Delete);
+        QVERIFY(preview().isEmpty());
+        clickRow(0);
+        QVERIFY(!preview().isEmpty());
+        QTest::mouseClick(form->findChild<QPushButton*>("PushButton9"), Qt::LeftButton);
+        QVERIFY(preview().isEmpty());
     }
 
     void clicksThatShowNothing() {
@@ -198,7 +247,7 @@ private slots:
         clickBesideRows();  // empty list
         QVERIFY(preview().isEmpty());
 
-        form->findChild<QCheckBox*>("Check1")->setChecked(true);  // the dump never asks
+        form->findChild<QCheckBox*>("Check1")->setChecked(true);  // nothing to ask for
         const QString locked =
             pdf("locked.pdf", {{"Title", "secret"}}, TestPdf::Encryption::Aes256);
         addRows({locked});
@@ -208,15 +257,17 @@ private slots:
         QVERIFY(preview().isEmpty());
         QVERIFY(runs().isEmpty());
 
-        clickRow(0);  // no password, no fields
-        QVERIFY(preview().isEmpty());
+        clickRow(0);  // asked, and no password given: no second run
+        QCOMPARE(dialogs->shown().value(1).title, QStringLiteral("Input Password"));
+        QCOMPARE(preview(),
+                 QStringList({"Password protected: click the file to enter its password"}));
         QCOMPARE(runs(), QStringList({locked, "end"}));
 
-        // A dump file that cannot be read.
+        // A dump file that cannot be written.
         removeToolkit();
         QVERIFY(QDir(program->tempFolder()).mkdir(QStringLiteral("result.txt")));
         clickRow(0);
-        QVERIFY(preview().isEmpty());
+        QVERIFY(preview().value(0).startsWith("Cannot be read: "));
         QVERIFY(QDir(program->tempFolder()).rmdir(QStringLiteral("result.txt")));
     }
 
@@ -243,12 +294,12 @@ private slots:
         clickRow(0);
         QVERIFY(preview().isEmpty());
 
-        // The list cleared: the dump's rows show, the file browser is not asked.
+        // The list cleared: its file left the list, nothing shows.
         QTimer::singleShot(150, this, [&] {
             QTest::mouseClick(form->findChild<QPushButton*>("PushButton9"), Qt::LeftButton);
         });
         clickRow(0);
-        QCOMPARE(preview(), QStringList({"Title: First"}));
+        QVERIFY(preview().isEmpty());
     }
 
     // What else the file carries follows the fields, from a run of its own: the fields are on
