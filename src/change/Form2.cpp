@@ -159,6 +159,11 @@ void Form2::buildControls() {
     Text8 = makeText(Frame8, "Text8", 2055);
     Label7 = makeDateHint(Frame7, "Label7");
     Label8 = makeDateHint(Frame8, "Label8");
+    // Each of these frames overlaps the next by a pixel: the upper one stays on top, so its
+    // bottom line is not painted over.
+    for (QGroupBox* frame : {Frame8, Frame7, Frame6, Frame5}) {
+        frame->raise();
+    }
 
     for (QRadioButton* start :
          {Option2, Option5, Option6, Option8, Option10, Option12, Option14, Option16}) {

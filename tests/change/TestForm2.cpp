@@ -134,6 +134,13 @@ private slots:
         QCOMPARE(text(1)->geometry(), QRect(128, 16, 161, 19));
         QCOMPARE(text(8)->geometry(), QRect(128, 16, 137, 19));
         QCOMPARE(option(1)->geometry(), QRect(16, 48, 105, 17));
+        // Every frame closed at the bottom, also where the next one overlaps it by a pixel.
+        const QImage shot = f2->grab().toImage();
+        for (int k = 1; k <= 8; ++k) {
+            auto* frame = in2<QGroupBox>(qPrintable(QStringLiteral("Frame%1").arg(k)));
+            const QPoint bottom = frame->mapTo(f2, QPoint(frame->width() / 2, frame->height() - 1));
+            QCOMPARE(shot.pixel(bottom), frame->palette().color(QPalette::Mid).rgb());
+        }
 
         const QList<int> changeTo = {3, 4, 7, 9, 11, 13, 15, 17};
         const QList<int> keep = {2, 5, 6, 8, 10, 12, 14, 16};
