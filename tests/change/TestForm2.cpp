@@ -43,6 +43,13 @@ class TestForm2 : public QObject {
     void next() { QTest::mouseClick(form->findChild<QPushButton*>("PushButton2"), Qt::LeftButton); }
     void back() { QTest::mouseClick(in2<QPushButton>("PushButton3"), Qt::LeftButton); }
 
+    // The fields window over one listed file, changed by the real toolkit.
+    void openWithTheRealToolkit(const QString& path) {
+        program->useToolkitScript("exec \"$REAL\" \"$@\"");
+        program->addFiles({path});
+        next();
+        dialogs->shown();
+    }
     void openFieldsWindow() {
         program->addFiles({"/docs/a.pdf", "/docs/b.pdf"});
         next();
@@ -266,10 +273,7 @@ private slots:
         const QString path = docs.filePath("a.pdf");
         QVERIFY(TestPdf::write(path, {.info = {{"Title", "Old"}}}));
         const QByteArray before = TestPdf::readBytes(path);
-        program->useToolkitScript("exec \"$REAL\" \"$@\"");
-        program->addFiles({path});
-        next();
-        dialogs->shown();
+        openWithTheRealToolkit(path);
         QTest::keyClicks(text(7), "2024:05:01 14:30:00+02:00");
         QCOMPARE(in2<QLabel>("Label7")->text(), QStringLiteral("D:20240501143000+02'00'"));
         QTest::keyClicks(text(8), "31/31/2024");
@@ -303,10 +307,7 @@ private slots:
         const QString path = docs.filePath("a.pdf");
         QVERIFY(TestPdf::write(path, {.info = {{"Title", "Old"}}}));
         const QByteArray before = TestPdf::readBytes(path);
-        program->useToolkitScript("exec \"$REAL\" \"$@\"");
-        program->addFiles({path});
-        next();
-        dialogs->shown();
+        openWithTheRealToolkit(path);
         const QString question = QStringLiteral(
             "No field is set to change. Rewrite the files anyway? Their earlier values are "
             "erased.");
