@@ -588,25 +588,30 @@ private slots:
         QTest::addColumn<QStringList>("encryption");
         QTest::addColumn<bool>("objectStreams");
         QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("infoGeneration");  // of an /Info appended before the updates
         const QStringList aes256 = {"256", "--"};
-        QTest::newRow("RC4-40") << QStringList{"40", "--"} << false << "user";
-        QTest::newRow("RC4-40, object streams") << QStringList{"40", "--"} << true << "user";
-        QTest::newRow("RC4-128, no user password")
-            << QStringList{"128", "--use-aes=n", "--"} << false << "";
-        QTest::newRow("RC4-128, object streams")
-            << QStringList{"128", "--use-aes=n", "--"} << true << "user";
+        const QStringList rc4 = {"128", "--use-aes=n", "--"};
+        QTest::newRow("RC4-40") << QStringList{"40", "--"} << false << "user" << -1;
+        QTest::newRow("RC4-40, object streams") << QStringList{"40", "--"} << true << "user" << -1;
+        QTest::newRow("RC4-128, no user password") << rc4 << false << "" << -1;
+        QTest::newRow("RC4-128, object streams") << rc4 << true << "user" << -1;
+        // An object's key depends on its generation too.
+        QTest::newRow("RC4-128, /Info of generation 3") << rc4 << false << "user" << 3;
         QTest::newRow("AES-128, object streams")
-            << QStringList{"128", "--use-aes=y", "--"} << true << "user";
+            << QStringList{"128", "--use-aes=y", "--"} << true << "user" << -1;
         QTest::newRow("AES-128, metadata in clear")
-            << QStringList{"128", "--use-aes=y", "--cleartext-metadata", "--"} << false << "user";
-        QTest::newRow("AES-256 R5") << QStringList{"256", "--force-R5", "--"} << false << "user";
-        QTest::newRow("AES-256 R6") << aes256 << false << "user";
-        QTest::newRow("AES-256 R6, object streams") << aes256 << true << "user";
+            << QStringList{"128", "--use-aes=y", "--cleartext-metadata", "--"} << false << "user"
+            << -1;
+        QTest::newRow("AES-256 R5")
+            << QStringList{"256", "--force-R5", "--"} << false << "user" << -1;
+        QTest::newRow("AES-256 R6") << aes256 << false << "user" << -1;
+        QTest::newRow("AES-256 R6, object streams") << aes256 << true << "user" << -1;
     }
     void encryptedFilesAppended() {
         QFETCH(QStringList, encryption);
         QFETCH(bool, objectStreams);
         QFETCH(QString, user);
+        QFETCH(int, infoGeneration);
         TestPdf::Recipe r = recipe();
         r.xmp = xmpPacket("Ancient title", "Ancient author", 200);
         QVERIFY(TestPdf::write(path("plain.pdf"), r));
@@ -619,6 +624,11 @@ private slots:
                 encryption + QStringList{path("plain.pdf"), in},
             &status);
         QCOMPARE(status, 0);
+        if (infoGeneration >= 0) {
+            TestPdf::appendInfoRevision(
+                in, "<< /Title (Ancient title) /Author (Ancient author) /Subject (Kept subject) >>",
+                user, infoGeneration);
+        }
 
         // An earlier revision of our own, over which the owner's password makes the next.
         const QString middle = path("middle.pdf");
