@@ -162,6 +162,7 @@ class TestAppendUpdate : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
+    rlim_t addressSpace_ = kAddressSpace;
 
     QString path(const QString& name) const { return dir_.filePath(name); }
 
@@ -181,8 +182,8 @@ class TestAppendUpdate : public QObject {
         process.setProcessEnvironment(env);
         // The append path's memory follows the bytes: far below what one entry per declared
         // object, or per revision squared, would take.
-        process.setChildProcessModifier([] {
-            const rlimit limit{kAddressSpace, kAddressSpace};
+        process.setChildProcessModifier([space = addressSpace_] {
+            const rlimit limit{space, space};
             ::setrlimit(RLIMIT_AS, &limit);
         });
         QStringList args = {"A=" + in};
@@ -369,8 +370,9 @@ private slots:
         f.revision("/Root 1 0 R /Info 4 0 R", -1, 6);
         QTest::newRow("/Info twice in an object stream") << f.bytes << false << QList<QByteArray>{};
 
-        // A cross-reference stream declaring 50 million entries that take no bytes, and 40,000
-        // revisions: memory and time follow the bytes (every run has an address-space limit).
+        // A cross-reference stream declaring 50 million entries that take no bytes, and 99,999
+        // revisions: memory and time follow the bytes (every run has an address-space limit,
+        // the large file 64 MB and four times its size).
         f = {};
         f.pages();
         f.object(4, info);
@@ -380,12 +382,12 @@ private slots:
         QTest::newRow("declared but absent entries") << f.bytes << false << QList<QByteArray>{};
         f = {};
         f.pages();
-        for (int i = 0; i < 40000; ++i) {
+        for (int i = 0; i < 99999; ++i) {
             f.object(
                 4, "<< /Title (Revision " + QByteArray::number(i) + ") /Subject (Kept subject) >>");
             f.revision("/Root 1 0 R /Info 4 0 R");
         }
-        QTest::newRow("40,000 revisions") << f.bytes << true << QList<QByteArray>{"Revision"};
+        QTest::newRow("99,999 revisions") << f.bytes << true << QList<QByteArray>{"Revision"};
 
         // No /Info: the new one takes no live object's number.
         f = {};
@@ -400,7 +402,11 @@ private slots:
         QFETCH(QList<QByteArray>, old);
         const QString in = path("in.pdf"), out = path("out.pdf");
         TestPdf::writeBytes(in, bytes);
-        QCOMPARE(update(in, out), 0);
+        addressSpace_ = bytes.size() > (1 << 20) ? (rlim_t(64) << 20) + 4 * rlim_t(bytes.size())
+                                                 : kAddressSpace;
+        const int status = update(in, out);
+        addressSpace_ = kAddressSpace;
+        QCOMPARE(status, 0);
         const QByteArray written = TestPdf::readBytes(out);
         QCOMPARE(appendedTo(bytes, written), appended);
         QCOMPARE(reachable(out), reachable(in));
