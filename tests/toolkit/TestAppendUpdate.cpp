@@ -431,25 +431,32 @@ private slots:
         QTest::addColumn<QByteArray>("to");
         QTest::addColumn<bool>("blanked");  // the range told as blanked
         QTest::addColumn<int>("replaced");  // an object told as replaced besides /Info
+        QTest::addColumn<int>("relisted");  // an object appended again unchanged, untold
         QTest::addColumn<bool>("damaged");
         QTest::newRow("sound") << QByteArray("(Ancient title)") << QByteArray(15, ' ') << true << 0
-                               << false;
+                               << 0 << false;
         QTest::newRow("a live byte")
-            << QByteArray("612") << QByteArray("613") << false << 0 << true;
+            << QByteArray("612") << QByteArray("613") << false << 0 << 0 << true;
         QTest::newRow("a live object blanked")
-            << QByteArray("/Type /Page ") << QByteArray(12, ' ') << true << 0 << true;
+            << QByteArray("/Type /Page ") << QByteArray(12, ' ') << true << 0 << 0 << true;
         QTest::newRow("a live object replaced")
-            << QByteArray() << QByteArray() << false << 3 << true;
+            << QByteArray() << QByteArray() << false << 3 << 0 << true;
+        QTest::newRow("a live object elsewhere")
+            << QByteArray() << QByteArray() << false << 0 << 2 << true;
     }
     void checkFindsDamage() {
         QFETCH(QByteArray, from);
         QFETCH(QByteArray, to);
         QFETCH(bool, blanked);
         QFETCH(int, replaced);
+        QFETCH(int, relisted);
         RawPdf f;
         f.pages();
         f.object(4, "<< /Title (Ancient title) >>");
         const QByteArray in = f.revision("/Root 1 0 R /Info 4 0 R") ? f.bytes : QByteArray();
+        if (relisted) {
+            f.object(relisted, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        }
         f.object(4, "<< /Title (Fresh title) >>");
         f.revision("/Root 1 0 R /Info 4 0 R");
         const qsizetype at = f.bytes.indexOf(from);
