@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 QChar NativeSeparator() {
     return QDir::separator();
 }
@@ -12,8 +14,9 @@ bool FileExists(const QString& path) {
     if (path.isEmpty() || path.endsWith(NativeSeparator())) {
         return false;
     }
-    const QFileInfo info(path);
-    return info.exists() && info.lastModified().isValid();
+    // By the name's own bytes: QFileInfo would look at a decoded look-alike.
+    struct stat st {};
+    return ::stat(NameToBytes(path).constData(), &st) == 0;
 }
 
 QString FileNameOf(const QString& path) {

@@ -9,7 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
+#include <unistd.h>
+#include <qpdf/QPDF.hh>
 
 #include <csignal>
 
@@ -51,9 +52,11 @@ class TestCli : public QObject {
         return path;
     }
 
-    Ran cli(const QStringList& arguments, const QByteArray& input = {}) {
+    Ran cli(const QStringList& arguments, const QByteArray& input = {},
+            const QStringList& environment = {}) {
         QProcess process;
         process.setWorkingDirectory(work->path());
+        process.setEnvironment(QProcess::systemEnvironment() + runEnvironment() + environment);
         process.start(QStringLiteral(QUILLSET_CLI), arguments);
         process.write(input);
         process.closeWriteChannel();
@@ -62,10 +65,22 @@ class TestCli : public QObject {
                 process.readAllStandardOutput(), process.readAllStandardError()};
     }
 
+    // Each test's own state folder and temporary folder, to see what a run leaves.
+    QStringList runEnvironment() const {
+        return {"XDG_STATE_HOME=" + work->filePath("state"), "TEMP=" + work->filePath("tmp")};
+    }
+    QStringList leftIn(const QString& folder) const {
+        return QDir(work->filePath(folder))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    }
+
     QString title(const QString& path) { return TestPdf::readInfo(path).value("Title"); }
 
 private slots:
-    void init() { work = std::make_unique<QTemporaryDir>(); }
+    void init() {
+        work = std::make_unique<QTemporaryDir>();
+        QDir(work->path()).mkdir("tmp");
+    }
 
     // Usage errors end with 2 and touch nothing; the file given along keeps its bytes.
     void argumentsAndExitStatus_data() {
@@ -306,6 +321,92 @@ private slots:
                                   "  XMP dc:title differs: Stale title\n") &&
                      !ran.out.contains("ModifyDate differs"),
                  ran.out.constData());
+    }
+
+    // A kill at any change a run makes to a hard-linked document (rewritten in place) or to
+    // its record leaves, after the next start, the old or the new document byte for byte:
+    // the next start completes a cut-off rewrite and says so, and removes the side file and
+    // working folder the killed run left.
+    void killedInPlaceRewriteIsPutRightByTheNextStart() {
+        TestPdf::Recipe big;  // more than one write's worth, pages that differ
+        big.info = kOriginal;
+        big.compressStreams = false;
+        big.shape = [](QPDF& pdf) {
+            std::string filler(2'500'000, ' ');
+            for (size_t i = 0; i < filler.size(); ++i) {
+                filler[i] = char('a' + (i * 7919 / 13) % 26);
+            }
+            pdf.getRoot().replaceKey("/Filler", pdf.newStream(filler));
+        };
+        const QString doc = work->filePath("linked.pdf");
+        const QString copy = work->filePath("copy.pdf");
+        QVERIFY(TestPdf::write(doc, big) && QFile::copy(doc, copy));
+        QVERIFY(::link(QFile::encodeName(doc), QFile::encodeName(work->filePath("other.pdf"))) ==
+                0);
+        const QByteArray before = TestPdf::readBytes(doc);
+        QCOMPARE(cli({"change", "--title", "New", copy}).status, 0);
+        const QByteArray after = TestPdf::readBytes(copy);
+        QVERIFY(after != before);
+        const QString unrelated = makePdf("unrelated.pdf");
+        int completed = 0;
+        for (int at = 1;; ++at) {
+            QFile reset(doc);  // in place: the hard link stays
+            QVERIFY(reset.open(QIODevice::WriteOnly) && reset.write(before) == before.size());
+            reset.close();
+            const Ran killed =
+                cli({"change", "--jobs", "1", "--title", "New", doc}, {},
+                    {"LD_PRELOAD=" TOOLKIT_SHIM, QStringLiteral("SHIM_KILL_AT=%1").arg(at),
+                     "SHIM_KILL_IN=" + doc + ":" + work->filePath("state")});
+            const Ran next = cli({"change", "--title", "Other", unrelated});
+            const QByteArray now = TestPdf::readBytes(work->filePath("other.pdf"));
+            QVERIFY2(now == before || now == after, qPrintable(QString::number(at)));
+            completed += next.err.contains("was completed.");
+            QCOMPARE(leftIn("."), QStringList({"copy.pdf", "linked.pdf", "other.pdf", "state",
+                                               "tmp", "unrelated.pdf"}));
+            QCOMPARE(leftIn("tmp"), QStringList());
+            QCOMPARE(leftIn("state/quillset"), QStringList());
+            if (killed.status == 0) {
+                QCOMPARE(now, after);
+                qInfo("%d kill points, %d rewrites completed by the next start", at - 1, completed);
+                break;  // past the last change the run makes
+            }
+            QCOMPARE(killed.status, -1);
+        }
+        QVERIFY2(completed >= 5, qPrintable(QString::number(completed)));
+    }
+
+    // What a killed run left is removed by the next start; what a running one made, whose
+    // lock it holds, is not, until it too has ended.
+    void leftoversGoOnlyOnceTheirRunHasEnded() {
+        const auto paused = [&](QProcess& run, const QString& folder) {
+            QDir(work->path()).mkdir(folder);
+            const QString file = makePdf(folder + "/a.pdf");
+            run.setEnvironment(QProcess::systemEnvironment() + runEnvironment() +
+                               QStringList{"LD_PRELOAD=" TOOLKIT_SHIM,
+                                           "SHIM_DIR=" + work->filePath(folder),
+                                           "SHIM_PAUSE=" + work->filePath(folder + ".paused")});
+            run.start(QStringLiteral(QUILLSET_CLI), {"change", "--title", "T", file});
+            return QTest::qWaitFor(
+                [&] { return QFile::exists(work->filePath(folder + ".paused")); }, 60000);
+        };
+        const auto killed = [&](QProcess& run, const QString& folder) {
+            run.kill();  // its toolkit follows and removes its own files
+            return run.waitForFinished() &&
+                   QTest::qWaitFor([&] { return leftIn(folder) == QStringList{"a.pdf"}; }, 60000);
+        };
+        const QString unrelated = makePdf("unrelated.pdf");
+        QProcess running;
+        QProcess ended;
+        QVERIFY(paused(running, "running") && paused(ended, "ended"));
+        QVERIFY(killed(ended, "ended"));
+        QCOMPARE(leftIn("tmp").size(), 2);  // each one's working folder, with its info file
+        QCOMPARE(cli({"change", "--title", "Other", unrelated}).status, 0);
+        QCOMPARE(leftIn("tmp").size(), 1);
+        QCOMPARE(leftIn("running").size(), 3);  // its side file, its toolkit's output
+        QVERIFY(killed(running, "running"));
+        QCOMPARE(cli({"change", "--title", "Other", unrelated}).status, 0);
+        QCOMPARE(leftIn("tmp"), QStringList());
+        QCOMPARE(leftIn("state/quillset"), QStringList());
     }
 };
 
