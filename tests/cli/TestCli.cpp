@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -351,29 +352,79 @@ private slots:
         const QString unrelated = makePdf("unrelated.pdf");
         int completed = 0;
         for (int at = 1;; ++at) {
+            QFile::remove(work->filePath("calls"));
             QFile reset(doc);  // in place: the hard link stays
             QVERIFY(reset.open(QIODevice::WriteOnly) && reset.write(before) == before.size());
             reset.close();
             const Ran killed =
                 cli({"change", "--jobs", "1", "--title", "New", doc}, {},
                     {"LD_PRELOAD=" TOOLKIT_SHIM, QStringLiteral("SHIM_KILL_AT=%1").arg(at),
-                     "SHIM_KILL_IN=" + doc + ":" + work->filePath("state")});
+                     "SHIM_KILL_IN=" + doc + ":" + work->filePath("state"),
+                     "SHIM_LOG=" + work->filePath("calls")});
             const Ran next = cli({"change", "--title", "Other", unrelated});
             const QByteArray now = TestPdf::readBytes(work->filePath("other.pdf"));
             QVERIFY2(now == before || now == after, qPrintable(QString::number(at)));
             completed += next.err.contains("was completed.");
-            QCOMPARE(leftIn("."), QStringList({"copy.pdf", "linked.pdf", "other.pdf", "state",
-                                               "tmp", "unrelated.pdf"}));
+            QCOMPARE(leftIn("."), QStringList({"calls", "copy.pdf", "linked.pdf", "other.pdf",
+                                               "state", "tmp", "unrelated.pdf"}));
             QCOMPARE(leftIn("tmp"), QStringList());
             QCOMPARE(leftIn("state/quillset"), QStringList());
             if (killed.status == 0) {
                 QCOMPARE(now, after);
+                // Its record was durable, file and folder, before the document's first byte.
+                const QString calls = TestPdf::readBytes(work->filePath("calls"));
+                const qsizetype first = calls.indexOf("change " + doc + '\n');
+                const qsizetype synced =
+                    calls.indexOf(QRegularExpression("fsync \\S+-intent-\\S+\\n"));
+                const qsizetype folder =
+                    calls.indexOf("fsync " + work->filePath("state/quillset\n"), synced);
+                QVERIFY(synced >= 0 && folder > synced && first > folder);
                 qInfo("%d kill points, %d rewrites completed by the next start", at - 1, completed);
                 break;  // past the last change the run makes
             }
             QCOMPARE(killed.status, -1);
         }
         QVERIFY2(completed >= 5, qPrintable(QString::number(completed)));
+    }
+
+    // A rewrite cut off half-way is completed by the next start only when nobody changed the
+    // document since; else the document stays as it is, its side file kept and named.
+    void cutOffRewriteIsCompletedOnlyWhenUnchangedSince_data() {
+        QTest::addColumn<QString>("meanwhile");  // a shell command on the document, $0
+        QTest::addColumn<QString>("said");
+        QTest::newRow("untouched") << ""
+                                   << "was completed.";
+        QTest::newRow("appended to") << "printf x >> \"$0\""
+                                     << "it was changed since.";
+        QTest::newRow("a byte changed") << "printf X | dd of=\"$0\" bs=1 seek=100 conv=notrunc"
+                                        << "it was changed since.";
+        QTest::newRow("replaced") << "cp \"$0\" \"$0.new\" && mv \"$0.new\" \"$0\""
+                                  << "its name no longer leads to the file.";
+    }
+    void cutOffRewriteIsCompletedOnlyWhenUnchangedSince() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, said);
+        const QString doc = makePdf("linked.pdf");
+        QVERIFY(::link(QFile::encodeName(doc), QFile::encodeName(work->filePath("b.pdf"))) == 0);
+        const Ran killed =
+            cli({"change", "--title", "New", doc}, {},
+                {"LD_PRELOAD=" TOOLKIT_SHIM, "SHIM_KILL_AT=3", "SHIM_KILL_IN=" + doc});
+        QCOMPARE(killed.status, -1);
+        QVERIFY(QProcess::execute("sh", {"-c", meanwhile.isEmpty() ? "true" : meanwhile, doc}) ==
+                0);
+        const QByteArray left = TestPdf::readBytes(doc);
+        const QStringList sides = leftIn(".").filter(".quillset-");
+        QCOMPARE(sides.size(), 1);
+        const Ran next = cli({"change", "--title", "Other", makePdf("unrelated.pdf")});
+        QVERIFY2(next.err.contains(said.toUtf8()), next.err.constData());
+        if (said.startsWith("was")) {
+            QCOMPARE(title(doc), QStringLiteral("New"));
+            QVERIFY(leftIn(".").filter(".quillset-").isEmpty());
+        } else {
+            QCOMPARE(TestPdf::readBytes(doc), left);
+            QVERIFY(next.err.contains("kept in " + work->filePath(sides[0]).toUtf8()));
+            QCOMPARE(leftIn(".").filter(".quillset-"), sides);
+        }
     }
 
     // What a killed run left is removed by the next start; what a running one made, whose

@@ -11,7 +11,8 @@
 //   SHIM_KILL_AT=N     the Nth call that changes one of the files named by SHIM_KILL_IN (a
 //   SHIM_KILL_IN=a:b   colon list; a folder names what lies in it too) is not made: the
 //                      process is killed instead. Counted calls: write, pwrite, fallocate,
-//                      ftruncate, fsync, fdatasync, unlink (of the name), fsync of the folder.
+//                      ftruncate, fsync, fdatasync, unlink (of the name), fsync of the folder;
+//                      each is logged as "change PATH" too.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -80,9 +81,13 @@ bool named(const std::string& path) {
 // Counts a change of `path` and ends the process at the chosen one, before it is made.
 void killPoint(const std::string& path) {
     static long counted = 0;
-    if (named(path) && ++counted == std::atol(std::getenv("SHIM_KILL_AT"))) {
+    if (!named(path)) {
+        return;
+    }
+    if (++counted == std::atol(std::getenv("SHIM_KILL_AT"))) {
         ::kill(::getpid(), SIGKILL);
     }
+    record("change " + path);
 }
 
 void killPoint(int fd) {
