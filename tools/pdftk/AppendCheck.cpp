@@ -6,6 +6,7 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QUtil.hh>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -102,9 +103,17 @@ std::optional<std::string> AppendCheck::changedBytes(const char* in, long long s
 }
 
 AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
-                                          const std::string& password) {
+                                          const std::string& password, const std::string& key) {
     Input input;
-    input.pdf = PdfInput::openBytes(data, size_t(end), password, "the input");
+    if (key.empty()) {
+        input.pdf = PdfInput::openBytes(data, size_t(end), password, "the input");
+    } else {
+        input.pdf = std::make_unique<QPDF>();
+        input.pdf->setSuppressWarnings(true);
+        input.pdf->setPasswordIsHexKey(true);
+        input.pdf->processMemoryFile("the input", data, size_t(end),
+                                     QUtil::hex_encode(key).c_str());
+    }
     input.table = input.pdf->getXRefTable();
     input.pdf->getRoot();
     return input;

@@ -48,7 +48,10 @@ public:
         std::unique_ptr<QPDF> pdf;
         std::map<QPDFObjGen, QPDFXRefEntry> table;
     };
-    static Input readInput(const char* data, long long end, const std::string& password);
+    // `key`, when given, is the document's key, which spares libqpdf the password's hashing
+    // (AES-256 hashes for milliseconds).
+    static Input readInput(const char* data, long long end, const std::string& password,
+                           const std::string& key = {});
 
     // What is wrong with the output for the input `data`, or nullopt when nothing is.
     // `everyObject` compares every object, not only those next to a blanked range. An encrypted

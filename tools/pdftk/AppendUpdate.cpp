@@ -804,7 +804,7 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
 void AppendUpdate::readInputBeside() {
     try {
         input_ = std::async(std::launch::async, &AppendCheck::readInput, data_, chain_->end(),
-                            password_);
+                            password_, cipher_ ? cipher_->key() : std::string());
     } catch (const std::system_error&) {
         // No thread to be had: AppendCheck reads the input itself.
     }
