@@ -210,6 +210,10 @@ private slots:
             QVERIFY2(run(toolkit, input + QStringList{"dump_data", "output", "-", "show_hidden"},
                          &dump) == 0,
                      c.name);
+            // The usual dump comes first, whole.
+            QByteArray plain;
+            run(toolkit, input + QStringList{"dump_data", "output", "-"}, &plain);
+            QVERIFY2(dump.startsWith(plain) && plain.contains("NumberOfPages"), c.name);
             QStringList findings;
             for (const QByteArray& l : dump.split('\n')) {
                 if (l.startsWith("HiddenMetadata: ")) {
