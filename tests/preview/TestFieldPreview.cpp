@@ -86,12 +86,12 @@ class TestFieldPreview : public QObject {
         return rows;
     }
 
-    // A toolkit stand-in that notes the start and the end of each run and waits before it
-    // hands over to the real toolkit.
+    // A toolkit stand-in that notes the start of each run with the file it was handed, and
+    // the end, and waits before it hands over to the real toolkit.
     void useSlowToolkit(double seconds) {
         program->useToolkitScript(
-            QStringLiteral(
-                "echo \"$1\" >> '%1'\nsleep %2\n\"$REAL\" \"$@\"\ns=$?\necho end >> '%1'\nexit $s")
+            QStringLiteral("readlink -f \"$1\" >> '%1'\nsleep %2\n\"$REAL\" \"$@\"\ns=$?\necho end "
+                           ">> '%1'\nexit $s")
                 .arg(runsFile(), QString::number(seconds)));
     }
 
@@ -329,7 +329,8 @@ private slots:
     void aLargeDamagedFileKeepsTheWindowServed() {
         // A dump naming the file, made at once: the wait seen here is the file browser's.
         program->useToolkitScript(
-            QStringLiteral("printf 'InfoKey: Title\\nInfoValue: %s\\n' \"${1##*/}\" > \"$4\""));
+            QStringLiteral("f=$(readlink -f \"$1\"); printf 'InfoKey: Title\\nInfoValue: %s\\n' "
+                           "\"${f##*/}\" > \"$4\""));
         const QString damaged = docs->filePath(QStringLiteral("damaged.pdf"));
         QByteArray noise(kDamagedMegabytes * 1024 * 1024, Qt::Uninitialized);
         QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
