@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real batch change through the fields window, offscreen, on many small PDFs and a
 // few large ones, and prints files per second, the program's cost per file over the toolkit
 // call alone, and the longest time the event loop went unserved.

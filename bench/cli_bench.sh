@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # quillset-cli on many small PDFs: change with --jobs 1 and --jobs 2 (files/s), beside the same
 # through the window's batch (batch_bench), and export. Prints figures; asserts nothing.
 #

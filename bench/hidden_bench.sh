@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the hidden-metadata findings cost: the toolkit's dump with and without show_hidden on the
 # benchmark files, CPU seconds (user + system) as medians of ROUNDS runs (default 7).
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the PDF files the toolkit benchmark works on:
 //   small.pdf   one page, a few info fields
 //   images.pdf  about 20 MB: 40 pages, each with a 512 KB JPEG-filtered image

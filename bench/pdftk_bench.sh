@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Update-time and peak-memory benchmark of the companion toolkit.
 #
 #   bench/pdftk_bench.sh PDFTK MAKE_BENCH_PDFS

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times one preview click (toolkit dump, dump read, file-browser details) on a ~20 MB PDF,
 // and the longest stretch the window went unserved during a click on a damaged copy of it.
 // Usage: preview_bench TOOLKIT [CLICKS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scans a generated tree through "Add All PDF File(s) In Folder", offscreen, and prints the
 // total time, the walk alone, and the longest time the event loop went unserved; scanned
 // again and again, it shows whether appending rows slows down as the list grows.

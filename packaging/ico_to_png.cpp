@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build-time tool: writes chosen sizes of an .ico as PNG files, so the desktop icons are
 // always the program's own icon.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws the pictures laid into the program folder: the hand pointer (program/HAND-M.CUR, by
 # make-cursor.py) and the start-up picture (program/Splash/quillset.png).
 # Needs python3, ImageMagick and fonts-liberation; the results are committed, so a build

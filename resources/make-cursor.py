@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws Quillset's hand pointer and writes it as HAND-M.CUR: one 32 x 32 image in 32-bit
 colour with transparency, the hotspot at the tip of the pointing finger."""
 import struct

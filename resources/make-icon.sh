@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws Quillset's application icon (a page with a quill stroke) in four sizes and packs
 # them into quillset.ico: 32 px without transparency, 48/128/256 px with it.
 # Needs ImageMagick; the icon is committed, so a build does not run this.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "EndOnSignals.h"
 #include "Form1.h"
 #include "PathHelpers.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes Quillset's sample PDFs into a folder: small files whose document information differs
 // from one to the next, so that a first try shows something worth seeing.
 //

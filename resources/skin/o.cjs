@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: GPL-3.0-or-later */
 /* An example skin for Quillset: a Qt style sheet applied to the main window.
    To use it, copy it to the program folder as x/o.cjs and start Quillset again. */
 

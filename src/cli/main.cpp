@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quillset-cli: Quillset's change without a window, for scripts, servers and archives.
 #include "Cli.h"
 #include "EndSignals.h"

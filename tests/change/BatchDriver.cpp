@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second running program for the batch tests: lists every *.pdf of a folder, sets the
 // title, presses "Start Changing" and prints the title of each box shown before the closing
 // one, in brackets on a line of its own, then what the closing box said and, after a line

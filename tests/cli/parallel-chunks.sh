@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The README's pipeline for an archive past one machine, run here: GNU parallel hands
 # quillset-cli chunks of 100 of 1,000 files, two at once; every file must be changed exactly
 # once (one appended revision) and nothing may be left beside the files.

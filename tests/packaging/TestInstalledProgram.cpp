@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed program as a person's machine sees it. check-install.sh runs this after it
 // installed the build into a temporary prefix, named by QUILLSET_INSTALLED_PREFIX.
 #include "ProgramFolder.h"

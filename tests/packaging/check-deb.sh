@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb with CPack into a temporary folder and checks its control data and files.
 #
 #   check-deb.sh BUILD_DIR

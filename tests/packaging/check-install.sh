@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks it as a user's machine would see it:
 # valid menu entry and AppStream data, the program starts through bin/quillset from another
 # folder, the installed toolkit reads a PDF, and the sample button lists the installed samples.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded into the toolkit with LD_PRELOAD by the contract tests. It records the order of the
 // calls that make an output durable and give it its name, and on request makes writes into one
 // folder misbehave the way a failing disk or an interrupted run would.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changing the fields of a document by appending a revision: which files take that path, and
 // that the result is a sound PDF with the new values and no trace of the old ones.
 #include "AppendCheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the toolkit: records what it was given and behaves as the environment says.
 //   CHILD_RECORD=P    write the arguments to P.args (each ended by a NUL) and standard input
 //                     to P.stdin

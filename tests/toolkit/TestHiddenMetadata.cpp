@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a file hides besides its eight fields: the toolkit's dump names it, and an update with
 // drop_xmp drop_other_metadata takes it away for good, the pages, fields and signature staying.
 #include "TestPdf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit contract, run against our pdftk and, where installed, Debian's pdftk-java, which
 // the program's command lines and info files must also work with.
 #include "TestPdf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changing a file's fields also changes what XMP-reading viewers show: the toolkit's update keeps
 // the XMP packet in step with /Info. The packet is read back with ExifTool.
 #include "TestPdf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pdftk: the companion PDF toolkit. Speaks the pdftk command-line dialect for reading and
 // updating document information, on libqpdf.
 

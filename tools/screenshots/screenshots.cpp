@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves the README's pictures of the real windows, drawn offscreen:
 //   screenshots PROGRAM_FOLDER OUTPUT_FOLDER
 // main.png (the samples listed, the first one previewed), fields.png (choices made) and

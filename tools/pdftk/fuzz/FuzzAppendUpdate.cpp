@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The append-only update on any file libqpdf opens. When the toolkit takes the result (its own
 // check passed), a stricter check comparing every object with the input must pass too: a
 // failure only that one sees is damage the toolkit would have written.

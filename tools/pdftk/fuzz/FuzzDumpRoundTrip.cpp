@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Values set in /Info, dumped and read back as an info file, come back as they were set.
 // The input is the values, separated by NUL bytes, given in turn to the keys below.
 #include "InfoDump.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The info-file reader on any bytes: no crash, and what it gives back is clean UTF-8.
 #include "InfoFile.h"
 

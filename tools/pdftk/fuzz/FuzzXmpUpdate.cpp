@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The XMP update on any packet and fields: no crash, and an updated packet parses again and
 // holds the values given. The input is the packet, a NUL byte, then an info file's text. The
 // packet is also given to the update as a catalog's /Metadata stream, raw or as data for a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Ends the program as closing its windows does when it is asked to end (SIGTERM, SIGINT,
