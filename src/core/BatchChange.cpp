@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThreadPool>
 
 #include <sys/stat.h>
@@ -212,13 +211,16 @@ std::unique_ptr<BatchChange::Job> BatchChange::prepare(int i, int n, int slot) {
 }
 
 std::optional<BatchChange::Failure> BatchChange::writeInfo(Job& job) {
-    // Without this file's info text the toolkit would apply the previous file's.
-    QSaveFile info(job.infoPath);
+    // Without this file's info text the toolkit would apply the previous file's. A plain
+    // write, never synced to disk: the file lives in this program's own folder, which no one
+    // else can write in, and only until the toolkit has read it; a file whose text is not
+    // wholly written is not begun.
+    QFile info(job.infoPath);
     const QString prefix = QStringLiteral("the info file could not be written: ");
     std::optional<Failure> failure = attempt(
         208,
         [&] {
-            if (!info.open(QIODevice::WriteOnly)) {
+            if (!info.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
                 throw HandlerFailure(info.errorString());
             }
         },
@@ -238,7 +240,8 @@ std::optional<BatchChange::Failure> BatchChange::writeInfo(Job& job) {
         failure = attempt(
             212,
             [&] {
-                if (!info.commit()) {
+                info.close();
+                if (info.error() != QFileDevice::NoError) {
                     throw HandlerFailure(info.errorString());
                 }
             },
