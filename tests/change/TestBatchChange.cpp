@@ -477,7 +477,7 @@ private slots:
             QSKIP("needs root to become nobody");
         }
         QVERIFY(::chmod(QFile::encodeName(work->path()).constData(), 0755) == 0);
-        const QDir built(QFileInfo(toolkit).path() + "/Samples");
+        const QDir built(QFileInfo(StartedProgram::realToolkit()).path() + "/Samples");
         const QString first = built.entryList(QDir::Files).value(0);
         const QByteArray original = TestPdf::readBytes(built.filePath(first));
         // The question about opening the folder, then the closing box.
@@ -646,7 +646,7 @@ private slots:
         QByteArray imported = "SourceFile,Title\r\n";
         for (const QByteArray& name : names) {
             QVERIFY(
-                sheet.contains(folder + '/' + name + ",Both,Old subject," + name.toHex() + ','));
+                sheet.contains(folder + '/' + name + ",Both,Subject before," + name.toHex() + ','));
             imported += folder + '/' + name + ",T" + name.toHex() + "\r\n";
         }
         cli(R"(exec "$0" import -)", imported);

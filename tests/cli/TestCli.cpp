@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <unistd.h>
+#include <csignal>
 #include <qpdf/QPDF.hh>
 
 namespace {
