@@ -379,6 +379,7 @@ private slots:
                 const qsizetype folder =
                     calls.indexOf("fsync " + work->filePath("state/quillset\n"), synced);
                 QVERIFY(synced >= 0 && folder > synced && first > folder);
+                QCOMPARE(calls.count("change "), at - 1);  // each change was a kill point
                 qInfo("%d kill points, %d rewrites completed by the next start", at - 1, completed);
                 break;  // past the last change the run makes
             }
