@@ -16,6 +16,7 @@
 #include "KilledRuns.h"
 #include "PathHelpers.h"
 #include "ProgramFolder.h"
+#include "SampleCopies.h"
 #include "Settings.h"
 #include "Skin.h"
 #include "SplashShow.h"
@@ -302,9 +303,25 @@ void Form1::PushButton9_Click() {
 
 void Form1::PushButton10_Click() {
     HandlerGuard g(kWindow, QStringLiteral("PushButton10_Click"));
-    const QString samples = ProgramFolder::file(QStringLiteral("Samples"));
+    // Copies of the user's own: the installed originals belong to root, and trying the program
+    // means changing them.
+    const QString samples = SampleCopies::folder();
+    QString failure;
     QStringList names;
-    g.step(100, [&] { names = ListFolderFiles(samples, QStringLiteral("*.*")); });
+    g.step(100, [&] {
+        failure = SampleCopies::make(ProgramFolder::file(QStringLiteral("Samples")), samples);
+        if (failure.isEmpty()) {
+            names = ListFolderFiles(samples, QStringLiteral("*.*"));
+        }
+    });
+    if (!failure.isEmpty()) {
+        Dialogs::message(this,
+                         QStringLiteral("The sample files cannot be copied to a folder of your "
+                                        "own, so none was added:\r\n") +
+                             failure,
+                         {}, QMessageBox::Warning);
+        return;
+    }
     g.step(104, [&] {
         QStringList rows;
         for (const QString& name : std::as_const(names)) {

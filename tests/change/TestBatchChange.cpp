@@ -108,6 +108,28 @@ class TestBatchChange : public QObject {
         return path;
     }
 
+    // BatchDriver run as nobody, with a home of its own in work/user, setting the title "Mine"
+    // on the files of `folder` (or "--samples"); what it said.
+    QString driveAsNobody(const QString& folder) {
+        const QString user = work->filePath("user");
+        for (const QString& mine : {user, user + "/config", user + "/temp"}) {
+            QDir().mkpath(mine);
+            ::chown(QFile::encodeName(mine).constData(), 65534, 65534);
+        }
+        QProcess driver;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", user);
+        environment.insert("XDG_CONFIG_HOME", user + "/config");
+        environment.insert("XDG_DATA_HOME", user + "/data");
+        environment.insert("TEMP", user + "/temp");
+        environment.remove("XDG_RUNTIME_DIR");
+        driver.setProcessEnvironment(environment);
+        driver.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                 QStringLiteral(BATCH_DRIVER), folder, "Mine"});
+        driver.waitForFinished(60000);
+        return QString::fromLocal8Bit(driver.readAllStandardOutput());
+    }
+
     // Lists the files and goes to the fields window.
     void listAndNext(const QStringList& paths, bool askPasswords = false) {
         dialogs->answer(paths);
@@ -521,25 +543,12 @@ private slots:
         const QString inReadOnly = makePdf("read-only/doc.pdf");
         const QString link = work->filePath("docs/read-only.pdf");
         QVERIFY(QFile::link(inReadOnly, link));
-        const QString user = work->filePath("user");
-        QVERIFY(QDir().mkpath(user + "/config") && QDir().mkpath(user + "/temp"));
-        for (const QString& mine : {docs, good, user, user + "/config", user + "/temp"}) {
+        for (const QString& mine : {docs, good}) {
             QVERIFY(::chown(QFile::encodeName(mine).constData(), 65534, 65534) == 0);
         }
         const QByteArray rootBytes = TestPdf::readBytes(rootOwned);
         const QByteArray readOnlyBytes = TestPdf::readBytes(inReadOnly);
-
-        QProcess driver;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", user);
-        environment.insert("XDG_CONFIG_HOME", user + "/config");
-        environment.insert("TEMP", user + "/temp");
-        environment.remove("XDG_RUNTIME_DIR");
-        driver.setProcessEnvironment(environment);
-        driver.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                 QStringLiteral(BATCH_DRIVER), docs, "Mine"});
-        QVERIFY(driver.waitForFinished(60000));
-        const QString said = QString::fromLocal8Bit(driver.readAllStandardOutput());
+        const QString said = driveAsNobody(docs);
         QVERIFY2(said.startsWith("Done.\r\n"), qPrintable(said));  // no box before
         QVERIFY2(said.contains(link) && said.contains(rootOwned) && !said.contains(good),
                  qPrintable(said));
@@ -548,6 +557,23 @@ private slots:
         QCOMPARE(TestPdf::readBytes(inReadOnly), readOnlyBytes);
         QCOMPARE(QDir(docs).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList({"good.pdf", "read-only.pdf", "root.pdf"}));
+    }
+
+    // Samples as a person without root's rights tries them: the copies listed change, the
+    // originals stay as built.
+    void samplesChangedAsANormalUser() {
+        if (::geteuid() != 0) {
+            QSKIP("needs root to become nobody");
+        }
+        QVERIFY(::chmod(QFile::encodeName(work->path()).constData(), 0755) == 0);
+        const QDir built(QFileInfo(toolkit).path() + "/Samples");
+        const QString first = built.entryList(QDir::Files).value(0);
+        const QByteArray original = TestPdf::readBytes(built.filePath(first));
+        // The question about opening the folder, then the closing box.
+        QCOMPARE(driveAsNobody("--samples"), QStringLiteral("[Quillset]\nDone."));
+        const QString copy = work->filePath("user/data/Quillset/Samples/" + first);
+        QCOMPARE(TestPdf::readInfo(copy).value("Title"), QStringLiteral("Mine"));
+        QCOMPARE(TestPdf::readBytes(built.filePath(first)), original);
     }
 
     // A thousand files not changed: the box names ten, its details every one once, each reason

@@ -199,8 +199,8 @@ private slots:
     // nothing.
     void followsTheKeysAndSaysWhyAFileCannotBeRead() {
         const QString plain = pdf("plain.pdf", {{"Title", "Plain"}});
-        const QString locked =
-            pdf("locked.pdf", {{"Title", "Secret"}}, TestPdf::Encryption::Aes256);
+        const QString locked = pdf("locked.pdf", {{"Title", "Secret"}, {"Company", "Hidden Co"}},
+                                   TestPdf::Encryption::Aes256);
         const QString damaged = docs->filePath("damaged.pdf");
         writeFile(damaged, "%PDF-1.7\nnothing more\n");
         const QString gone = pdf("gone.pdf", {});
@@ -233,6 +233,7 @@ private slots:
         QCOMPARE(shown[0].title, QStringLiteral("Input Password"));
         QVERIFY(shown[0].secret && shown[0].text.contains(locked));
         QCOMPARE(preview().value(0), QStringLiteral("Title: Secret"));
+        QCOMPARE(preview().last(), QStringLiteral("Company: Hidden Co"));  // with the password
 
         QTest::keyClick(files, Qt::Key_Delete);
         QVERIFY(preview().isEmpty());
