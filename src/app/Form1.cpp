@@ -13,6 +13,7 @@
 #include "HandlerGuard.h"
 #include "HomePage.h"
 #include "HoverPointer.h"
+#include "KilledRuns.h"
 #include "PathHelpers.h"
 #include "ProgramFolder.h"
 #include "SampleCopies.h"
@@ -172,6 +173,15 @@ void Form1::Form_Load() {
             throw HandlerFailure(QStringLiteral("Invalid property value"));
         }
         Check1->setChecked(value == 1);
+    });
+    // What a killed run of ours left: a rewrite cut off is completed or named, in one box.
+    g.step(140, [&] {
+        const QStringList told = KilledRuns::putRight();
+        if (!told.isEmpty()) {
+            Dialogs::message(this, QStringLiteral("A change was cut off when Quillset was ended "
+                                                  "last time:\r\r") +
+                                       told.join(QStringLiteral("\r\r")));
+        }
     });
 }
 

@@ -3,6 +3,7 @@
 #include "Form1.h"
 #include "Form2.h"
 #include "OwnChild.h"
+#include "PathHelpers.h"
 #include "Settings.h"
 #include "StartedProgram.h"
 #include "TestPdf.h"
@@ -722,6 +723,16 @@ private slots:
         QTest::mouseClick(form->findChild<QPushButton*>("PushButton4"), Qt::LeftButton);
         QCOMPARE(form->fileList().count(), 2);
         QVERIFY(form->fileList().rowText(1) != form->fileList().rowText(2));
+        const auto list = [&](const char* name) { return form->findChild<QTreeWidget*>(name); };
+        QTreeWidget* rows = list("ListView1");
+        for (int r = 0; r < 2; ++r) {  // the preview reads each one's own fields
+            const QByteArray own = NameToBytes(FileNameOf(form->fileList().rowText(r + 1)));
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                              rows->visualItemRect(rows->topLevelItem(r)).center());
+            QTRY_VERIFY(!list("ListView2")
+                             ->findItems("Author: " + own.toHex(), Qt::MatchExactly)
+                             .isEmpty());
+        }
         QTest::mouseClick(form->findChild<QPushButton*>("PushButton2"), Qt::LeftButton);
         dialogs->shown();
         QTest::keyClicks(text(0), "Both");
@@ -738,6 +749,31 @@ private slots:
             QFile::remove(readable);
         }
         QCOMPARE(ListFolderFiles(work->filePath("archive"), "*").size(), 2);  // no side file left
+
+        // The command line too: export names each by its bytes, import changes each as itself,
+        // show takes the name from its own arguments' bytes.
+        const auto cli = [&](const QString& script, const QByteArray& input = {}) {
+            QProcess run;
+            run.start("sh", {"-c", script, QUILLSET_CLI, QString::fromUtf8(folder)});
+            run.write(input);
+            run.closeWriteChannel();
+            return run.waitForFinished() ? run.readAllStandardOutput() : QByteArray();
+        };
+        const QByteArray sheet = cli(R"(exec "$0" export "$1")");
+        QByteArray imported = "SourceFile,Title\r\n";
+        for (const QByteArray& name : names) {
+            QVERIFY(
+                sheet.contains(folder + '/' + name + ",Both,Old subject," + name.toHex() + ','));
+            imported += folder + '/' + name + ",T" + name.toHex() + "\r\n";
+        }
+        cli(R"(exec "$0" import -)", imported);
+        const QByteArray shown = cli(R"sh(exec "$0" show "$1/$(printf 'bad\377.pdf')")sh");
+        QVERIFY2(shown.contains("Title: T" + names[0].toHex() + '\n') &&
+                     shown.contains("Author: " + names[0].toHex() + '\n') &&
+                     !shown.contains(names[1].toHex()),
+                 shown.constData());
+        QVERIFY(cli(R"sh(exec "$0" show "$1/$(printf 'bad\357\277\275.pdf')")sh")
+                    .contains("Title: T" + names[1].toHex()));
     }
 
     // The file keeps what is not in its bytes: owner, ACL, extended attributes, hard links.
@@ -796,9 +832,10 @@ private slots:
             files << makePdf(QStringLiteral("shared/%1.pdf").arg(i));
         }
         // Each call notes how many side files are reserved in the folder as it starts.
-        wrapToolkit(QStringLiteral("ls -A \"$(dirname \"$out\")\" | grep -c '^[.]quillset-' >> '%1'; "
-                                   "sleep 0.05")
-                        .arg(work->filePath("starts")));
+        wrapToolkit(
+            QStringLiteral("ls -A \"$(dirname \"$out\")\" | grep -c '^[.]quillset-' >> '%1'; "
+                           "sleep 0.05")
+                .arg(work->filePath("starts")));
         listAndNext(files + QStringList{files.last()});  // the same file twice in a row
         QTest::keyClicks(text(3), "together");
         QList<int> values;

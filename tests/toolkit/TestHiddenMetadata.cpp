@@ -18,7 +18,7 @@ QByteArray packet(const QByteArray& properties) {
 <x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
 <rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/"
  xmlns:pdf="http://ns.adobe.com/pdf/1.3/" xmlns:xmpMM="http://ns.adobe.com/xap/1.0/mm/"
- xmlns:pdfaid="http://www.aiim.org/pdfa/ns/id/">)" +
+ xmlns:pdfaid="http://www.aiim.org/pdfa/ns/id/" xmlns:pdfuaid="http://www.aiim.org/pdfua/ns/id/">)" +
            properties + R"(</rdf:Description></rdf:RDF></x:xmpmeta>
 <?xpacket end="w"?>)";
 }
@@ -67,6 +67,7 @@ struct Case {
     QList<QByteArray> gone;       // never again in the file, whichever way it is read
     QStringList tags;             // what ExifTool reads after the removal, sorted: tag=value
     QList<QByteArray> kept = {};  // still in the file, decoded
+    QStringList exiftool = {};    // an edit by ExifTool, which leaves the earlier packet behind
 };
 
 QList<Case> corpus() {
@@ -96,8 +97,8 @@ QList<Case> corpus() {
          {"Other XMP packets: 2", "Application data: Illustrator"},
          {"Page Ghost", "Hidden Layer Note", "Illustrator"},
          {"PDF:Title=Cleaned"}},
-        {"comments, a form and a signature",
-         {.info = {{"Title", "Reviewed"}}, .shape = commentedForm},
+        {"comments, a form and a signature, in object streams",
+         {.info = {{"Title", "Reviewed"}}, .objectStreams = true, .shape = commentedForm},
          {},
          {"Comments with an author: 2 (Alice Reviewer, Bob Critic)",
           "signed: changing it breaks the signature"},
@@ -112,6 +113,21 @@ QList<Case> corpus() {
           "Earlier revision keeps Title: Draft 1"},
          {"Draft 1", "Draft 2", "CONFIDENTIAL"},
          {"PDF:Author=First Writer", "PDF:Title=Cleaned"}},
+        {"an earlier revision's XMP",
+         {.info = {{"Title", "Notes"}}, .xmp = packet(creator("Early Writer"))},
+         {},
+         {"XMP dc:creator: Later Writer", "Earlier revision keeps XMP dc:creator: Early Writer"},
+         {"Early Writer", "Later Writer"},
+         {"PDF:Title=Cleaned"},
+         {},
+         {"-XMP-dc:Creator=Later Writer"}},
+        {"PDF/UA alone",
+         {.info = {{"Title", "Accessible"}},
+          .xmp = packet(creator("UA Writer") + "<pdfuaid:part>1</pdfuaid:part>")},
+         {},
+         {"XMP dc:creator: UA Writer", "XMP pdfuaid:part: 1"},
+         {"UA Writer"},
+         {"PDF:Title=Cleaned", "XMP-dc:Title=Cleaned", "XMP-pdfuaid:Part=1", "XMP-x:XMPToolkit"}},
         {"encrypted",
          {.info = {{"Title", "Locked"}, {"Company", "Encrypted Co"}},
           .encryption = TestPdf::Encryption::Aes256,
@@ -183,6 +199,9 @@ private slots:
             QVERIFY(TestPdf::write(in, c.recipe));
             for (const QByteArray& info : c.laterInfo) {
                 TestPdf::appendInfoRevision(in, info);
+            }
+            if (!c.exiftool.isEmpty()) {
+                QCOMPARE(run("exiftool", c.exiftool + QStringList{"-overwrite_original", in}), 0);
             }
             const QString pw = c.recipe.userPassword;
             const QStringList input =
