@@ -262,9 +262,9 @@ void Form1::PushButton3_Click() {
             QStringLiteral("When description fields can not be manually changed in Acrobat, it "
                            "means that they are locked and can never be changed even with this "
                            "program."),
-            QStringLiteral("Questions? Please contact Team Ravelock at ") +
-                QLatin1String(kContactPageUrl)};
-        Dialogs::message(this, paragraphs.join(QStringLiteral("\r\r")));
+            QStringLiteral("Questions? Please contact Team Ravelock at ")};
+        Dialogs::messageWithLink(this, paragraphs.join(QStringLiteral("\r\r")),
+                                 QLatin1String(kContactPageUrl));
     });
 }
 
