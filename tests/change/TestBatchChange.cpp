@@ -477,7 +477,7 @@ private slots:
             QSKIP("needs root to become nobody");
         }
         QVERIFY(::chmod(QFile::encodeName(work->path()).constData(), 0755) == 0);
-        const QDir built(QFileInfo(toolkit).path() + "/Samples");
+        const QDir built(QFileInfo(StartedProgram::realToolkit()).path() + "/Samples");
         const QString first = built.entryList(QDir::Files).value(0);
         const QByteArray original = TestPdf::readBytes(built.filePath(first));
         // The question about opening the folder, then the closing box.
@@ -644,14 +644,14 @@ private slots:
         const QByteArray sheet = cli(R"(exec "$0" export "$1")");
         QByteArray imported = "SourceFile,Title\r\n";
         for (const QByteArray& name : names) {
-            QVERIFY(
-                sheet.contains(folder + '/' + name + ",Both,Old subject," + name.toHex() + ','));
+            const QByteArray subject = kOriginal["Subject"].toUtf8();
+            QVERIFY(sheet.contains(folder + '/' + name + ",Both," + subject + ',' + name.toHex()));
             imported += folder + '/' + name + ",T" + name.toHex() + "\r\n";
         }
         cli(R"(exec "$0" import -)", imported);
         const QByteArray shown = cli(R"sh(exec "$0" show "$1/$(printf 'bad\377.pdf')")sh");
-        QVERIFY2(shown.contains("Title: T" + names[0].toHex() +
-                                "\n  Subject: Old subject\n  Author: " + names[0].toHex()),
+        QVERIFY2(shown.contains("Title: T" + names[0].toHex() + "\n  Subject: " +
+                                kOriginal["Subject"].toUtf8() + "\n  Author: " + names[0].toHex()),
                  shown.constData());
     }
 

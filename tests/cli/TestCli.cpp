@@ -11,8 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
 #include <qpdf/QPDF.hh>
+
+#include <unistd.h>
+
+#include <csignal>
 
 namespace {
 
