@@ -470,21 +470,21 @@ private slots:
         QCOMPARE(TestPdf::entries(docs), QStringList({"good.pdf", "read-only.pdf", "root.pdf"}));
     }
 
-    // Samples as a person without root's rights tries them: the copies listed change, the
-    // originals stay as built.
+    // Samples as a person without root's rights tries them: the copy listed changes, the
+    // original stays as built.
     void samplesChangedAsANormalUser() {
         if (::geteuid() != 0) {
             QSKIP("needs root to become nobody");
         }
         QVERIFY(::chmod(QFile::encodeName(work->path()).constData(), 0755) == 0);
-        const QDir built(QFileInfo(StartedProgram::realToolkit()).path() + "/Samples");
-        const QString first = built.entryList(QDir::Files).value(0);
-        const QByteArray original = TestPdf::readBytes(built.filePath(first));
+        const QString built =
+            QFileInfo(StartedProgram::realToolkit()).path() + "/Samples/Meeting Notes.pdf";
+        const QByteArray original = TestPdf::readBytes(built);
         // The question about opening the folder, then the closing box.
         QCOMPARE(driveAsNobody("--samples"), QStringLiteral("[Quillset]\nDone."));
-        const QString copy = work->filePath("user/data/Quillset/Samples/" + first);
+        const QString copy = work->filePath("user/data/Quillset/Samples/Meeting Notes.pdf");
         QCOMPARE(TestPdf::readInfo(copy).value("Title"), QStringLiteral("Mine"));
-        QCOMPARE(TestPdf::readBytes(built.filePath(first)), original);
+        QCOMPARE(TestPdf::readBytes(built), original);
     }
 
     // A thousand files not changed: the box names ten, its details every one once, each reason
@@ -644,8 +644,8 @@ private slots:
         const QByteArray sheet = cli(R"(exec "$0" export "$1")");
         QByteArray imported = "SourceFile,Title\r\n";
         for (const QByteArray& name : names) {
-            const QByteArray subject = kOriginal["Subject"].toUtf8();
-            QVERIFY(sheet.contains(folder + '/' + name + ",Both," + subject + ',' + name.toHex()));
+            QVERIFY(
+                sheet.contains(folder + '/' + name + ",Both,Subject before," + name.toHex() + ','));
             imported += folder + '/' + name + ",T" + name.toHex() + "\r\n";
         }
         cli(R"(exec "$0" import -)", imported);

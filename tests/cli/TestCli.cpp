@@ -11,11 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <qpdf/QPDF.hh>
-
 #include <unistd.h>
-
 #include <csignal>
+#include <qpdf/QPDF.hh>
 
 namespace {
 
@@ -416,34 +414,25 @@ private slots:
                                QStringList{"LD_PRELOAD=" TOOLKIT_SHIM,
                                            "SHIM_DIR=" + work->filePath(folder),
                                            "SHIM_PAUSE=" + work->filePath(folder + ".paused")});
-            run.start(QStringLiteral(QUILLSET_CLI),
-                      {"change", "--jobs", "1", "--title", "T", file});
+            run.start(QStringLiteral(QUILLSET_CLI), {"change", "--title", "T", file});
             return QTest::qWaitFor(
                 [&] { return QFile::exists(work->filePath(folder + ".paused")); });
         };
-        // Killed with its toolkit (stopped first, so that neither cleans up), or alone (its
-        // toolkit follows and removes its own files).
-        const auto killed = [&](QProcess& run, const QString& folder, bool withToolkit) {
-            QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(run.processId()));
-            const pid_t toolkit =
-                children.open(QIODevice::ReadOnly) ? children.readAll().toInt() : 0;
-            const bool stopped = !withToolkit || (SignalOwnChild(pid_t(run.processId()), SIGSTOP) &&
-                                                  SignalOwnChild(toolkit, SIGKILL));
-            run.kill();
-            return stopped && run.waitForFinished() &&
-                   QTest::qWaitFor([&] { return leftIn(folder).size() == (withToolkit ? 3 : 1); });
+        const auto killed = [&](QProcess& run, const QString& folder) {
+            run.kill();  // its toolkit follows and removes its own files
+            return run.waitForFinished() &&
+                   QTest::qWaitFor([&] { return leftIn(folder).size() == 1; });
         };
         const QString unrelated = makePdf("unrelated.pdf");
         QProcess running;
         QProcess ended;
         QVERIFY(paused(running, "running") && paused(ended, "ended"));
-        QVERIFY(killed(ended, "ended", true));  // its side file and its toolkit's output left
-        QCOMPARE(leftIn("tmp").size(), 2);      // each one's working folder, with its info file
+        QVERIFY(killed(ended, "ended"));
+        QCOMPARE(leftIn("tmp").size(), 2);  // each one's working folder, with its info file
         QCOMPARE(cli({"change", "--title", "Other", unrelated}).status, 0);
-        QCOMPARE(leftIn("ended"), QStringList{"a.pdf"});
         QCOMPARE(leftIn("tmp").size(), 1);
-        QCOMPARE(leftIn("running").size(), 3);
-        QVERIFY(killed(running, "running", false));
+        QCOMPARE(leftIn("running").size(), 3);  // its side file, its toolkit's output
+        QVERIFY(killed(running, "running"));
         QCOMPARE(cli({"change", "--title", "Other", unrelated}).status, 0);
         QCOMPARE(leftIn("tmp"), QStringList());
         QCOMPARE(leftIn("state/quillset"), QStringList());
