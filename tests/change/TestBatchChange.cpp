@@ -367,14 +367,21 @@ private slots:
         QCOMPARE(TestPdf::entries(work->path()).size(), 3);
     }
 
-    // The info file cannot be written after the first file (a folder now stands in its
-    // place): the later files are skipped after the report, never given the first's title.
+    // The info file cannot be written once a file is done (a folder now stands in its
+    // place): a file begun after it is skipped after the report, never given another's title.
+    // With two calls at once the third file is begun after one of the first two ends.
+    void unwrittenInfoFileSkipsTheFile_data() {
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("one call at a time") << 1;
+        QTest::newRow("two at once") << 2;
+    }
     void unwrittenInfoFileSkipsTheFile() {
-        SaveSetting("Jobs", "1");  // with more, b would take its own info file
-        const QString a = makePdf("a.pdf");
-        const QString b = makePdf("b.pdf");
+        QFETCH(int, jobs);
+        SaveSetting("Jobs", QString::number(jobs));
+        const QStringList files = {makePdf("a.pdf"), makePdf("b.pdf"), makePdf("c.pdf")};
+        const QString last = files[jobs];
         wrapToolkit({}, QStringLiteral("rm -f \"$info\"; mkdir \"$info\""));
-        listAndNext({a, b});
+        listAndNext(files.mid(0, jobs + 1));
         option(1)->click();
         start();
         const auto reports = shownBeforeClosing();
@@ -385,10 +392,12 @@ private slots:
                      .match(reports[0].text)
                      .hasMatch(),
                  qPrintable(reports[0].text));
-        QCOMPARE(TestPdf::readInfo(a).value("Title"), QStringLiteral("a"));
-        QCOMPARE(TestPdf::readInfo(b), kOriginal);
-        QVERIFY(
-            notChanged().value(b).startsWith(QLatin1String("the info file could not be written")));
+        for (int i = 0; i < jobs; ++i) {
+            QCOMPARE(TestPdf::readInfo(files[i]).value("Title"), QString(QChar('a' + i)));
+        }
+        QCOMPARE(TestPdf::readInfo(last), kOriginal);
+        QVERIFY(notChanged().value(last).startsWith(
+            QLatin1String("the info file could not be written")));
     }
 
     // Files beside the listed ones, whatever their names (a stale side file's among them),
@@ -652,7 +661,8 @@ private slots:
             QStringLiteral("ls -A \"$(dirname \"$out\")\" | grep -c '^[.]quillset-' >> '%1'; "
                            "sleep 0.05")
                 .arg(work->filePath("starts")));
-        listAndNext(files + QStringList{files.last()});  // the same file twice in a row
+        // The same file twice in a row, where both calls would begin at once.
+        listAndNext(QStringList{files.first()} + files);
         QTest::keyClicks(text(3), "together");
         QList<int> values;
         QTimer watch;
