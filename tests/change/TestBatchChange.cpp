@@ -266,17 +266,23 @@ private slots:
     }
 
     // One call at a time: the bar shows the share begun and the hourglass stays wherever the
-    // pointer goes, both reset after the closing box; the info file keeps the last file's text.
+    // pointer goes, both reset after the closing box; a second run or leaving the window is
+    // refused meanwhile; the info file keeps the last file's text.
     void progressPointerAndInfoFileOfARun() {
         SaveSetting("Jobs", "1");
         wrapToolkit(QStringLiteral("sleep 0.2"));  // long enough to be watched
-        listAndNext({makePdf("first.pdf"), makePdf("second.pdf")});
+        const QString second = makePdf("second.pdf");
+        listAndNext({makePdf("first.pdf"), second});
         option(1)->click();
         QList<int> values;
         QList<Qt::CursorShape> shapes;
         QTimer watch;
         bool onButton = false;
         connect(&watch, &QTimer::timeout, this, [&] {
+            if (values.isEmpty()) {
+                f2()->PushButton4_Click();
+                f2()->PushButton3_Click();
+            }
             values << bar()->value();
             // The pointer wanders over a button and the window: the hourglass stays.
             onButton = !onButton;
@@ -298,32 +304,12 @@ private slots:
         QCOMPARE(done[0].icon, QMessageBox::NoIcon);
         QCOMPARE(bar()->value(), 0);
         QCOMPARE(f2()->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(f2()->isVisible() && !form->isVisible() && !f2()->running());
+        QCOMPARE(TestPdf::readInfo(second).value("Title"), QStringLiteral("second"));
         QFile info(InfoFilePath());
         QVERIFY(info.open(QIODevice::ReadOnly));
         QCOMPARE(info.readAll(),
                  QByteArray("InfoBegin\r\nInfoKey: Title\r\nInfoValue: second\r\n\r\n"));
-    }
-
-    void pressesDuringARunDoNothing() {
-        const QString a = makePdf("a.pdf");
-        const QString b = makePdf("b.pdf");
-        listAndNext({a, b});
-        QTest::keyClicks(text(2), "Once");
-        bool pressed = false;
-        QTimer::singleShot(0, this, [&] {
-            pressed = true;
-            QTest::mouseClick(f2()->findChild<QPushButton*>("PushButton4"), Qt::LeftButton);
-            QTest::mouseClick(f2()->findChild<QPushButton*>("PushButton3"), Qt::LeftButton);
-            f2()->PushButton4_Click();
-            f2()->PushButton3_Click();
-        });
-        start();
-        QVERIFY(pressed);
-        QCOMPARE(dialogs->shown().size(), 1);  // one run, one "Done."
-        QVERIFY(f2()->isVisible());
-        QVERIFY(!form->isVisible());
-        QVERIFY(!f2()->running());
-        QCOMPARE(TestPdf::readInfo(b).value("Author"), QStringLiteral("Once"));
     }
 
     // Fault injection on the second file: the toolkit dies half-way, after writing part of
