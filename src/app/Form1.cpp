@@ -13,8 +13,10 @@
 #include "HandlerGuard.h"
 #include "HomePage.h"
 #include "HoverPointer.h"
+#include "KilledRuns.h"
 #include "PathHelpers.h"
 #include "ProgramFolder.h"
+#include "SampleCopies.h"
 #include "Settings.h"
 #include "Skin.h"
 #include "SplashShow.h"
@@ -172,6 +174,15 @@ void Form1::Form_Load() {
         }
         Check1->setChecked(value == 1);
     });
+    // What a killed run of ours left: a rewrite cut off is completed or named, in one box.
+    g.step(140, [&] {
+        const QStringList told = KilledRuns::putRight();
+        if (!told.isEmpty()) {
+            Dialogs::message(this, QStringLiteral("A change was cut off when Quillset was ended "
+                                                  "last time:\r\r") +
+                                       told.join(QStringLiteral("\r\r")));
+        }
+    });
 }
 
 bool Form1::passwordPrompted() const {
@@ -251,9 +262,9 @@ void Form1::PushButton3_Click() {
             QStringLiteral("When description fields can not be manually changed in Acrobat, it "
                            "means that they are locked and can never be changed even with this "
                            "program."),
-            QStringLiteral("Questions? Please contact Team Ravelock at ") +
-                QLatin1String(kContactPageUrl)};
-        Dialogs::message(this, paragraphs.join(QStringLiteral("\r\r")));
+            QStringLiteral("Questions? Please contact Team Ravelock at ")};
+        Dialogs::messageWithLink(this, paragraphs.join(QStringLiteral("\r\r")),
+                                 QLatin1String(kContactPageUrl));
     });
 }
 
@@ -292,9 +303,25 @@ void Form1::PushButton9_Click() {
 
 void Form1::PushButton10_Click() {
     HandlerGuard g(kWindow, QStringLiteral("PushButton10_Click"));
-    const QString samples = ProgramFolder::file(QStringLiteral("Samples"));
+    // Copies of the user's own: the installed originals belong to root, and trying the program
+    // means changing them.
+    const QString samples = SampleCopies::folder();
+    QString failure;
     QStringList names;
-    g.step(100, [&] { names = ListFolderFiles(samples, QStringLiteral("*.*")); });
+    g.step(100, [&] {
+        failure = SampleCopies::make(ProgramFolder::file(QStringLiteral("Samples")), samples);
+        if (failure.isEmpty()) {
+            names = ListFolderFiles(samples, QStringLiteral("*.*"));
+        }
+    });
+    if (!failure.isEmpty()) {
+        Dialogs::message(this,
+                         QStringLiteral("The sample files cannot be copied to a folder of your "
+                                        "own, so none was added:\r\n") +
+                             failure,
+                         {}, QMessageBox::Warning);
+        return;
+    }
     g.step(104, [&] {
         QStringList rows;
         for (const QString& name : std::as_const(names)) {

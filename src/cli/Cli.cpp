@@ -5,9 +5,12 @@
 #include "CsvTable.h"
 #include "EndSignals.h"
 #include "FolderWalk.h"
+#include "HandedFile.h"
+#include "KilledRuns.h"
 #include "PathHelpers.h"
 #include "PdfFields.h"
 #include "ProgramFolder.h"
+#include "RunAndWait.h"
 #include "ToolkitContract.h"
 
 #include <QCoreApplication>
@@ -17,10 +20,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -35,8 +38,9 @@ const QStringList kColumns = {QStringLiteral("Title"),      QStringLiteral("Subj
                               QStringLiteral("Creator"),    QStringLiteral("Producer"),
                               QStringLiteral("CreateDate"), QStringLiteral("ModifyDate")};
 
+// A name that is not UTF-8 goes out as its bytes, as the file system gave them.
 void write(QFile* file, const QString& text) {
-    file->write(text.toUtf8());
+    file->write(NameToBytes(text));
     file->flush();
 }
 
@@ -159,7 +163,7 @@ QStringList Cli::expandInputs(const QStringList& inputs) {
         // Names are bytes: NUL ends them when there is one, else each line is one.
         for (const QByteArray& name : list.split(list.contains('\0') ? '\0' : '\n')) {
             if (!name.isEmpty()) {
-                given << QFile::decodeName(name);
+                given << NameFromBytes(name);
             }
         }
     }
@@ -168,8 +172,8 @@ QStringList Cli::expandInputs(const QStringList& inputs) {
                                 : QStringLiteral("*.") + options_.extension;
     QStringList files;
     for (const QString& path : given) {
-        const QFileInfo info(path);
-        if (!info.isDir()) {
+        struct stat st {};
+        if (::stat(NameToBytes(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) {
             files << path;
             continue;
         }
@@ -235,21 +239,16 @@ namespace {
 // What else the file carries, as the window's preview lists it: our toolkit's findings. The
 // password goes to its standard input, never onto its command line.
 QStringList hiddenMetadata(const QString& path, const QString& password) {
-    QStringList arguments{path};
-    if (!password.isEmpty()) {
-        arguments << QStringLiteral("input_pw") << QStringLiteral("PROMPT");
-    }
-    arguments << QStringLiteral("dump_data") << QStringLiteral("output") << QStringLiteral("-")
-              << QStringLiteral("show_hidden");
-    QProcess toolkit;
-    toolkit.start(ToolkitPath(ProgramFolder::path()), arguments);
-    if (!toolkit.waitForStarted()) {
-        return {};
-    }
-    toolkit.write(password.toLocal8Bit() + '\n');
-    toolkit.closeWriteChannel();
-    toolkit.waitForFinished(-1);
-    return ParseHiddenMetadata(toolkit.readAllStandardOutput());
+    const HandedFile input(path);
+    const QString dumpFile = DumpFilePath();
+    ToolkitCall call = DumpCommand(ProgramFolder::path(), input.toolkitInput(), dumpFile, password);
+    call.commandLine += QStringLiteral(" show_hidden");
+    RunAndWait(call.commandLine, kStyleHidden, call.input, nullptr, input.descriptor());
+    QFile dump(dumpFile);
+    const QStringList rows =
+        dump.open(QIODevice::ReadOnly) ? ParseHiddenMetadata(dump.readAll()) : QStringList();
+    dump.remove();
+    return rows;
 }
 
 }  // namespace
@@ -274,7 +273,7 @@ int Cli::show() {
             return false;
         });
         if (options_.json) {
-            QJsonObject object{{QStringLiteral("SourceFile"), path}};
+            QJsonObject object{{QStringLiteral("SourceFile"), NameSpelled(path)}};
             if (!error.isEmpty()) {
                 object.insert(QStringLiteral("error"), error);
             } else {
@@ -394,7 +393,8 @@ int Cli::importSheet() {
         }
         for (int k = 0; k < FieldChoices::kFieldCount; ++k) {
             const qsizetype column = header.indexOf(kColumns[k]);
-            QString cell = column < 0 ? QString() : row.value(column);
+            // Only SourceFile is a name: a value's stray bytes read as replacement characters.
+            QString cell = column < 0 ? QString() : NameShown(row.value(column));
             if (cell.isEmpty()) {
                 continue;  // do not change
             }
@@ -432,7 +432,7 @@ int Cli::dryRun(const QList<Planned>& planned) {
                                        {QStringLiteral("new"), field.second}});
         }
         if (options_.json) {
-            files.append(QJsonObject{{QStringLiteral("path"), plan.path},
+            files.append(QJsonObject{{QStringLiteral("path"), NameSpelled(plan.path)},
                                      {QStringLiteral("status"), QStringLiteral("unchanged")},
                                      {QStringLiteral("fields"), changes}});
         } else {
@@ -445,7 +445,7 @@ int Cli::dryRun(const QList<Planned>& planned) {
         if (outcome.status == QLatin1String("failed")) {
             ++failed;
             if (options_.json) {
-                files.append(QJsonObject{{QStringLiteral("path"), outcome.path},
+                files.append(QJsonObject{{QStringLiteral("path"), NameSpelled(outcome.path)},
                                          {QStringLiteral("status"), outcome.status},
                                          {QStringLiteral("reason"), outcome.reason}});
             } else {
@@ -465,6 +465,10 @@ int Cli::dryRun(const QList<Planned>& planned) {
 int Cli::runPlanned(const QList<Planned>& planned) {
     if (options_.dryRun) {
         return dryRun(planned);
+    }
+    // What a run ended by a kill left: a rewrite cut off is completed or named, leftovers go.
+    for (const QString& line : KilledRuns::putRight()) {
+        write(err_, QStringLiteral("quillset-cli: ") + line + QLatin1Char('\n'));
     }
     QList<Planned> work;
     QList<Outcome> outcomes;
@@ -519,7 +523,7 @@ int Cli::report(const QList<Outcome>& outcomes) {
         if (!ok && outcome.reason != QLatin1String("nothing to change")) {
             failures += outcome.path + QStringLiteral(": ") + outcome.reason + QLatin1Char('\n');
         }
-        QJsonObject file{{QStringLiteral("path"), outcome.path},
+        QJsonObject file{{QStringLiteral("path"), NameSpelled(outcome.path)},
                          {QStringLiteral("status"), outcome.status}};
         if (!ok) {
             file.insert(QStringLiteral("reason"), outcome.reason);

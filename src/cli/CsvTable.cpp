@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CsvTable.h"
 
+#include "PathHelpers.h"
+
 #include <stdexcept>
 #include <utility>
 
 QByteArray CsvTable::line(const QStringList& fields) {
     QByteArray out;
     for (qsizetype i = 0; i < fields.size(); ++i) {
-        QByteArray field = fields[i].toUtf8();
+        QByteArray field = NameToBytes(fields[i]);  // a name that is not UTF-8 as its bytes
         if (field.contains(',') || field.contains('"') || field.contains('\r') ||
             field.contains('\n')) {
             field = '"' + field.replace("\"", "\"\"") + '"';
@@ -18,7 +20,8 @@ QByteArray CsvTable::line(const QStringList& fields) {
 }
 
 QList<QStringList> CsvTable::read(const QByteArray& bytes) {
-    const QString text = QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+    // Bytes that are not UTF-8 are kept (a file's name as the file system gave it).
+    const QString text = NameFromBytes(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
     QList<QStringList> rows;
     QStringList row;
     QString field;

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PdfFields.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "PathHelpers.h"
+
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
 #include <qpdf/QPDF.hh>
 
 #include <exception>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -128,13 +130,13 @@ QString PdfFields::xmpName(const QString& key) {
 
 PdfFields PdfFields::read(const QString& path, const QString& password, QString* error) {
     PdfFields fields;
-    const QFileInfo file(path);
-    // Only regular files: a pipe or a device would block or never end.
-    if (!file.exists()) {
+    // Only regular files: a pipe or a device would block or never end. By the name's bytes.
+    struct stat st {};
+    if (::stat(NameToBytes(path).constData(), &st) != 0) {
         *error = QStringLiteral("No such file or directory");
         return fields;
     }
-    if (!file.isFile()) {
+    if (!S_ISREG(st.st_mode)) {
         *error = QStringLiteral("not a regular file");
         return fields;
     }
@@ -142,7 +144,7 @@ PdfFields PdfFields::read(const QString& path, const QString& password, QString*
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         pdf.setAttemptRecovery(false);
-        pdf.processFile(QFile::encodeName(path).constData(), password.toUtf8().constData());
+        pdf.processFile(NameToBytes(path).constData(), password.toUtf8().constData());
         QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
         for (const QString& key : keys()) {
             QPDFObjectHandle value =

@@ -2,6 +2,7 @@
 // quillset-cli: Quillset's change without a window, for scripts, servers and archives.
 #include "Cli.h"
 #include "EndSignals.h"
+#include "PathHelpers.h"
 
 #include <QCoreApplication>
 
@@ -14,7 +15,13 @@ int main(int argc, char** argv) {
     // Asked to end, the run begins no further file and reports what it did.
     WatchEndSignals([] {});
     try {
-        Cli cli(CliOptions::parse(QCoreApplication::arguments()));
+        // As the bytes the system gave: Qt's decoded arguments turn a name that is not UTF-8
+        // into a look-alike.
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i) {
+            arguments << NameFromBytes(QByteArray(argv[i]));
+        }
+        Cli cli(CliOptions::parse(arguments));
         return cli.run();
     } catch (const CliUsageError& usage) {
         std::fprintf(stderr, "quillset-cli: %s\n", usage.text().toLocal8Bit().constData());

@@ -2,6 +2,8 @@
 #include "SideFile.h"
 
 #include "HandlerFailure.h"
+#include "RewriteIntent.h"
+#include "RunRecord.h"
 
 #include "PathHelpers.h"
 
@@ -36,6 +38,15 @@ bool unchangedSince(const struct stat& before, const struct stat& now) {
            sameTimes(now.st_ctim, before.st_ctim);
 }
 
+// An open file's path as the kernel names it; empty when it cannot be had.
+QByteArray kernelPathOf(int fd) {
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink(
+        QStringLiteral("/proc/self/fd/%1").arg(fd).toLatin1().constData(), path, sizeof path);
+    return length <= 0 || length >= static_cast<ssize_t>(sizeof path) ? QByteArray()
+                                                                      : QByteArray(path, length);
+}
+
 // Closes a descriptor on every way out.
 struct Descriptor {
     int fd;
@@ -60,14 +71,11 @@ SideFile::SideFile(const QString& file) {
     if (::lstat(listed.constData(), &name) == 0 && S_ISLNK(name.st_mode)) {
         // Where that one resolution led, as the kernel names the opened file; beside it, so
         // the final rename never crosses file systems.
-        char resolved[PATH_MAX];
-        const ssize_t length =
-            ::readlink(QStringLiteral("/proc/self/fd/%1").arg(opened_).toLatin1().constData(),
-                       resolved, sizeof resolved);
-        if (length <= 0 || length >= static_cast<ssize_t>(sizeof resolved)) {
+        const QByteArray resolved = kernelPathOf(opened_);
+        if (resolved.isEmpty()) {
             throw HandlerFailure(QStringLiteral("where its link leads cannot be read"));
         }
-        target_ = NameFromBytes(QByteArray(resolved, length));
+        target_ = NameFromBytes(resolved);
     } else {
         target_ = file;
     }
@@ -76,7 +84,12 @@ SideFile::SideFile(const QString& file) {
                               : slash == 0 ? QByteArray("/")
                                            : NameToBytes(target_.left(slash));
     folder_ = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    QByteArray reserved = folder + "/.quillset-XXXXXX";
+    // Named as this program's own, in the folder as the kernel names it (a later start may
+    // work elsewhere): a kill leaves it to the next start to remove.
+    const QByteArray where = folder_ < 0 ? QByteArray() : kernelPathOf(folder_);
+    QByteArray reserved = where.isEmpty()
+                              ? folder + "/.quillset-XXXXXX"
+                              : RunRecord::ownNames("side", where, ".quillset-") + "XXXXXX";
     const int made = folder_ < 0 ? -1 : ::mkostemp(reserved.data(), O_CLOEXEC);
     if (made < 0) {
         throw HandlerFailure(QStringLiteral("no side file can be made beside it: ") +
@@ -184,7 +197,7 @@ void SideFile::keepIdentity() {
 
 void SideFile::rewriteInPlace() {
     const Descriptor in{::open(NameToBytes(path_).constData(), O_RDONLY | O_CLOEXEC)};
-    const Descriptor out{::open(NameToBytes(target_).constData(), O_WRONLY | O_CLOEXEC)};
+    const Descriptor out{::open(NameToBytes(target_).constData(), O_RDWR | O_CLOEXEC)};
     struct stat side {};
     struct stat written {};
     if (in.fd < 0 || out.fd < 0 || ::fstat(in.fd, &side) != 0 || ::fstat(out.fd, &written) != 0) {
@@ -193,24 +206,13 @@ void SideFile::rewriteInPlace() {
     if (written.st_dev != before_.st_dev || written.st_ino != before_.st_ino) {
         throw HandlerFailure(QStringLiteral("it was replaced while the toolkit ran"));
     }
-    // The room is claimed before the first byte is overwritten: a full disk stops us here.
-    if (side.st_size > before_.st_size && ::fallocate(out.fd, 0, 0, side.st_size) != 0 &&
-        errno != EOPNOTSUPP) {
-        throw HandlerFailure(systemError() + QStringLiteral(": ") + target_);
-    }
-    std::vector<char> buffer(1 << 20);
-    off_t offset = 0;
-    bool whole = true;
-    while (whole && offset < side.st_size) {
-        const ssize_t got = ::pread(in.fd, buffer.data(), buffer.size(), offset);
-        whole = got > 0 &&
-                ::pwrite(out.fd, buffer.data(), static_cast<std::size_t>(got), offset) == got;
-        offset += qMax<ssize_t>(got, 0);
-    }
-    if (!whole || ::ftruncate(out.fd, side.st_size) != 0 || ::fsync(out.fd) != 0) {
-        keep_ = true;
+    // Not atomic: a kill half-way is put right by the next start from this record.
+    RewriteIntent intent(out.fd, NameToBytes(target_), in.fd, NameToBytes(path_));
+    if (!RewriteIntent::copyOver(in.fd, out.fd, side.st_size)) {
+        keep_ = true;  // and the record stays: the next start completes the rewrite
         throw HandlerFailure(QStringLiteral("it could not be rewritten in place (%1); its new "
                                             "content is kept in %2")
                                  .arg(systemError(), path_));
     }
+    intent.done();
 }

@@ -3,6 +3,7 @@
 
 #include "Dialogs.h"
 #include "FileList.h"
+#include "HandedFile.h"
 #include "PathHelpers.h"
 #include "ProgramFolder.h"
 #include "RunAndWait.h"
@@ -77,14 +78,18 @@ std::optional<QByteArray> dumpOf(const QString& file, const QString& password, Q
                                  bool& needsPassword) {
     const QString dumpFile = DumpFilePath();
     DeleteFileQuietly(dumpFile);  // one left by an interrupted run is no file's fields
-    const ToolkitCall call = DumpCommand(ProgramFolder::path(), file, dumpFile, password);
+    const HandedFile input(file);
+    const ToolkitCall call =
+        DumpCommand(ProgramFolder::path(), input.toolkitInput(), dumpFile, password);
     QByteArray errors;
-    const int exitCode = RunAndWait(call.commandLine, kStyleHidden, call.input, &errors);
+    const int exitCode =
+        RunAndWait(call.commandLine, kStyleHidden, call.input, &errors, input.descriptor());
     std::optional<QByteArray> dump = exitCode == 0 ? readWhole(dumpFile) : std::nullopt;
     DeleteFileQuietly(dumpFile);
     needsPassword = exitCode != 0 && NeedsPassword(errors);
     reason = exitCode == 0 ? QStringLiteral("the toolkit's dump could not be read")
-                           : WithoutPath(ToolkitFailure(exitCode, errors), file);
+                           : WithoutPath(WithoutPath(ToolkitFailure(exitCode, errors), file),
+                                         input.toolkitInput());
     return dump;
 }
 
@@ -92,9 +97,10 @@ std::optional<QByteArray> dumpOf(const QString& file, const QString& password, Q
 // longer than the fields, which are on screen meanwhile. Nothing from a toolkit without them.
 QStringList hiddenRowsServed(const QString& file, const QString& password) {
     const QString dumpFile = DumpFilePath();
-    ToolkitCall call = DumpCommand(ProgramFolder::path(), file, dumpFile, password);
+    const HandedFile input(file);
+    ToolkitCall call = DumpCommand(ProgramFolder::path(), input.toolkitInput(), dumpFile, password);
     call.commandLine += QStringLiteral(" show_hidden");
-    RunAndWait(call.commandLine, kStyleHidden, call.input);
+    RunAndWait(call.commandLine, kStyleHidden, call.input, nullptr, input.descriptor());
     if (!FileExists(dumpFile)) {
         return {};
     }
@@ -157,7 +163,7 @@ void FieldPreview::showOnce() {
     } catch (...) {
         return;  // a click beside the rows selects nothing: the preview stays empty
     }
-    if (!QFileInfo::exists(file)) {
+    if (!FileExists(file)) {
         addRows({kGone});
         return;
     }

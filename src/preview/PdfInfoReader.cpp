@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PdfInfoReader.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "PathHelpers.h"
 
 #include <qpdf/QPDF.hh>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <exception>
 
@@ -13,11 +16,13 @@ namespace {
 // qpdf hunts through the whole file for objects when the header is missing; a file that does
 // not start like a PDF is no PDF here, and is left after a look at its first bytes.
 bool looksLikePdf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
+    const int fd = ::open(NameToBytes(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    QByteArray head(1024, '\0');
+    const ssize_t got = fd < 0 ? -1 : ::read(fd, head.data(), head.size());
+    if (fd >= 0) {
+        ::close(fd);
     }
-    return file.read(1024).contains("%PDF-");
+    return got > 0 && head.left(got).contains("%PDF-");
 }
 
 }  // namespace
@@ -25,14 +30,16 @@ bool looksLikePdf(const QString& path) {
 QMap<QString, QString> PdfInfoReader::read(const QString& path) {
     QMap<QString, QString> values;
     // Only regular files: a pipe or a device would block or never end.
-    if (!QFileInfo(path).isFile() || !looksLikePdf(path)) {
+    struct stat st {};
+    if (::stat(NameToBytes(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        !looksLikePdf(path)) {
         return values;
     }
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
         // No password: a file that needs one throws here, like any unreadable file.
-        pdf.processFile(QFile::encodeName(path).constData());
+        pdf.processFile(NameToBytes(path).constData());
         QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
         if (!info.isDictionary()) {
             return values;

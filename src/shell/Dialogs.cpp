@@ -2,10 +2,12 @@
 #include "Dialogs.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <deque>
 
 namespace {
@@ -40,6 +42,20 @@ QString displayed(QString text) {
     return text;
 }
 
+// A box at least as wide as its title and the title bar's buttons need: a short text
+// ("No files added.") would leave the title cut to "Q...t".
+void fitTitle(QMessageBox& box) {
+    constexpr int kTitleBarButtons = 150;
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int width = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + kTitleBarButtons;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid) {
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+}
+
 QString orApplicationTitle(const QString& title) {
     return title.isEmpty() ? Dialogs::applicationTitle() : title;
 }
@@ -63,7 +79,32 @@ QMessageBox::StandardButton Dialogs::message(QWidget* parent, const QString& tex
     }
     QMessageBox box(icon, caption, displayed(text), buttons, parent);
     box.setTextFormat(Qt::PlainText);
+    fitTitle(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void Dialogs::messageWithLink(QWidget* parent, const QString& text, const QString& address) {
+    if (script().on) {
+        scripted({Kind::Message, applicationTitle(), text + address, QMessageBox::NoIcon,
+                  QMessageBox::Ok});
+        return;
+    }
+    // The last paragraph, address and all, is one line that never breaks.
+    const QString shown = displayed(text);
+    const qsizetype last = shown.lastIndexOf(QLatin1Char('\n')) + 1;
+    const auto html = [](const QString& plain) {
+        return plain.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    };
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), {}, QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::RichText);
+    // The paragraph's block ends the line before it: one line break fewer.
+    const QString before = shown.left(std::max<qsizetype>(last - 1, 0));
+    box.setText(html(before) + QStringLiteral("<p style=\"white-space:pre; margin:0\">") +
+                html(shown.mid(last)) +
+                QStringLiteral("<a href=\"%1\">%1</a></p>").arg(address.toHtmlEscaped()));
+    box.setTextInteractionFlags(Qt::TextBrowserInteraction);
+    fitTitle(box);
+    box.exec();
 }
 
 int Dialogs::choose(QWidget* parent, const QString& text, const QString& details,
@@ -83,6 +124,7 @@ int Dialogs::choose(QWidget* parent, const QString& text, const QString& details
                     parent);
     box.setTextFormat(Qt::PlainText);
     box.setDetailedText(details);
+    fitTitle(box);
     QList<QPushButton*> added;
     for (const QString& caption : buttons) {
         added << box.addButton(

@@ -38,6 +38,10 @@ public:
         QMessageBox::Icon icon = QMessageBox::NoIcon,
         QMessageBox::StandardButtons buttons = QMessageBox::Ok);
 
+    // A message whose last words are a web address, shown as a link that opens in the browser
+    // and is never broken across lines. Scripted, it is recorded as one text.
+    static void messageWithLink(QWidget* parent, const QString& text, const QString& address);
+
     // A message with a details area (its text copyable) and buttons of its own; the last
     // button is the default and the Escape answer. Returns the index of the button pressed.
     // Scripted, the answer is an index or a button's text.

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 QChar NativeSeparator() {
     return QDir::separator();
 }
@@ -13,8 +15,9 @@ bool FileExists(const QString& path) {
     if (path.isEmpty() || path.endsWith(NativeSeparator())) {
         return false;
     }
-    const QFileInfo info(path);
-    return info.exists() && info.lastModified().isValid();
+    // By the name's own bytes: QFileInfo would look at a decoded look-alike.
+    struct stat st {};
+    return ::stat(NameToBytes(path).constData(), &st) == 0;
 }
 
 QString FileNameOf(const QString& path) {

@@ -3,6 +3,7 @@
 
 #include "PathHelpers.h"
 #include "RunAndWait.h"
+#include "RunRecord.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,8 +93,10 @@ QString WorkFolder() {
         return folder.isDir() && !folder.isSymLink();
     };
     if (made.empty() || madeIn != temp || !stillOurs()) {
-        auto folder =
-            std::make_unique<QTemporaryDir>(JoinPath(temp, QStringLiteral("quillset-XXXXXX")));
+        // Named as this program's own: a kill leaves it to the next start to remove.
+        auto folder = std::make_unique<QTemporaryDir>(
+            NameFromBytes(RunRecord::ownNames("work", NameToBytes(temp), "quillset-")) +
+            QStringLiteral("XXXXXX"));
         if (!folder->isValid()) {
             throw std::runtime_error(QStringLiteral("No working folder in \"%1\": %2")
                                          .arg(QDir::toNativeSeparators(temp), folder->errorString())

@@ -2,14 +2,18 @@
 #include "Form1.h"
 #include "Settings.h"
 #include "StartedProgram.h"
+#include "TestPdf.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -185,6 +189,29 @@ private slots:
             QCOMPARE(LeadingNumber(text), value);
         }
         QCOMPARE(ShowAgainValue(), 0.0);  // never stored
+    }
+
+    // The window's start completes a rewrite in place that a kill cut off, and says so once.
+    void startCompletesARewriteCutOffByAKill() {
+        QTemporaryDir dir;
+        const QString doc = dir.filePath("linked.pdf");
+        const QString other = dir.filePath("other.pdf");
+        QVERIFY(TestPdf::write(doc, {.info = {{"Title", "Old"}}}) &&
+                ::link(QFile::encodeName(doc), QFile::encodeName(other)) == 0);
+        QProcess cli;  // killed at its first write to the document
+        cli.setEnvironment(QProcess::systemEnvironment() + QStringList{"LD_PRELOAD=" TOOLKIT_SHIM,
+                                                                       "SHIM_KILL_AT=1",
+                                                                       "SHIM_KILL_IN=" + doc});
+        cli.start(QUILLSET_CLI, {"change", "--title", "New", doc});
+        QVERIFY(cli.waitForFinished() && cli.exitStatus() == QProcess::CrashExit);
+        program.reset();
+        program = std::make_unique<StartedProgram>();
+        QCOMPARE(TestPdf::readInfo(other).value("Title"), QStringLiteral("New"));
+        const auto shown = program->dialogs().shown();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].text.endsWith(doc + ": a change cut off while the file was rewritten "
+                                              "in place was completed."),
+                 qPrintable(shown[0].text));
     }
 };
 

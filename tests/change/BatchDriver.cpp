@@ -4,6 +4,7 @@
 // one, in brackets on a line of its own, then what the closing box said and, after a line
 // of its own, its details.
 //   BatchDriver FOLDER TITLE
+//   BatchDriver --samples TITLE     the list filled by "Load Sample/Example Files" instead
 // The toolkit is the one named by QUILLSET_PDFTK; TEMP and HOME come from the environment.
 #include "Dialogs.h"
 #include "EndOnSignals.h"
@@ -21,6 +22,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quillset"));
     if (argc != 3) {
         return 2;
     }
@@ -30,9 +32,13 @@ int main(int argc, char** argv) {
     SaveSetting(QStringLiteral("ShowAgain"), QStringLiteral("1"));  // no start-up picture
     Form1 form;
     form.Form_Load();
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    for (const QString& name : folder.entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
-        form.fileList().append(folder.filePath(name));
+    if (QByteArray(argv[1]) == "--samples") {
+        form.PushButton10_Click();
+    } else {
+        const QDir folder(QString::fromLocal8Bit(argv[1]));
+        for (const QString& name : folder.entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
+            form.fileList().append(folder.filePath(name));
+        }
     }
     form.PushButton2_Click();
     Form2* fields = form.fieldsWindow();

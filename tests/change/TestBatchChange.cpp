@@ -3,6 +3,7 @@
 #include "Form1.h"
 #include "Form2.h"
 #include "OwnChild.h"
+#include "PathHelpers.h"
 #include "Settings.h"
 #include "StartedProgram.h"
 #include "TestPdf.h"
@@ -93,6 +94,28 @@ class TestBatchChange : public QObject {
 
     QString makePdf(const QString& name, const TestPdf::Recipe& recipe = {.info = kOriginal}) {
         return TestPdf::make(work->path(), name, recipe);
+    }
+
+    // BatchDriver run as nobody, with a home of its own in work/user, setting the title "Mine"
+    // on the files of `folder` (or "--samples"); what it said.
+    QString driveAsNobody(const QString& folder) {
+        const QString user = work->filePath("user");
+        for (const QString& mine : {user, user + "/config", user + "/temp"}) {
+            QDir().mkpath(mine);
+            ::chown(QFile::encodeName(mine).constData(), 65534, 65534);
+        }
+        QProcess driver;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("HOME", user);
+        environment.insert("XDG_CONFIG_HOME", user + "/config");
+        environment.insert("XDG_DATA_HOME", user + "/data");
+        environment.insert("TEMP", user + "/temp");
+        environment.remove("XDG_RUNTIME_DIR");
+        driver.setProcessEnvironment(environment);
+        driver.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
+                                 QStringLiteral(BATCH_DRIVER), folder, "Mine"});
+        driver.waitForFinished(60000);
+        return QString::fromLocal8Bit(driver.readAllStandardOutput());
     }
 
     // Lists the files and goes to the fields window.
@@ -427,25 +450,12 @@ private slots:
         const QString inReadOnly = makePdf("read-only/doc.pdf");
         const QString link = work->filePath("docs/read-only.pdf");
         QVERIFY(QFile::link(inReadOnly, link));
-        const QString user = work->filePath("user");
-        QVERIFY(QDir().mkpath(user + "/config") && QDir().mkpath(user + "/temp"));
-        for (const QString& mine : {docs, good, user, user + "/config", user + "/temp"}) {
+        for (const QString& mine : {docs, good}) {
             QVERIFY(::chown(QFile::encodeName(mine).constData(), 65534, 65534) == 0);
         }
         const QByteArray rootBytes = TestPdf::readBytes(rootOwned);
         const QByteArray readOnlyBytes = TestPdf::readBytes(inReadOnly);
-
-        QProcess driver;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", user);
-        environment.insert("XDG_CONFIG_HOME", user + "/config");
-        environment.insert("TEMP", user + "/temp");
-        environment.remove("XDG_RUNTIME_DIR");
-        driver.setProcessEnvironment(environment);
-        driver.start("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups",
-                                 QStringLiteral(BATCH_DRIVER), docs, "Mine"});
-        QVERIFY(driver.waitForFinished(60000));
-        const QString said = QString::fromLocal8Bit(driver.readAllStandardOutput());
+        const QString said = driveAsNobody(docs);
         QVERIFY2(said.startsWith("Done.\r\n"), qPrintable(said));  // no box before
         QVERIFY2(said.contains(link) && said.contains(rootOwned) && !said.contains(good),
                  qPrintable(said));
@@ -453,6 +463,23 @@ private slots:
         QCOMPARE(TestPdf::readBytes(rootOwned), rootBytes);
         QCOMPARE(TestPdf::readBytes(inReadOnly), readOnlyBytes);
         QCOMPARE(TestPdf::entries(docs), QStringList({"good.pdf", "read-only.pdf", "root.pdf"}));
+    }
+
+    // Samples as a person without root's rights tries them: the copies listed change, the
+    // originals stay as built.
+    void samplesChangedAsANormalUser() {
+        if (::geteuid() != 0) {
+            QSKIP("needs root to become nobody");
+        }
+        QVERIFY(::chmod(QFile::encodeName(work->path()).constData(), 0755) == 0);
+        const QDir built(QFileInfo(toolkit).path() + "/Samples");
+        const QString first = built.entryList(QDir::Files).value(0);
+        const QByteArray original = TestPdf::readBytes(built.filePath(first));
+        // The question about opening the folder, then the closing box.
+        QCOMPARE(driveAsNobody("--samples"), QStringLiteral("[Quillset]\nDone."));
+        const QString copy = work->filePath("user/data/Quillset/Samples/" + first);
+        QCOMPARE(TestPdf::readInfo(copy).value("Title"), QStringLiteral("Mine"));
+        QCOMPARE(TestPdf::readBytes(built.filePath(first)), original);
     }
 
     // A thousand files not changed: the box names ten, its details every one once, each reason
@@ -575,6 +602,16 @@ private slots:
         QTest::mouseClick(form->findChild<QPushButton*>("PushButton4"), Qt::LeftButton);
         QCOMPARE(form->fileList().count(), 2);
         QVERIFY(form->fileList().rowText(1) != form->fileList().rowText(2));
+        const auto list = [&](const char* name) { return form->findChild<QTreeWidget*>(name); };
+        QTreeWidget* rows = list("ListView1");
+        for (int r = 0; r < 2; ++r) {  // the preview reads each one's own fields
+            const QByteArray own = NameToBytes(FileNameOf(form->fileList().rowText(r + 1)));
+            QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                              rows->visualItemRect(rows->topLevelItem(r)).center());
+            QTRY_VERIFY(!list("ListView2")
+                             ->findItems("Author: " + own.toHex(), Qt::MatchExactly)
+                             .isEmpty());
+        }
         QTest::mouseClick(form->findChild<QPushButton*>("PushButton2"), Qt::LeftButton);
         dialogs->shown();
         QTest::keyClicks(text(0), "Both");
@@ -590,6 +627,31 @@ private slots:
             QFile::remove(readable);
         }
         QCOMPARE(ListFolderFiles(work->filePath("archive"), "*").size(), 2);  // no side file left
+
+        // The command line too: export names each by its bytes, import changes each as itself,
+        // show takes the name from its own arguments' bytes.
+        const auto cli = [&](const QString& script, const QByteArray& input = {}) {
+            QProcess run;
+            run.start("sh", {"-c", script, QUILLSET_CLI, QString::fromUtf8(folder)});
+            run.write(input);
+            run.closeWriteChannel();
+            return run.waitForFinished() ? run.readAllStandardOutput() : QByteArray();
+        };
+        const QByteArray sheet = cli(R"(exec "$0" export "$1")");
+        QByteArray imported = "SourceFile,Title\r\n";
+        for (const QByteArray& name : names) {
+            QVERIFY(
+                sheet.contains(folder + '/' + name + ",Both,Old subject," + name.toHex() + ','));
+            imported += folder + '/' + name + ",T" + name.toHex() + "\r\n";
+        }
+        cli(R"(exec "$0" import -)", imported);
+        const QByteArray shown = cli(R"sh(exec "$0" show "$1/$(printf 'bad\377.pdf')")sh");
+        QVERIFY2(shown.contains("Title: T" + names[0].toHex() + '\n') &&
+                     shown.contains("Author: " + names[0].toHex() + '\n') &&
+                     !shown.contains(names[1].toHex()),
+                 shown.constData());
+        QVERIFY(cli(R"sh(exec "$0" show "$1/$(printf 'bad\357\277\275.pdf')")sh")
+                    .contains("Title: T" + names[1].toHex()));
     }
 
     // The file keeps what is not in its bytes: owner, ACL, extended attributes.

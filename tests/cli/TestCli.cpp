@@ -7,10 +7,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
+#include <unistd.h>
+#include <qpdf/QPDF.hh>
 
 namespace {
 
@@ -35,9 +37,11 @@ class TestCli : public QObject {
         return TestPdf::make(work->path(), name, {.info = info, .xmp = xmp});
     }
 
-    Ran cli(const QStringList& arguments, const QByteArray& input = {}) {
+    Ran cli(const QStringList& arguments, const QByteArray& input = {},
+            const QStringList& environment = {}) {
         QProcess process;
         process.setWorkingDirectory(work->path());
+        process.setEnvironment(QProcess::systemEnvironment() + runEnvironment() + environment);
         process.start(QStringLiteral(QUILLSET_CLI), arguments);
         process.write(input);
         process.closeWriteChannel();
@@ -46,10 +50,22 @@ class TestCli : public QObject {
                 process.readAllStandardOutput(), process.readAllStandardError()};
     }
 
+    // Each test's own state folder and temporary folder, to see what a run leaves.
+    QStringList runEnvironment() const {
+        return {"XDG_STATE_HOME=" + work->filePath("state"), "TEMP=" + work->filePath("tmp")};
+    }
+    QStringList leftIn(const QString& folder) const {
+        return QDir(work->filePath(folder))
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+    }
+
     QString title(const QString& path) { return TestPdf::readInfo(path).value("Title"); }
 
 private slots:
-    void init() { work = std::make_unique<QTemporaryDir>(); }
+    void init() {
+        work = std::make_unique<QTemporaryDir>();
+        QDir(work->path()).mkdir("tmp");
+    }
 
     // Usage errors end with 2 and touch nothing; the file given along keeps its bytes.
     void argumentsAndExitStatus_data() {
@@ -283,6 +299,142 @@ private slots:
                                   "  XMP dc:title differs: Stale title\n") &&
                      !ran.out.contains("ModifyDate differs"),
                  ran.out.constData());
+    }
+
+    // A kill at any change a run makes to a hard-linked document (rewritten in place) or to
+    // its record leaves, after the next start, the old or the new document byte for byte:
+    // the next start completes a cut-off rewrite and says so, and removes the side file and
+    // working folder the killed run left.
+    void killedInPlaceRewriteIsPutRightByTheNextStart() {
+        TestPdf::Recipe big;  // more than one write's worth, pages that differ
+        big.info = kOriginal;
+        big.compressStreams = false;
+        big.shape = [](QPDF& pdf) {
+            std::string filler(2'500'000, ' ');
+            for (size_t i = 0; i < filler.size(); ++i) {
+                filler[i] = char('a' + (i * 7919 / 13) % 26);
+            }
+            pdf.getRoot().replaceKey("/Filler", pdf.newStream(filler));
+        };
+        const QString doc = work->filePath("linked.pdf");
+        const QString copy = work->filePath("copy.pdf");
+        QVERIFY(TestPdf::write(doc, big) && QFile::copy(doc, copy));
+        QVERIFY(::link(QFile::encodeName(doc), QFile::encodeName(work->filePath("other.pdf"))) ==
+                0);
+        const QByteArray before = TestPdf::readBytes(doc);
+        QCOMPARE(cli({"change", "--title", "New", copy}).status, 0);
+        const QByteArray after = TestPdf::readBytes(copy);
+        QVERIFY(after != before);
+        const QString unrelated = makePdf("unrelated.pdf");
+        int completed = 0;
+        for (int at = 1;; ++at) {
+            QFile::remove(work->filePath("calls"));
+            QFile reset(doc);  // in place: the hard link stays
+            QVERIFY(reset.open(QIODevice::WriteOnly) && reset.write(before) == before.size());
+            reset.close();
+            const Ran killed =
+                cli({"change", "--jobs", "1", "--title", "New", doc}, {},
+                    {"LD_PRELOAD=" TOOLKIT_SHIM, QStringLiteral("SHIM_KILL_AT=%1").arg(at),
+                     "SHIM_KILL_IN=" + doc + ":" + work->filePath("state"),
+                     "SHIM_LOG=" + work->filePath("calls")});
+            const Ran next = cli({"change", "--title", "Other", unrelated});
+            const QByteArray now = TestPdf::readBytes(work->filePath("other.pdf"));
+            QVERIFY2(now == before || now == after, qPrintable(QString::number(at)));
+            completed += next.err.contains("was completed.");
+            QCOMPARE(leftIn("."), QStringList({"calls", "copy.pdf", "linked.pdf", "other.pdf",
+                                               "state", "tmp", "unrelated.pdf"}));
+            QCOMPARE(leftIn("tmp"), QStringList());
+            QCOMPARE(leftIn("state/quillset"), QStringList());
+            if (killed.status == 0) {
+                QCOMPARE(now, after);
+                // Its record was durable, file and folder, before the document's first byte.
+                const QString calls = TestPdf::readBytes(work->filePath("calls"));
+                const qsizetype first = calls.indexOf("change " + doc + '\n');
+                const qsizetype synced =
+                    calls.indexOf(QRegularExpression("fsync \\S+-intent-\\S+\\n"));
+                const qsizetype folder =
+                    calls.indexOf("fsync " + work->filePath("state/quillset\n"), synced);
+                QVERIFY(synced >= 0 && folder > synced && first > folder);
+                qInfo("%d kill points, %d rewrites completed by the next start", at - 1, completed);
+                break;  // past the last change the run makes
+            }
+            QCOMPARE(killed.status, -1);
+        }
+        QVERIFY2(completed >= 5, qPrintable(QString::number(completed)));
+    }
+
+    // A rewrite cut off half-way is completed by the next start only when nobody changed the
+    // document since; else the document stays as it is, its side file kept and named.
+    void cutOffRewriteIsCompletedOnlyWhenUnchangedSince_data() {
+        QTest::addColumn<QString>("meanwhile");  // a shell command on the document, $0
+        QTest::addColumn<QString>("said");
+        QTest::newRow("untouched") << ""
+                                   << "was completed.";
+        QTest::newRow("appended to") << "printf x >> \"$0\""
+                                     << "it was changed since.";
+        QTest::newRow("a byte changed") << "printf X | dd of=\"$0\" bs=1 seek=100 conv=notrunc"
+                                        << "it was changed since.";
+        QTest::newRow("replaced") << "cp \"$0\" \"$0.new\" && mv \"$0.new\" \"$0\""
+                                  << "its name no longer leads to the file.";
+    }
+    void cutOffRewriteIsCompletedOnlyWhenUnchangedSince() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, said);
+        const QString doc = makePdf("linked.pdf");
+        QVERIFY(::link(QFile::encodeName(doc), QFile::encodeName(work->filePath("b.pdf"))) == 0);
+        const Ran killed =
+            cli({"change", "--title", "New", doc}, {},
+                {"LD_PRELOAD=" TOOLKIT_SHIM, "SHIM_KILL_AT=3", "SHIM_KILL_IN=" + doc});
+        QCOMPARE(killed.status, -1);
+        QVERIFY(QProcess::execute("sh", {"-c", meanwhile.isEmpty() ? "true" : meanwhile, doc}) ==
+                0);
+        const QByteArray left = TestPdf::readBytes(doc);
+        const QStringList sides = leftIn(".").filter(".quillset-");
+        QCOMPARE(sides.size(), 1);
+        const Ran next = cli({"change", "--title", "Other", makePdf("unrelated.pdf")});
+        QVERIFY2(next.err.contains(said.toUtf8()), next.err.constData());
+        if (said.startsWith("was")) {
+            QCOMPARE(title(doc), QStringLiteral("New"));
+            QVERIFY(leftIn(".").filter(".quillset-").isEmpty());
+        } else {
+            QCOMPARE(TestPdf::readBytes(doc), left);
+            QVERIFY(next.err.contains("kept in " + work->filePath(sides[0]).toUtf8()));
+            QCOMPARE(leftIn(".").filter(".quillset-"), sides);
+        }
+    }
+
+    // What a killed run left is removed by the next start; what a running one made, whose
+    // lock it holds, is not, until it too has ended.
+    void leftoversGoOnlyOnceTheirRunHasEnded() {
+        const auto paused = [&](QProcess& run, const QString& folder) {
+            QDir(work->path()).mkdir(folder);
+            const QString file = makePdf(folder + "/a.pdf");
+            run.setEnvironment(QProcess::systemEnvironment() + runEnvironment() +
+                               QStringList{"LD_PRELOAD=" TOOLKIT_SHIM,
+                                           "SHIM_DIR=" + work->filePath(folder),
+                                           "SHIM_PAUSE=" + work->filePath(folder + ".paused")});
+            run.start(QStringLiteral(QUILLSET_CLI), {"change", "--title", "T", file});
+            return QTest::qWaitFor(
+                [&] { return QFile::exists(work->filePath(folder + ".paused")); }, 60000);
+        };
+        const auto killed = [&](QProcess& run, const QString& folder) {
+            run.kill();  // its toolkit follows and removes its own files
+            return run.waitForFinished() &&
+                   QTest::qWaitFor([&] { return leftIn(folder) == QStringList{"a.pdf"}; }, 60000);
+        };
+        const QString unrelated = makePdf("unrelated.pdf");
+        QProcess running;
+        QProcess ended;
+        QVERIFY(paused(running, "running") && paused(ended, "ended"));
+        QVERIFY(killed(ended, "ended"));
+        QCOMPARE(leftIn("tmp").size(), 2);  // each one's working folder, with its info file
+        QCOMPARE(cli({"change", "--title", "Other", unrelated}).status, 0);
+        QCOMPARE(leftIn("tmp").size(), 1);
+        QCOMPARE(leftIn("running").size(), 3);  // its side file, its toolkit's output
+        QVERIFY(killed(running, "running"));
+        QCOMPARE(cli({"change", "--title", "Other", unrelated}).status, 0);
+        QCOMPARE(leftIn("tmp"), QStringList());
+        QCOMPARE(leftIn("state/quillset"), QStringList());
     }
 };
 

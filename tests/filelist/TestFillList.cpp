@@ -23,6 +23,7 @@ class TestFillList : public QObject {
     std::unique_ptr<StartedProgram> program;
     ScriptedDialogs* dialogs = nullptr;
     std::unique_ptr<QTemporaryDir> tree;
+    std::unique_ptr<QTemporaryDir> userData;  // XDG_DATA_HOME, where the sample copies go
     QList<QUrl> opened;
 
     QString at(const QString& relative) const { return tree->filePath(relative); }
@@ -94,6 +95,8 @@ private slots:
         dialogs = &program->dialogs();
         tree = std::make_unique<QTemporaryDir>();
         makeTree();
+        userData = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", QFile::encodeName(userData->path()));
         opened.clear();
         QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openUrl");
     }
@@ -188,16 +191,25 @@ private slots:
 
     // --- load the samples ---
 
-    void samplesAreAppendedOnEachClickAndTheFolderOffered() {
-        const QString samples = QDir(program->programFolder()).filePath("Samples");
+    // Copies in the user's own folder, made once and again where one went missing; a copy the
+    // user changed stays as it is, and the installed originals are never touched.
+    void samplesAreCopiesOfTheUsersOwnAppendedOnEachClick() {
+        const QString originals = QDir(program->programFolder()).filePath("Samples");
         for (const char* name : {"one.pdf", "~two.pdf", ".three.pdf", "sub/four.pdf"}) {
-            TestPdf::writeBytes(samples + "/" + name);
+            TestPdf::writeBytes(originals + "/" + name, name);
         }
         clickSamples(QMessageBox::No);
+        const QString copies = userData->filePath("TestFillList/Samples");
+        QFile::remove(copies + "/~two.pdf");
+        QFile changed(copies + "/one.pdf");
+        QVERIFY(changed.open(QIODevice::Append) && changed.write("changed") == 7);
+        changed.close();
         clickSamples(QMessageBox::Yes);
-        const QStringList once{samples + "/.three.pdf", samples + "/one.pdf",
-                               samples + "/~two.pdf"};
+        const QStringList once{copies + "/.three.pdf", copies + "/one.pdf", copies + "/~two.pdf"};
         QCOMPARE(program->rows(), once + once);
+        QVERIFY(TestPdf::readBytes(copies + "/one.pdf").endsWith("changed"));
+        QCOMPARE(TestPdf::readBytes(copies + "/~two.pdf"), QByteArray("~two.pdf"));
+        QCOMPARE(TestPdf::readBytes(originals + "/one.pdf"), QByteArray("one.pdf"));
         const auto shown = dialogs->shown();
         QCOMPARE(shown.size(), 2);
         QCOMPARE(shown[0].text,
@@ -207,7 +219,7 @@ private slots:
         QCOMPARE(shown[0].title, QStringLiteral("Quillset"));
         QCOMPARE(shown[0].icon, QMessageBox::NoIcon);
         QCOMPARE(shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
-        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(samples)});
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(copies)});
     }
 
     void missingSampleFolderStillAsks() {
@@ -215,6 +227,17 @@ private slots:
         QVERIFY(program->rows().isEmpty());
         QCOMPARE(dialogs->shown().size(), 1);
         QCOMPARE(opened.size(), 1);
+    }
+
+    // A sample folder that cannot be made: one box naming it, nothing added, nothing opened.
+    void sampleFolderThatCannotBeMadeSaysSo() {
+        TestPdf::writeBytes(QDir(program->programFolder()).filePath("Samples/one.pdf"));
+        const QString copies = userData->filePath("TestFillList/Samples");
+        TestPdf::writeBytes(copies);  // a file in the way
+        clickSamples(QMessageBox::Yes);
+        const auto shown = dialogs->shown();
+        QVERIFY(shown.size() == 1 && shown[0].text.contains(copies));
+        QVERIFY(program->rows().isEmpty() && opened.isEmpty());
     }
 
     void builtSamplesShowVariedFields() {

@@ -3,10 +3,12 @@
 // installed the build into a temporary prefix, named by QUILLSET_INSTALLED_PREFIX.
 #include "ProgramFolder.h"
 #include "StartedProgram.h"
+#include "TestPdf.h"
 
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTest>
 
 class TestInstalledProgram : public QObject {
@@ -32,20 +34,26 @@ private slots:
         }
     }
 
-    void sampleButtonListsTheInstalledSamples() {
+    // The button lists copies in the user's own folder, each as installed.
+    void sampleButtonListsCopiesOfTheInstalledSamples() {
         const QString folder = prefix + QStringLiteral("/lib/quillset");
         const QDir samples(folder + QStringLiteral("/Samples"));
-        QStringList expected;
-        for (const QString& name :
-             samples.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase)) {
-            expected << samples.filePath(name);
-        }
-        QVERIFY(!expected.isEmpty());
+        const QDir copies(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                          QStringLiteral("/Samples"));
+        const QStringList names =
+            samples.entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        QVERIFY(!names.isEmpty());
 
         StartedProgram program;
         ProgramFolder::setPath(folder);
         program.dialogs().answer(QMessageBox::No);  // do not open the folder
         QTest::mouseClick(program.find<QPushButton>("PushButton10"), Qt::LeftButton);
+        QStringList expected;
+        for (const QString& name : names) {
+            expected << copies.filePath(name);
+            QCOMPARE(TestPdf::readBytes(copies.filePath(name)),
+                     TestPdf::readBytes(samples.filePath(name)));
+        }
         QCOMPARE(program.rows(), expected);
     }
 };

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and checks it as a user's machine would see it:
 # valid menu entry and AppStream data, the program starts through bin/quillset from another
-# folder, the installed toolkit reads a PDF, and the sample button lists the installed samples.
+# folder, the installed toolkit reads a PDF, and the sample button lists copies of the installed samples.
 #
 #   check-install.sh BUILD_DIR TEST_INSTALLED_PROGRAM
 set -euo pipefail

@@ -86,12 +86,12 @@ class TestFieldPreview : public QObject {
         return rows;
     }
 
-    // A toolkit stand-in that notes the start and the end of each run and waits before it
-    // hands over to the real toolkit.
+    // A toolkit stand-in that notes the start of each run with the file it was handed, and
+    // the end, and waits before it hands over to the real toolkit.
     void useSlowToolkit(double seconds) {
         program->useToolkitScript(
-            QStringLiteral(
-                "echo \"$1\" >> '%1'\nsleep %2\n\"$REAL\" \"$@\"\ns=$?\necho end >> '%1'\nexit $s")
+            QStringLiteral("readlink -f \"$1\" >> '%1'\nsleep %2\n\"$REAL\" \"$@\"\ns=$?\necho end "
+                           ">> '%1'\nexit $s")
                 .arg(runsFile(), QString::number(seconds)));
     }
 
@@ -199,8 +199,8 @@ private slots:
     // nothing.
     void followsTheKeysAndSaysWhyAFileCannotBeRead() {
         const QString plain = pdf("plain.pdf", {{"Title", "Plain"}});
-        const QString locked =
-            pdf("locked.pdf", {{"Title", "Secret"}}, TestPdf::Encryption::Aes256);
+        const QString locked = pdf("locked.pdf", {{"Title", "Secret"}, {"Company", "Hidden Co"}},
+                                   TestPdf::Encryption::Aes256);
         const QString damaged = docs->filePath("damaged.pdf");
         writeFile(damaged, "%PDF-1.7\nnothing more\n");
         const QString gone = pdf("gone.pdf", {});
@@ -233,6 +233,7 @@ private slots:
         QCOMPARE(shown[0].title, QStringLiteral("Input Password"));
         QVERIFY(shown[0].secret && shown[0].text.contains(locked));
         QCOMPARE(preview().value(0), QStringLiteral("Title: Secret"));
+        QCOMPARE(preview().last(), QStringLiteral("Company: Hidden Co"));  // with the password
 
         QTest::keyClick(files, Qt::Key_Delete);
         QVERIFY(preview().isEmpty());
@@ -328,7 +329,8 @@ private slots:
     void aLargeDamagedFileKeepsTheWindowServed() {
         // A dump naming the file, made at once: the wait seen here is the file browser's.
         program->useToolkitScript(
-            QStringLiteral("printf 'InfoKey: Title\\nInfoValue: %s\\n' \"${1##*/}\" > \"$4\""));
+            QStringLiteral("f=$(readlink -f \"$1\"); printf 'InfoKey: Title\\nInfoValue: %s\\n' "
+                           "\"${f##*/}\" > \"$4\""));
         const QString damaged = docs->filePath(QStringLiteral("damaged.pdf"));
         QByteArray noise(kDamagedMegabytes * 1024 * 1024, Qt::Uninitialized);
         QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);

@@ -9,6 +9,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <vector>
@@ -52,10 +56,44 @@ private slots:
         });
         ReportHandlerError(HandlerLocation("Form1", "PushButton9_Click"), 100, "Disk full");
         QCOMPARE(title, QStringLiteral("Application Error"));
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            width = QApplication::activeModalWidget()->width();
+            QApplication::activeModalWidget()->close();
+        });
+        Dialogs::message(nullptr, QStringLiteral("No files added."));
+        // Its title whole beside the title bar's buttons.
+        QVERIFY(width > QFontMetrics(QApplication::font()).horizontalAdvance("Quillset") + 120);
         QCOMPARE(format, Qt::PlainText);  // a file name "<b>x.pdf" is shown as typed
         QVERIFY(!text.contains(QLatin1Char('\r')));
         QVERIFY(text.startsWith(QStringLiteral(
             "Disk full\nin Metaquill11/7/2013.Form1.PushButton9_Click at line 100\n\nPlease")));
+    }
+
+    // Help's contact address: a link to open, never broken across lines, however narrow.
+    void realBoxKeepsItsLinkWhole() {
+        const QString address =
+            QStringLiteral("https://www.example-site.org/contact-us/help-desk?a=1&b=2");
+        QTextDocument laidOut;
+        QString href;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            QVERIFY(box->textInteractionFlags().testFlag(Qt::LinksAccessibleByMouse));
+            laidOut.setHtml(box->text());
+            box->accept();
+        });
+        Dialogs::messageWithLink(nullptr, QStringLiteral("Questions? Ask <us> at "), address);
+        laidOut.setTextWidth(60);
+        const QTextCursor found = laidOut.find(address);
+        QVERIFY(!found.isNull() && laidOut.toPlainText().contains("Ask <us> at"));
+        QCOMPARE(found.charFormat().anchorHref(), address);
+        laidOut.size();  // lays it out
+        const QTextLayout* layout = found.block().layout();
+        QVERIFY(layout->lineCount() > 0);
+        const int start = found.selectionStart() - found.block().position();
+        QCOMPARE(layout->lineForTextPosition(start).lineNumber(),
+                 layout->lineForTextPosition(start + address.size() - 1).lineNumber());
     }
 
     // A password prompt shows dots, and its file name as plain text.

@@ -8,11 +8,18 @@
 //   SHIM_DROP=1        each write there (write, pwrite, copy_file_range) stores only half its
 //                      bytes but reports them all
 //   SHIM_PAUSE=marker  the first write there creates `marker` and waits for a signal
+//   SHIM_KILL_AT=N     the Nth call that changes one of the files named by SHIM_KILL_IN (a
+//   SHIM_KILL_IN=a:b   colon list; a folder names what lies in it too) is not made: the
+//                      process is killed instead. Counted calls: write, pwrite, fallocate,
+//                      ftruncate, fsync, fdatasync, unlink (of the name), fsync of the folder;
+//                      each is logged as "change PATH" too.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +61,41 @@ bool inFaultyFolder(int fd) {
     return dir && fd > 2 && pathOf(fd).rfind(std::string(dir) + "/", 0) == 0;
 }
 
+bool named(const std::string& path) {
+    const char* list = std::getenv("SHIM_KILL_IN");
+    if (!list || path.empty()) {
+        return false;
+    }
+    const std::string all = list;
+    for (size_t begin = 0; begin <= all.size();) {
+        const size_t end = std::min(all.find(':', begin), all.size());
+        const std::string one = all.substr(begin, end - begin);
+        if (!one.empty() && (path == one || path.rfind(one + "/", 0) == 0)) {
+            return true;
+        }
+        begin = end + 1;
+    }
+    return false;
+}
+
+// Counts a change of `path` and ends the process at the chosen one, before it is made.
+void killPoint(const std::string& path) {
+    static long counted = 0;
+    if (!named(path)) {
+        return;
+    }
+    if (++counted == std::atol(std::getenv("SHIM_KILL_AT"))) {
+        ::kill(::getpid(), SIGKILL);
+    }
+    record("change " + path);
+}
+
+void killPoint(int fd) {
+    if (std::getenv("SHIM_KILL_AT")) {
+        killPoint(pathOf(fd));
+    }
+}
+
 __attribute__((constructor)) void loaded() {
     record("loaded");
 }
@@ -61,6 +103,7 @@ __attribute__((constructor)) void loaded() {
 // How many of `size` bytes a write into `fd` really stores; the first write into the faulty
 // folder may never return.
 size_t faultySize(int fd, size_t size) {
+    killPoint(fd);
     if (!inFaultyFolder(fd)) {
         return size;
     }
@@ -74,6 +117,7 @@ size_t faultySize(int fd, size_t size) {
 }
 
 int logSync(const char* name, int fd) {
+    killPoint(fd);
     record(std::string(name) + " " + pathOf(fd));
     return next<SyncFn>(name)(fd);
 }
@@ -127,6 +171,31 @@ int fsync(int fd) {
 
 int fdatasync(int fd) {
     return logSync("fdatasync", fd);
+}
+
+int unlink(const char* path) {
+    if (std::getenv("SHIM_KILL_AT")) {
+        killPoint(std::string(path));
+    }
+    return next<int (*)(const char*)>("unlink")(path);
+}
+
+int ftruncate(int fd, off_t size) {
+    killPoint(fd);
+    return next<int (*)(int, off_t)>("ftruncate")(fd, size);
+}
+
+int ftruncate64(int fd, off_t size) {
+    return ftruncate(fd, size);
+}
+
+int fallocate(int fd, int mode, off_t at, off_t size) {
+    killPoint(fd);
+    return next<int (*)(int, int, off_t, off_t)>("fallocate")(fd, mode, at, size);
+}
+
+int fallocate64(int fd, int mode, off_t at, off_t size) {
+    return fallocate(fd, mode, at, size);
 }
 
 int rename(const char* from, const char* to) {

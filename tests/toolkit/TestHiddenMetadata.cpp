@@ -18,7 +18,7 @@ QByteArray packet(const QByteArray& properties) {
 <x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
 <rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/"
  xmlns:pdf="http://ns.adobe.com/pdf/1.3/" xmlns:xmpMM="http://ns.adobe.com/xap/1.0/mm/"
- xmlns:pdfaid="http://www.aiim.org/pdfa/ns/id/">)" +
+ xmlns:pdfaid="http://www.aiim.org/pdfa/ns/id/" xmlns:pdfuaid="http://www.aiim.org/pdfua/ns/id/">)" +
            properties + R"(</rdf:Description></rdf:RDF></x:xmpmeta>
 <?xpacket end="w"?>)";
 }
@@ -67,6 +67,10 @@ struct Case {
     QList<QByteArray> gone;       // never again in the file, whichever way it is read
     QStringList tags;             // what ExifTool reads after the removal, sorted: tag=value
     QList<QByteArray> kept = {};  // still in the file, decoded
+    QStringList exiftool = {};    // an edit by ExifTool, which leaves the earlier packet behind
+    // Bytes spelled otherwise in the file made uncompressed (QDF), each pair of one length.
+    QList<QPair<QByteArray, QByteArray>> respelled = {};
+    QList<QByteArray> raw = {};  // objects written as they are, for shapes libqpdf would mend
 };
 
 QList<Case> corpus() {
@@ -96,14 +100,16 @@ QList<Case> corpus() {
          {"Other XMP packets: 2", "Application data: Illustrator"},
          {"Page Ghost", "Hidden Layer Note", "Illustrator"},
          {"PDF:Title=Cleaned"}},
-        {"comments, a form and a signature",
-         {.info = {{"Title", "Reviewed"}}, .shape = commentedForm},
+        {"comments, a form and a signature, in object streams",
+         {.info = {{"Title", "Reviewed"}}, .objectStreams = true, .shape = commentedForm},
          {},
          {"Comments with an author: 2 (Alice Reviewer, Bob Critic)",
           "signed: changing it breaks the signature"},
          {"Alice Reviewer", "Bob Critic"},
          {"PDF:Title=Cleaned"},
-         {"NameField", "kept value", "Sam Signer", "D:20240101", "https://example.com/", "(fix)"}},
+         {"NameField", "kept value", "Sam Signer", "D:20240101", "https://example.com/", "(fix)"},
+         {},
+         {{"/T (Bob Critic)", "/T(Bob Critic) "}}},
         {"three revisions",
          {.info = {{"Title", "Draft 1"}, {"Author", "First Writer"}}},
          {"<< /Title (Draft 2 CONFIDENTIAL) /Author (First Writer) >>",
@@ -112,6 +118,35 @@ QList<Case> corpus() {
           "Earlier revision keeps Title: Draft 1"},
          {"Draft 1", "Draft 2", "CONFIDENTIAL"},
          {"PDF:Author=First Writer", "PDF:Title=Cleaned"}},
+        {"an earlier revision's XMP",
+         {.info = {{"Title", "Notes"}}, .xmp = packet(creator("Early Writer"))},
+         {},
+         {"XMP dc:creator: Later Writer", "Earlier revision keeps XMP dc:creator: Early Writer"},
+         {"Early Writer", "Later Writer"},
+         {"PDF:Title=Cleaned"},
+         {},
+         {"-XMP-dc:Creator=Later Writer"}},
+        {"PDF/UA alone",
+         {.info = {{"Title", "Accessible"}},
+          .xmp = packet(creator("UA Writer") + "<pdfuaid:part>1</pdfuaid:part>")},
+         {},
+         {"XMP dc:creator: UA Writer", "XMP pdfuaid:part: 1"},
+         {"UA Writer"},
+         {"PDF:Title=Cleaned", "XMP-dc:Title=Cleaned", "XMP-pdfuaid:Part=1", "XMP-x:XMPToolkit"}},
+        {"a page tree libqpdf mends: a page listed twice, one without /Type",
+         {},
+         {},
+         {"Comments with an author: 1 (Dana Odd)"},
+         {"Dana Odd"},
+         {"PDF:Title=Cleaned"},
+         {},
+         {},
+         {},
+         {"<< /Type /Catalog /Pages 2 0 R >>",
+          "<< /Type /Pages /Kids [3 0 R 4 0 R 3 0 R] /Count 3 >>",
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Annots [5 0 R] >>",
+          "<< /Parent 2 0 R /MediaBox [0 0 9 9] >>",
+          "<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /T (Dana Odd) >>"}},
         {"encrypted",
          {.info = {{"Title", "Locked"}, {"Company", "Encrypted Co"}},
           .encryption = TestPdf::Encryption::Aes256,
@@ -180,9 +215,22 @@ private slots:
         for (const Case& c : corpus()) {
             QTemporaryDir dir;
             const QString in = dir.filePath("in.pdf"), out = dir.filePath("out.pdf");
-            QVERIFY(TestPdf::write(in, c.recipe));
+            QVERIFY(c.raw.isEmpty() ? TestPdf::write(in, c.recipe)
+                                    : TestPdf::writeRaw(in, c.raw, "/Root 1 0 R"));
             for (const QByteArray& info : c.laterInfo) {
                 TestPdf::appendInfoRevision(in, info);
+            }
+            if (!c.respelled.isEmpty()) {
+                run("qpdf", {"--qdf", "--object-streams=preserve", in, in + ".qdf"});
+                QByteArray bytes = TestPdf::readBytes(in + ".qdf");
+                for (const auto& [from, to] : c.respelled) {
+                    QVERIFY(bytes.contains(from));
+                    bytes.replace(from, to);
+                }
+                TestPdf::writeBytes(in, bytes);
+            }
+            if (!c.exiftool.isEmpty()) {
+                QCOMPARE(run("exiftool", c.exiftool + QStringList{"-overwrite_original", in}), 0);
             }
             const QString pw = c.recipe.userPassword;
             const QStringList input =
@@ -191,6 +239,10 @@ private slots:
             QVERIFY2(run(toolkit, input + QStringList{"dump_data", "output", "-", "show_hidden"},
                          &dump) == 0,
                      c.name);
+            // The usual dump comes first, whole.
+            QByteArray plain;
+            run(toolkit, input + QStringList{"dump_data", "output", "-"}, &plain);
+            QVERIFY2(dump.startsWith(plain) && plain.contains("NumberOfPages"), c.name);
             QStringList findings;
             for (const QByteArray& l : dump.split('\n')) {
                 if (l.startsWith("HiddenMetadata: ")) {

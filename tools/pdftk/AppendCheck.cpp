@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppendCheck.h"
 
+#include "PdfInput.h"
+#include "ToolkitError.h"
+
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 
@@ -14,34 +17,6 @@
 #include <map>
 
 namespace {
-
-// The file's bytes, mapped for as long as this lives.
-class Mapped {
-public:
-    explicit Mapped(const std::string& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat st;
-        if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
-            void* map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (map != MAP_FAILED) {
-                data = static_cast<const char*>(map);
-                size = st.st_size;
-            }
-        }
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    ~Mapped() {
-        if (data) {
-            ::munmap(const_cast<char*>(data), size_t(size));
-        }
-    }
-    Mapped(const Mapped&) = delete;
-    Mapped& operator=(const Mapped&) = delete;
-    const char* data = nullptr;
-    long long size = 0;
-};
 
 bool sameEntry(const QPDFXRefEntry& a, const QPDFXRefEntry& b) {
     return a.getType() == b.getType() &&
@@ -59,51 +34,83 @@ std::string raw(QPDFObjectHandle object) {
            std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
 }
 
-std::optional<std::string> changedBytes(const char* in, long long size, const Mapped& out,
-                                        const AppendCheck::Change& change) {
-    if (!out.data || out.size <= size) {
+}  // namespace
+
+AppendCheck::AppendCheck(const std::string& path, const std::string& password)
+    : password_(password) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
+        void* map = ::mmap(nullptr, size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (map != MAP_FAILED) {
+            data_ = static_cast<const char*>(map);
+            size_ = st.st_size;
+        }
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (!data_) {
+        throw ToolkitError("cannot read back " + path);
+    }
+    output_ = PdfInput::openBytes(data_, size_t(size_), password, "the file written");
+}
+
+AppendCheck::~AppendCheck() {
+    input_.reset();
+    output_.reset();
+    if (data_) {
+        ::munmap(const_cast<char*>(data_), size_t(size_));
+    }
+}
+
+std::optional<std::string> AppendCheck::problem(const char* data, long long size,
+                                                const std::string& path, const Change& change,
+                                                bool everyObject, const std::string& password) {
+    try {
+        return AppendCheck(path, password).problem(data, size, change, everyObject);
+    } catch (const std::exception& e) {
+        return std::string("the output cannot be read back: ") + e.what();
+    }
+}
+
+std::optional<std::string> AppendCheck::changedBytes(const char* in, long long size,
+                                                     const Change& change) const {
+    if (size_ <= size) {
         return "the output does not hold the input and a revision after it";
     }
-    std::vector<AppendCheck::Range> skipped = change.blanks;
+    std::vector<Range> skipped = change.blanks;
     if (change.inPlace.second > change.inPlace.first) {
         skipped.push_back(change.inPlace);
         std::sort(skipped.begin(), skipped.end());
     }
     long long at = 0;
     for (const auto& [begin, end] : skipped) {
-        if (begin < at || end > size || std::memcmp(in + at, out.data + at, size_t(begin - at))) {
+        if (begin < at || end > size || std::memcmp(in + at, data_ + at, size_t(begin - at))) {
             return "a byte outside the blanked ranges changed";
         }
-        const bool blank = change.inPlace != AppendCheck::Range(begin, end);
-        if (blank &&
-            std::any_of(out.data + begin, out.data + end, [](char c) { return c != ' '; })) {
+        const bool blank = change.inPlace != Range(begin, end);
+        if (blank && std::any_of(data_ + begin, data_ + end, [](char c) { return c != ' '; })) {
             return "a blanked range holds more than spaces";
         }
         at = end;
     }
-    if (std::memcmp(in + at, out.data + at, size_t(size - at))) {
+    if (std::memcmp(in + at, data_ + at, size_t(size - at))) {
         return "a byte outside the blanked ranges changed";
     }
     return std::nullopt;
 }
 
-}  // namespace
-
 std::optional<std::string> AppendCheck::problem(const char* data, long long size,
-                                                const std::string& path, const Change& change,
-                                                bool everyObject, const std::string& password) {
-    const Mapped out(path);
-    if (auto bytes = changedBytes(data, size, out, change)) {
+                                                const Change& change, bool everyObject) {
+    if (auto bytes = changedBytes(data, size, change)) {
         return bytes;
     }
     try {
-        QPDF input;
-        input.setSuppressWarnings(true);
-        const char* pw = password.empty() ? nullptr : password.c_str();
-        input.processMemoryFile("input", data, size_t(change.end > 0 ? change.end : size), pw);
-        QPDF output;
-        output.setSuppressWarnings(true);
-        output.processMemoryFile("output", out.data, size_t(out.size), pw);
+        input_ = PdfInput::openBytes(data, size_t(change.end > 0 ? change.end : size), password_,
+                                     "the input");
+        QPDF& input = *input_;
+        QPDF& output = *output_;
         const std::map<QPDFObjGen, QPDFXRefEntry> before = input.getXRefTable();
         const std::map<QPDFObjGen, QPDFXRefEntry> after = output.getXRefTable();
 
@@ -127,33 +134,45 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
             }
             allowed.insert(input.getRoot().getObjectID());
         }
+        // Both tables in step, in object order.
+        std::vector<int> replacedListed;
+        auto found = after.begin();
         for (const auto& [og, entry] : before) {
+            for (; found != after.end() && found->first < og; ++found) {
+                if (!change.replaced.count(found->first.getObj())) {
+                    return "the output has an object the update did not write";
+                }
+            }
+            const bool listed = found != after.end() && found->first == og;
             if (entry.getType() == 2) {
                 allowed.insert(entry.getObjStreamNumber());
             }
-        }
-        for (const auto& [og, entry] : before) {
-            const auto found = after.find(og);
             if (change.freed.count(og.getObj())) {
-                if (found != after.end()) {
+                if (listed) {
                     return "an object the update freed is still there";
                 }
             } else if (change.moved.count(og.getObj())) {
-                if (found == after.end() || found->second.getType() != 2 ||
+                if (!listed || found->second.getType() != 2 ||
                     !change.replaced.count(found->second.getObjStreamNumber())) {
                     return "an object moved elsewhere than into a stream the update wrote";
                 }
             } else if (change.replaced.count(og.getObj())) {
-                if (!allowed.count(og.getObj())) {
-                    return "the update replaced a live object it did not mean to";
-                }
-            } else if (found == after.end() || !sameEntry(entry, found->second)) {
+                replacedListed.push_back(og.getObj());
+            } else if (!listed || !sameEntry(entry, found->second)) {
                 return "libqpdf reads the input's objects elsewhere than the update did";
             }
+            if (listed) {
+                ++found;
+            }
         }
-        for (const auto& [og, entry] : after) {
-            if (!before.count(og) && !change.replaced.count(og.getObj())) {
+        for (; found != after.end(); ++found) {
+            if (!change.replaced.count(found->first.getObj())) {
                 return "the output has an object the update did not write";
+            }
+        }
+        for (int object : replacedListed) {
+            if (!allowed.count(object)) {
+                return "the update replaced a live object it did not mean to";
             }
         }
 
@@ -198,7 +217,7 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
             }
         }
         // An object damaged in the input (and so read the same) warns alike in both.
-        if (output.getWarnings().size() > input.getWarnings().size()) {
+        if (output.numWarnings() > input.numWarnings()) {
             return "libqpdf had to mend the output";
         }
     } catch (const std::exception& e) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <qpdf/QPDF.hh>
+
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,12 +29,37 @@ public:
         long long end = 0;          // where the input's PDF ends, data after it kept
     };
 
-    // What is wrong with the output at `path` for the input `data`, or nullopt when nothing is.
+    // Maps the output at `path` and has libqpdf read it, with `password` when encrypted: one
+    // reading serves this check and the read-back of the fields (output()). Throws ToolkitError
+    // when the output cannot be read.
+    explicit AppendCheck(const std::string& path, const std::string& password = {});
+    ~AppendCheck();
+    AppendCheck(const AppendCheck&) = delete;
+    AppendCheck& operator=(const AppendCheck&) = delete;
+
+    // The output as libqpdf reads it. Objects loaded here must read without warnings, or
+    // problem() tells.
+    QPDF& output() { return *output_; }
+
+    // What is wrong with the output for the input `data`, or nullopt when nothing is.
     // `everyObject` compares every object, not only those next to a blanked range. An encrypted
-    // input and output are read with `password`; there the catalog may be replaced, when only
-    // its /Metadata changes (the packet's object took a new generation).
+    // input is read with the password; there the catalog may be replaced, when only its
+    // /Metadata changes (the packet's object took a new generation).
+    std::optional<std::string> problem(const char* data, long long size, const Change& change,
+                                       bool everyObject = false);
+    // The same in one call.
     static std::optional<std::string> problem(const char* data, long long size,
                                               const std::string& path, const Change& change,
                                               bool everyObject = false,
                                               const std::string& password = {});
+
+private:
+    std::optional<std::string> changedBytes(const char* in, long long size,
+                                            const Change& change) const;
+
+    std::string password_;
+    const char* data_ = nullptr;  // the output, mapped
+    long long size_ = 0;
+    std::unique_ptr<QPDF> output_;
+    std::unique_ptr<QPDF> input_;
 };

@@ -30,6 +30,9 @@ using Unsure = XrefChain::Unsure;
 
 constexpr int kMaxTokens = 1000000;
 constexpr long long kSmallFile = 1 << 20;
+// Blanks nearer than this to the one before are written together, up to a window this large.
+constexpr long long kNearBlanks = 4096;
+constexpr long long kBlankWindow = 1 << 20;
 // Far beyond any real XMP packet.
 constexpr long long kMaxPacket = 64 << 20;
 
@@ -74,9 +77,11 @@ void writeAt(int fd, const char* data, size_t size, long long at, const std::str
 bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile::Field>& fields,
                             const std::string& target) const {
     try {
-        InfoUpdate::verify(path, password_, fields, claimedPages_, cipher_ != nullptr, target,
+        // One reading of the output for both checks; never freed, as the process ends soon.
+        AppendCheck& check = *new AppendCheck(path, password_);
+        InfoUpdate::verify(check.output(), fields, claimedPages_, cipher_ != nullptr, target,
                            writtenPacket_);
-        return !AppendCheck::problem(data_, size_, path, change_, false, password_);
+        return !check.problem(data_, size_, change_);
     } catch (const std::exception&) {
         return false;
     }
@@ -204,19 +209,16 @@ void AppendUpdate::planOldInfo() {
     std::set<QPDFObjGen> infos;                    // every object named as an /Info
     const auto& sections = chain_->sections();
     for (size_t k = 0; k < sections.size(); ++k) {
-        QPDFObjectHandle old = QPDFObjectHandle(sections[k].trailer).getKey("/Info");
-        if (!old.isIndirect()) {
-            if (!old.isNull()) {
-                throw Unsure("an earlier /Info that is not an indirect object");
-            }
+        const QPDFObjGen old = sections[k].info;
+        if (old.getObj() == 0) {
             continue;
         }
-        const XrefChain::Entry e = chain_->at(k, old.getObjectID());
-        if (e.field2 != old.getGeneration() && e.type != 2) {
+        const XrefChain::Entry e = chain_->at(k, old.getObj());
+        if (e.field2 != old.getGen() && e.type != 2) {
             throw Unsure("an /Info of another generation than its object");
         }
         if (e.type == 1) {
-            plain.emplace(e.field1, old.getObjGen());
+            plain.emplace(e.field1, old);
         } else if (e.type == 2) {
             const int stream = int(e.field1);
             const XrefChain::Entry then = chain_->at(k, stream);
@@ -229,7 +231,7 @@ void AppendUpdate::planOldInfo() {
                 objects.insert(e.object);
             }
         }
-        infos.insert(old.getObjGen());
+        infos.insert(old);
     }
     // An object that was an /Info, still listed but referred to by nothing, may hold old values
     // wherever the newest revision keeps it: it is freed (and so left out of its object stream).
@@ -273,9 +275,8 @@ void AppendUpdate::planOldInfo() {
             }
         }
     }
-    for (const FileScan::Header& h : scan_->headers()) {
-        if (!chained.count(h.offset) && h.offset < chain_->startxref() &&
-            scan_->holds(h.offset, "/XRef")) {
+    for (const FileScan::Header& h : scan_->holding("/XRef")) {
+        if (!chained.count(h.offset) && h.offset < chain_->startxref()) {
             try {
                 QPDFObjectHandle dict = chain_->objectAt(h.offset, h.object);
                 if (dict.getKey("/Type").isNameAndEquals("/XRef")) {
@@ -324,10 +325,9 @@ void AppendUpdate::planOldPackets() {
     // Earlier revisions of a packet are dead data that may hold earlier values, whatever their
     // number and whether or not the catalog still has XMP: blanked whether or not this update
     // changes the packet, as the full rewrite drops them.
-    for (const FileScan::Header& h : scan_->headers()) {
+    for (const FileScan::Header& h : scan_->holding("/XML")) {
         const QPDFObjGen og(h.object, h.generation);
-        if (h.offset >= chain_->startxref() || !scan_->holds(h.offset, "/XML") ||
-            (metadata_ && h.offset == metadata_->offset) ||
+        if (h.offset >= chain_->startxref() || (metadata_ && h.offset == metadata_->offset) ||
             (blanks_->live(h.offset) && referenced(og))) {
             continue;
         }
@@ -752,11 +752,42 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
         return;
     }
 
-    // The copy stays in the kernel (and shares blocks where the file system can).
-    loff_t in = 0;
-    loff_t at = 0;
-    while (in < size_) {
-        const ssize_t n = ::copy_file_range(fd_, &in, out, &at, size_t(size_ - in), 0);
+    // Written once, front to back: blanks close together (the strings of one object, many small
+    // revisions) go out as one write of the input's bytes with their spaces, the bytes between
+    // them copied in the kernel (which shares blocks where the file system can).
+    long long at = 0;
+    std::string window;
+    for (size_t i = 0; i < blanks.size();) {
+        const long long begin = blanks[i].first;
+        long long end = blanks[i].second;
+        size_t j = i + 1;
+        for (; j < blanks.size() && blanks[j].first - end < kNearBlanks &&
+               blanks[j].second - begin <= kBlankWindow;
+             ++j) {
+            end = blanks[j].second;
+        }
+        copyRange(out, at, begin, target);
+        window.assign(data_ + begin, size_t(end - begin));
+        for (; i < j; ++i) {
+            std::fill(window.begin() + (blanks[i].first - begin),
+                      window.begin() + (blanks[i].second - begin), ' ');
+        }
+        writeAt(out, window.data(), window.size(), begin, target);
+        at = end;
+    }
+    copyRange(out, at, size_, target);
+    if (inPlace.second > inPlace.first) {
+        writeAt(out, writtenPacket_->data(), writtenPacket_->size(), inPlace.first, target);
+    }
+    writeAt(out, appended.data(), appended.size(), size_, target);
+}
+
+void AppendUpdate::copyRange(int out, long long from, long long to,
+                             const std::string& target) const {
+    loff_t in = from;
+    loff_t at = from;
+    while (in < to) {
+        const ssize_t n = ::copy_file_range(fd_, &in, out, &at, size_t(to - in), 0);
         if (n > 0 || (n < 0 && errno == EINTR)) {
             continue;
         }
@@ -767,20 +798,7 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
             writeFailed(target, errno);
         }
         // Not between these two files, or the input shrank: write from the mapping.
-        writeAt(out, data_ + in, size_t(size_ - in), at, target);
-        break;
+        writeAt(out, data_ + in, size_t(to - in), at, target);
+        return;
     }
-    const std::string spaces(4096, ' ');
-    for (auto [begin, end] : blanks) {
-        while (begin < end) {
-            const size_t n =
-                size_t(std::min<long long>(end - begin, static_cast<long long>(spaces.size())));
-            writeAt(out, spaces.data(), n, begin, target);
-            begin += static_cast<long long>(n);
-        }
-    }
-    if (inPlace.second > inPlace.first) {
-        writeAt(out, writtenPacket_->data(), writtenPacket_->size(), inPlace.first, target);
-    }
-    writeAt(out, appended.data(), appended.size(), size_, target);
 }

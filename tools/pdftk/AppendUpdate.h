@@ -81,6 +81,8 @@ private:
     // the cross-reference section.
     std::string tail(const std::vector<std::pair<int, std::string>>& objects, QPDFObjectHandle info,
                      long long at);
+    // Copies the input's bytes [from, to) to the same place in `out`.
+    void copyRange(int out, long long from, long long to, const std::string& target) const;
     // The contents of every string of the object at `from`: "`object` G obj ... endobj" in the
     // file, or, for `object` -1, the bare object ending at `to` inside an object stream.
     static std::vector<Range> stringsIn(const std::shared_ptr<InputSource>& input, long long from,

@@ -106,9 +106,31 @@ long long FileScan::next(long long offset) const {
     return it == starts_.end() ? size_ : *it;
 }
 
-bool FileScan::holds(long long offset, const char* word) const {
-    return ::memmem(data_ + offset, size_t(next(offset) - offset), word, std::strlen(word)) !=
-           nullptr;
+std::vector<FileScan::Header> FileScan::holding(const char* word) const {
+    std::vector<Header> found;
+    const size_t n = std::strlen(word);
+    for (const char* at = data_; at < data_ + size_;) {
+        const char* hit =
+            static_cast<const char*>(::memmem(at, size_t(data_ + size_ - at), word, n));
+        if (!hit) {
+            break;
+        }
+        at = hit + n;
+        const long long p = hit - data_;
+        // Headers lie in the order found, and no start lies inside an object's bytes.
+        auto h =
+            std::upper_bound(headers_.begin(), headers_.end(), p,
+                             [](long long offset, const Header& x) { return offset < x.offset; });
+        if (h == headers_.begin()) {
+            continue;
+        }
+        --h;
+        if (p + static_cast<long long>(n) <= next(h->offset) &&
+            (found.empty() || found.back().offset != h->offset)) {
+            found.push_back(*h);
+        }
+    }
+    return found;
 }
 
 void FileScan::references(const char* data, long long size, std::set<std::pair<int, int>>& into) {

@@ -28,8 +28,8 @@ public:
     const std::vector<long long>& trailers() const { return trailers_; }
     // The first header or start of cross-reference data after `offset`, or the file's end.
     long long next(long long offset) const;
-    // Whether `word` occurs in the bytes from `offset` to next(offset).
-    bool holds(long long offset, const char* word) const;
+    // The headers whose bytes, up to next(), hold `word`: one pass over the file.
+    std::vector<Header> holding(const char* word) const;
 
     // Every "N G R" in `data`, as (N, G).
     static void references(const char* data, long long size, std::set<std::pair<int, int>>& into);

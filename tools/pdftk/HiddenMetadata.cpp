@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HiddenMetadata.h"
 
+#include "ObjectReader.h"
 #include "PdfInput.h"
 #include "XmpUpdate.h"
 
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -165,10 +167,40 @@ std::vector<size_t> earlierEnds(const Mapping& file) {
     return ends;
 }
 
+using Resolver = std::function<QPDFObjectHandle(QPDFObjectHandle)>;
+
+bool signedFields(QPDFObjectHandle fields, int depth, const Resolver& resolve) {
+    fields = resolve(fields);
+    if (!fields.isArray() || depth > 32) {
+        return false;
+    }
+    for (QPDFObjectHandle field : fields.aitems()) {
+        field = resolve(field);
+        if (!field.isDictionary()) {
+            continue;
+        }
+        if (field.getKey("/FT").isNameAndEquals("/Sig") &&
+            resolve(field.getKey("/V")).isDictionary()) {
+            return true;
+        }
+        if (signedFields(field.getKey("/Kids"), depth + 1, resolve)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool signedDocument(QPDF& pdf, const Resolver& resolve) {
+    QPDFObjectHandle form = resolve(pdf.getRoot().getKey("/AcroForm"));
+    return form.isDictionary() && signedFields(form.getKey("/Fields"), 0, resolve);
+}
+
+// Every object is read through `objects`, so that no object stream is parsed whole.
 struct Finder {
-    explicit Finder(QPDF& document) : pdf(document) {}
+    Finder(QPDF& document, ObjectReader& reader) : pdf(document), objects(reader) {}
 
     QPDF& pdf;
+    ObjectReader& objects;
     std::vector<std::string> lines;
     Values info;
     std::vector<std::pair<std::string, std::string>> xmp;
@@ -201,19 +233,27 @@ struct Finder {
         }
     }
 
-    // The /Metadata and /PieceInfo of an object; false when it was looked at already.
-    bool look(QPDFObjectHandle object) {
-        if (!object.isDictionary() && !object.isStream()) {
-            return false;
-        }
+    // The object read, unless it was met already (then null); `names` as for resolveNaming.
+    QPDFObjectHandle once(QPDFObjectHandle object,
+                          std::initializer_list<std::string_view> names = {}) {
         if (object.isIndirect() && !seen.insert(object.getObjGen()).second) {
-            return false;
+            return QPDFObjectHandle::newNull();
+        }
+        return names.size() ? objects.resolveNaming(object, names) : objects.resolve(object);
+    }
+
+    // Counts the /Metadata and /PieceInfo of an object met for the first time, and gives its
+    // dictionary (else null).
+    QPDFObjectHandle look(QPDFObjectHandle object) {
+        object = once(object, {"/Metadata", "/PieceInfo", "/FontDescriptor"});
+        if (!object.isDictionary() && !object.isStream()) {
+            return QPDFObjectHandle::newNull();
         }
         QPDFObjectHandle dict = object.isStream() ? object.getDict() : object;
-        if (dict.getKey("/Metadata").isStream()) {
+        if (objects.resolve(dict.getKey("/Metadata")).isStream()) {
             ++otherPackets;
         }
-        QPDFObjectHandle pieces = dict.getKey("/PieceInfo");
+        QPDFObjectHandle pieces = objects.resolve(dict.getKey("/PieceInfo"));
         if (pieces.isDictionary()) {
             for (const std::string& key : pieces.getKeys()) {
                 if (std::find(applications.begin(), applications.end(), key.substr(1)) ==
@@ -222,24 +262,22 @@ struct Finder {
                 }
             }
         }
-        return true;
+        return dict;
     }
 
     // A page's images, forms and fonts, one level down: where editors leave packets.
     void resources(QPDFObjectHandle page) {
-        QPDFObjectHandle res = page.getKey("/Resources");
-        if (!res.isDictionary() || (res.isIndirect() && !seen.insert(res.getObjGen()).second)) {
+        QPDFObjectHandle res = once(page.getKey("/Resources"));
+        if (!res.isDictionary()) {
             return;
         }
         for (const char* kind : {"/XObject", "/Font"}) {
-            QPDFObjectHandle group = res.getKey(kind);
-            if (!group.isDictionary() ||
-                (group.isIndirect() && !seen.insert(group.getObjGen()).second)) {
+            QPDFObjectHandle group = once(res.getKey(kind));
+            if (!group.isDictionary()) {
                 continue;
             }
             for (const std::string& key : group.getKeys()) {
-                QPDFObjectHandle item = group.getKey(key);
-                if (look(item) && item.isDictionary()) {
+                if (QPDFObjectHandle item = look(group.getKey(key)); item.isDictionary()) {
                     look(item.getKey("/FontDescriptor"));
                 }
             }
@@ -247,13 +285,14 @@ struct Finder {
     }
 
     void annotations(QPDFObjectHandle page) {
-        QPDFObjectHandle annots = page.getKey("/Annots");
+        QPDFObjectHandle annots = objects.resolve(page.getKey("/Annots"));
         if (!annots.isArray()) {
             return;
         }
         for (QPDFObjectHandle annot : annots.aitems()) {
-            if (!HiddenMetadata::isComment(annot) ||
-                (annot.isIndirect() && !seen.insert(annot.getObjGen()).second)) {
+            // Most annotations are links and widgets: only those naming /T are parsed.
+            annot = once(annot, {"/T"});
+            if (!HiddenMetadata::isComment(annot)) {
                 continue;
             }
             const std::string author = trimmed(annot.getKey("/T").getUTF8Value());
@@ -273,10 +312,12 @@ struct Finder {
         if (root.getKey("/Metadata").isStream()) {
             --otherPackets;  // the catalog's packet is told value by value
         }
-        for (QPDFObjectHandle page : pdf.getAllPages()) {
-            look(page);
-            resources(page);
-            annotations(page);
+        const auto& plain = objects.pages();
+        for (QPDFObjectHandle page : plain ? *plain : pdf.getAllPages()) {
+            if (QPDFObjectHandle dict = look(page); dict.isDictionary()) {
+                resources(dict);
+                annotations(dict);
+            }
         }
         if (otherPackets > 0) {
             add("Other XMP packets: " + std::to_string(otherPackets));
@@ -332,35 +373,16 @@ struct Finder {
     }
 
     void signature() {
-        if (HiddenMetadata::isSigned(pdf)) {
+        if (signedDocument(pdf, [this](QPDFObjectHandle h) { return objects.resolve(h); })) {
             add("signed: changing it breaks the signature");
         }
     }
 };
 
-bool signedFields(QPDFObjectHandle fields, int depth) {
-    if (!fields.isArray() || depth > 32) {
-        return false;
-    }
-    for (QPDFObjectHandle field : fields.aitems()) {
-        if (!field.isDictionary()) {
-            continue;
-        }
-        if (field.getKey("/FT").isNameAndEquals("/Sig") && field.getKey("/V").isDictionary()) {
-            return true;
-        }
-        if (signedFields(field.getKey("/Kids"), depth + 1)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 bool HiddenMetadata::isSigned(QPDF& pdf) {
-    QPDFObjectHandle form = pdf.getRoot().getKey("/AcroForm");
-    return form.isDictionary() && signedFields(form.getKey("/Fields"), 0);
+    return signedDocument(pdf, [](QPDFObjectHandle h) { return h; });
 }
 
 bool HiddenMetadata::isSignedFile(const std::string& path, const std::string& password) {
@@ -400,9 +422,10 @@ bool HiddenMetadata::isComment(QPDFObjectHandle annotation) {
     return subtype.isName();
 }
 
-std::vector<std::string> HiddenMetadata::findings(QPDF& pdf, const std::string& path,
+std::vector<std::string> HiddenMetadata::findings(QPDF& pdf, ObjectReader& objects,
+                                                  const std::string& path,
                                                   const std::string& password) {
-    Finder finder(pdf);
+    Finder finder(pdf, objects);
     finder.info = infoValues(pdf.getTrailer().getKey("/Info"));
     finder.xmp = xmpValues(pdf.getRoot().getKey("/Metadata"));
     finder.otherInfoKeys();

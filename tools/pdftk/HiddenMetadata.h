@@ -6,16 +6,18 @@
 #include <string>
 #include <vector>
 
+class ObjectReader;
+
 // What a file carries besides the eight document-information fields, one finding a line:
 // other /Info keys, XMP values /Info does not hold, other XMP packets, application data,
 // comment authors, values earlier revisions still hold, and a signature a change would break.
 // It reads only what leads to metadata, never every object.
 class HiddenMetadata {
 public:
-    // `pdf` is the open document, `path` its file (earlier revisions are read from the bytes),
-    // `password` what opened it. Values come as UTF-8.
-    static std::vector<std::string> findings(QPDF& pdf, const std::string& path,
-                                             const std::string& password);
+    // `pdf` is the open document, read through `objects`; `path` its file (earlier revisions
+    // are read from the bytes), `password` what opened it. Values come as UTF-8.
+    static std::vector<std::string> findings(QPDF& pdf, ObjectReader& objects,
+                                             const std::string& path, const std::string& password);
 
     // Whether the document holds a signed signature field.
     static bool isSigned(QPDF& pdf);

@@ -53,7 +53,13 @@ void InfoUpdate::verify(const std::string& path, const std::string& password,
     // libqpdf reports success on a truncated file (a full disk), so trust only what reads back.
     const std::string what = "the file written for " + target;
     // Never freed, as the input: the process ends right after.
-    QPDF& pdf = *PdfInput::open(path, password, what, true).release();
+    verify(*PdfInput::open(path, password, what, true).release(), fields, claimedPages, encrypted,
+           target, metadata);
+}
+
+void InfoUpdate::verify(QPDF& pdf, const std::vector<InfoFile::Field>& fields,
+                        long long claimedPages, bool encrypted, const std::string& target,
+                        const std::optional<std::string>& metadata) {
     const long long written = PdfInput::claimedPageCount(pdf);
     if (written != claimedPages) {
         throw ToolkitError("cannot write " + target + ": the written file has " +

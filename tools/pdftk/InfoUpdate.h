@@ -28,4 +28,8 @@ public:
                        const std::vector<InfoFile::Field>& fields, long long claimedPages,
                        bool encrypted, const std::string& target,
                        const std::optional<std::string>& metadata = std::nullopt);
+    // The same on the written file already read.
+    static void verify(QPDF& written, const std::vector<InfoFile::Field>& fields,
+                       long long claimedPages, bool encrypted, const std::string& target,
+                       const std::optional<std::string>& metadata = std::nullopt);
 };

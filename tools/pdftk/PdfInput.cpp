@@ -75,10 +75,13 @@ std::unique_ptr<QPDF> PdfInput::open(const std::string& path, const std::string&
 
 std::unique_ptr<QPDF> PdfInput::openBytes(const std::string& bytes, const std::string& password,
                                           const std::string& what) {
+    return openBytes(bytes.data(), bytes.size(), password, what);
+}
+
+std::unique_ptr<QPDF> PdfInput::openBytes(const char* data, size_t size,
+                                          const std::string& password, const std::string& what) {
     return withPassword(
-        [&](QPDF& pdf, const char* pw) {
-            pdf.processMemoryFile(what.c_str(), bytes.data(), bytes.size(), pw);
-        },
+        [&](QPDF& pdf, const char* pw) { pdf.processMemoryFile(what.c_str(), data, size, pw); },
         password, what);
 }
 

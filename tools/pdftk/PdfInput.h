@@ -18,6 +18,8 @@ public:
     // The same for a document held in `bytes`, which must outlive the QPDF.
     static std::unique_ptr<QPDF> openBytes(const std::string& bytes, const std::string& password,
                                            const std::string& what);
+    static std::unique_ptr<QPDF> openBytes(const char* data, size_t size,
+                                           const std::string& password, const std::string& what);
     // Also walks the page tree, so a document without usable pages fails here, not later.
     static int pageCount(QPDF& pdf, const std::string& what);
     // The /Count the page tree claims, or -1; cheap, as it resolves no page.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -17,7 +18,8 @@ namespace {
 
 constexpr size_t kMaxSections = 100000;
 constexpr long long kMaxObjects = 50000000;
-// Entries kept across all sections, beyond one per byte of the file: memory follows the bytes.
+// Entries kept across all sections: one per 4 bytes of the file and these, so memory follows
+// the bytes, however well a cross-reference stream compresses.
 constexpr long long kSpareEntries = 100000;
 
 // Collects decoded data and gives up past a limit.
@@ -64,6 +66,7 @@ XrefChain::XrefChain(QPDF& pdf, const char* data, long long size)
     skipSpace(pos);
     long long next = number(pos);
     std::set<long long> seen;
+    long long stored = 0;  // entries kept so far
     for (;;) {
         if (next <= 0 || next >= size_ || !seen.insert(next).second ||
             sections_.size() >= kMaxSections) {
@@ -71,46 +74,54 @@ XrefChain::XrefChain(QPDF& pdf, const char* data, long long size)
         }
         long long p = next;
         skipSpace(p);
-        sections_.push_back(startsWith(p, "xref") ? readTable(p) : readStream(next));
-        sections_.back().offset = next;
-        QPDFObjectHandle trailer = sections_.back().trailer;
-        if (has(trailer, "/XRefStm")) {
-            throw Unsure("a hybrid-reference file");
+        const long long room = size_ / 4 + kSpareEntries - stored;
+        sections_.push_back(startsWith(p, "xref") ? readTable(p, room, sections_.empty())
+                                                  : readStream(next, room));
+        Section& section = sections_.back();
+        section.offset = next;
+        stored += static_cast<long long>(section.entries.size());
+        std::optional<long long> prev = section.prev;
+        if (section.trailer.isInitialized()) {
+            prev = keysOf(section);
+            if (sections_.size() > 1) {
+                // A hundred thousand revisions' trailers would take hundreds of MB.
+                section.trailer = QPDFObjectHandle();
+            }
         }
-        // Encryption is the whole file's: a revision that changes it is not for this path.
-        if (serialized(trailer.getKey("/Encrypt")) !=
-            serialized(sections_.front().trailer.getKey("/Encrypt"))) {
-            throw Unsure("revisions that disagree on /Encrypt");
-        }
-        QPDFObjectHandle prev = trailer.getKey("/Prev");
-        if (prev.isNull()) {
+        if (!prev) {
             break;
         }
-        if (!prev.isInteger()) {
-            throw Unsure("a /Prev that is not a number");
-        }
-        next = prev.getIntValue();
+        next = *prev;
     }
-    index();
+    index(stored);
 }
 
-void XrefChain::index() {
-    long long stored = 0;
+void XrefChain::index(long long stored) {
+    byObject_.reserve(size_t(stored));
     for (size_t k = 0; k < sections_.size(); ++k) {
         const std::vector<Entry>& entries = sections_[k].entries;
-        stored += static_cast<long long>(entries.size());
-        if (stored > size_ + kSpareEntries) {
-            throw Unsure("more cross-reference entries than the file has bytes");
-        }
         for (size_t i = 0; i < entries.size(); ++i) {
-            auto& list = byObject_[entries[i].object];
-            // Readers disagree on which of two entries in one section wins.
-            if (!list.empty() && list.back().first == k) {
-                throw Unsure("an object listed twice in one cross-reference section");
-            }
-            list.emplace_back(k, i);
+            byObject_.push_back({entries[i].object, unsigned(k), unsigned(i)});
         }
     }
+    std::sort(byObject_.begin(), byObject_.end(), [](const Listed& a, const Listed& b) {
+        return a.object != b.object ? a.object < b.object : a.section < b.section;
+    });
+    for (size_t i = 1; i < byObject_.size(); ++i) {
+        // Readers disagree on which of two entries in one section wins.
+        if (byObject_[i].object == byObject_[i - 1].object &&
+            byObject_[i].section == byObject_[i - 1].section) {
+            throw Unsure("an object listed twice in one cross-reference section");
+        }
+    }
+}
+
+std::pair<const XrefChain::Listed*, const XrefChain::Listed*> XrefChain::listed(int object) const {
+    const auto [begin, end] =
+        std::equal_range(byObject_.begin(), byObject_.end(), Listed{object, 0, 0},
+                         [](const Listed& a, const Listed& b) { return a.object < b.object; });
+    return {byObject_.data() + (begin - byObject_.begin()),
+            byObject_.data() + (end - byObject_.begin())};
 }
 
 void XrefChain::skipSpace(long long& at) const {
@@ -137,7 +148,7 @@ long long XrefChain::number(long long& at) const {
     return value;
 }
 
-XrefChain::Section XrefChain::readTable(long long at) const {
+XrefChain::Section XrefChain::readTable(long long at, long long room, bool newest) const {
     Section section;
     section.offset = at;
     at += 4;
@@ -150,7 +161,7 @@ XrefChain::Section XrefChain::readTable(long long at) const {
         skipSpace(at);
         const long long count = number(at);
         if (first + count > kMaxObjects || count * 18 > size_ - at ||
-            static_cast<long long>(section.entries.size()) + count > size_) {
+            static_cast<long long>(section.entries.size()) + count > room) {
             throw Unsure("a cross-reference table out of bounds");
         }
         for (long long i = 0; i < count; ++i) {
@@ -171,6 +182,11 @@ XrefChain::Section XrefChain::readTable(long long at) const {
     }
     long long end = 0;
     section.trailerAt = at;
+    if (!newest && trailerKeys(at + 7, section)) {
+        return section;
+    }
+    section.info = QPDFObjGen();
+    section.prev.reset();
     section.trailer = parseAt(at + 7, &end);
     if (!section.trailer.isDictionary()) {
         throw Unsure("a trailer that is not a dictionary");
@@ -178,7 +194,128 @@ XrefChain::Section XrefChain::readTable(long long at) const {
     return section;
 }
 
-XrefChain::Section XrefChain::readStream(long long at) const {
+std::optional<long long> XrefChain::keysOf(Section& section) const {
+    QPDFObjectHandle trailer = section.trailer;
+    if (has(trailer, "/XRefStm")) {
+        throw Unsure("a hybrid-reference file");
+    }
+    // Encryption is the whole file's: a revision that changes it is not for this path.
+    const std::string encrypt = serialized(trailer.getKey("/Encrypt"));
+    if (sections_.size() == 1) {
+        encrypt_ = encrypt;
+    } else if (encrypt != encrypt_) {
+        throw Unsure("revisions that disagree on /Encrypt");
+    }
+    QPDFObjectHandle info = trailer.getKey("/Info");
+    if (info.isIndirect()) {
+        section.info = info.getObjGen();
+    } else if (!info.isNull() && sections_.size() > 1) {
+        throw Unsure("an earlier /Info that is not an indirect object");
+    }
+    QPDFObjectHandle prev = trailer.getKey("/Prev");
+    if (prev.isNull()) {
+        return std::nullopt;
+    }
+    if (!prev.isInteger()) {
+        throw Unsure("a /Prev that is not a number");
+    }
+    return prev.getIntValue();
+}
+
+bool XrefChain::trailerKeys(long long at, Section& section) const {
+    file_->seek(at, SEEK_SET);
+    QPDFTokenizer tokenizer;
+    using T = QPDFTokenizer;
+    auto next = [&] { return tokenizer.readToken(file_, "trailer", true); };
+    // "N G R" when the integer just read begins one, else object -1.
+    auto reference = [&](const T::Token& number) -> QPDFObjGen {
+        const qpdf_offset_t mark = file_->tell();
+        const T::Token generation = next();
+        if (generation.getType() == T::tt_integer && next().isWord("R")) {
+            return QPDFObjGen(int(std::strtol(number.getValue().c_str(), nullptr, 10)),
+                              int(std::strtol(generation.getValue().c_str(), nullptr, 10)));
+        }
+        file_->seek(mark, SEEK_SET);
+        return QPDFObjGen(-1, 0);
+    };
+    if (next().getType() != T::tt_dict_open) {
+        return false;
+    }
+    bool seenPrev = false;
+    bool seenInfo = false;
+    for (int tokens = 0; tokens < 4096; ++tokens) {
+        const T::Token key = next();
+        if (key.getType() == T::tt_dict_close) {
+            // No /Encrypt, so the newest must have none either.
+            if (encrypt_ != "null") {
+                throw Unsure("revisions that disagree on /Encrypt");
+            }
+            return true;
+        }
+        const std::string& name = key.getValue();
+        // A name spelled with # escapes, or a key given twice, is left to the full parser.
+        if (key.getType() != T::tt_name || name.find('#') != std::string::npos ||
+            name == "/Encrypt" || (name == "/Prev" && seenPrev) || (name == "/Info" && seenInfo)) {
+            return false;
+        }
+        if (name == "/XRefStm") {
+            throw Unsure("a hybrid-reference file");
+        }
+        const T::Token value = next();
+        if (name == "/Prev" || name == "/Info") {
+            const bool isNumber = value.getType() == T::tt_integer;
+            const QPDFObjGen ref = isNumber ? reference(value) : QPDFObjGen(-1, 0);
+            if (name == "/Prev") {
+                if (!isNumber || ref.getObj() != -1) {
+                    return false;
+                }
+                section.prev = std::strtoll(value.getValue().c_str(), nullptr, 10);
+                seenPrev = true;
+            } else {
+                if (ref.getObj() > 0) {
+                    section.info = ref;
+                } else if (value.getType() != T::tt_null) {
+                    return false;
+                }
+                seenInfo = true;
+            }
+            continue;
+        }
+        // Any other value is skipped whole, arrays and dictionaries in it too.
+        int depth = 0;
+        for (T::Token t = value;; t = next()) {
+            switch (t.getType()) {
+                case T::tt_integer:
+                    reference(t);
+                    break;
+                case T::tt_array_open:
+                case T::tt_dict_open:
+                    ++depth;
+                    break;
+                case T::tt_array_close:
+                case T::tt_dict_close:
+                    --depth;
+                    break;
+                case T::tt_bad:
+                case T::tt_eof:
+                case T::tt_brace_open:
+                case T::tt_brace_close:
+                    return false;
+                default:
+                    break;
+            }
+            if (depth < 0 || ++tokens > 4096) {
+                return false;
+            }
+            if (depth == 0) {
+                break;
+            }
+        }
+    }
+    return false;
+}
+
+XrefChain::Section XrefChain::readStream(long long at, long long room) const {
     Section section;
     section.offset = at;
     section.stream = true;
@@ -221,7 +358,7 @@ XrefChain::Section XrefChain::readStream(long long at) const {
     }
     // Entries are kept only as far as the data holds them: a section that declares more than
     // it stores is not one to build on, and its declared size is never allocated.
-    if (declared > 0 && (row == 0 || declared > size_ + kSpareEntries)) {
+    if (declared > 0 && (row == 0 || declared > room)) {
         throw Unsure("a cross-reference stream declaring entries it does not hold");
     }
     const std::string data = decoded(raw, size_t(declared * row) + 4096);
@@ -442,18 +579,11 @@ QPDFObjectHandle XrefChain::object(QPDFObjGen og) const {
 }
 
 XrefChain::Entry XrefChain::at(size_t section, int object) const {
-    const auto found = byObject_.find(object);
-    if (found != byObject_.end()) {
-        // Newest first: the first at or after `section`.
-        const auto& list = found->second;
-        const auto it = std::lower_bound(
-            list.begin(), list.end(), section,
-            [](const std::pair<size_t, size_t>& item, size_t k) { return item.first < k; });
-        if (it != list.end()) {
-            return sections_[it->first].entries[it->second];
-        }
-    }
-    return {object, 0, 0, 0};
+    // Newest first: the first at or after `section`.
+    const auto [begin, end] = listed(object);
+    const Listed* it = std::lower_bound(
+        begin, end, section, [](const Listed& item, size_t k) { return item.section < k; });
+    return it != end ? entry(*it) : Entry{object, 0, 0, 0};
 }
 
 std::set<long long> XrefChain::currentOffsets() const {
@@ -468,20 +598,19 @@ std::set<long long> XrefChain::currentOffsets() const {
 
 std::vector<XrefChain::Entry> XrefChain::currentEntries() const {
     std::vector<Entry> entries;
-    entries.reserve(byObject_.size());
-    for (const auto& [object, list] : byObject_) {
-        entries.push_back(sections_[list.front().first].entries[list.front().second]);
+    for (size_t i = 0; i < byObject_.size(); ++i) {
+        if (i == 0 || byObject_[i].object != byObject_[i - 1].object) {
+            entries.push_back(entry(byObject_[i]));
+        }
     }
     return entries;
 }
 
 std::vector<XrefChain::Entry> XrefChain::history(int object) const {
     std::vector<Entry> all;
-    const auto found = byObject_.find(object);
-    if (found != byObject_.end()) {
-        for (const auto& [section, i] : found->second) {
-            all.push_back(sections_[section].entries[i]);
-        }
+    const auto [begin, end] = listed(object);
+    for (const Listed* it = begin; it != end; ++it) {
+        all.push_back(entry(*it));
     }
     return all;
 }

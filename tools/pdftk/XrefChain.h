@@ -8,10 +8,10 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 // Every cross-reference section of a file, newest first, read along the /Prev chain as written:
@@ -35,7 +35,10 @@ public:
         long long offset = 0;
         bool stream = false;
         long long trailerAt = -1;  // where a table's "trailer" keyword lies
-        QPDFObjectHandle trailer;  // the trailer, or the cross-reference stream's dictionary
+        // The trailer, or the cross-reference stream's dictionary: the newest section's only.
+        QPDFObjectHandle trailer;
+        QPDFObjGen info;  // its /Info, object 0 when it names none
+        std::optional<long long> prev;
         std::vector<Entry> entries;
     };
 
@@ -103,10 +106,17 @@ public:
     static std::string serialized(QPDFObjectHandle object);
 
 private:
-    Section readTable(long long offset) const;
-    Section readStream(long long offset) const;
+    // `room`: how many entries may still be kept.
+    Section readTable(long long offset, long long room, bool newest) const;
+    Section readStream(long long offset, long long room) const;
+    // Reads /Info, /Prev, /XRefStm and /Encrypt of the section's trailer; returns /Prev.
+    std::optional<long long> keysOf(Section& section) const;
+    // The same, token by token, for an earlier table's trailer at `at`: parsing a hundred
+    // thousand trailers whole takes as long as libqpdf's reading of the whole file. False when
+    // the trailer is not plain enough (/Encrypt, a key twice, a /Prev that is no integer).
+    bool trailerKeys(long long at, Section& section) const;
     // Files each section's entries by object; throws Unsure on an object listed twice in one.
-    void index();
+    void index(long long stored);
     QPDFObjectHandle parseAt(long long offset, long long* end) const;
     // Reads "N G obj" at `offset` and returns where the object's body begins.
     long long objectHeader(long long offset, int object, QPDFObjGen* og = nullptr) const;
@@ -121,10 +131,19 @@ private:
     long long end_ = 0;
     std::shared_ptr<InputSource> file_;
     std::vector<Section> sections_;
+    mutable std::string encrypt_;  // the newest trailer's /Encrypt, serialized
     const ObjectCipher* cipher_ = nullptr;
-    // Per object, (section, position in its entries), newest section first: lookups cost the
-    // object's own history, not the number of revisions.
-    std::unordered_map<int, std::vector<std::pair<size_t, size_t>>> byObject_;
+    // Every entry of every section by object, newest section first: lookups cost the object's
+    // own history, not the number of revisions, in 12 bytes an entry.
+    struct Listed {
+        int object;
+        unsigned section;
+        unsigned index;
+    };
+    std::vector<Listed> byObject_;
+    // The entries of `object`, newest first.
+    std::pair<const Listed*, const Listed*> listed(int object) const;
+    const Entry& entry(const Listed& l) const { return sections_[l.section].entries[l.index]; }
     // Decoding filters takes a document; one serves every stream.
     mutable std::unique_ptr<QPDF> scratch_;
     // Object streams looked into, by offset: the catalog, page tree and /Info often share one.

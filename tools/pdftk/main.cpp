@@ -10,6 +10,7 @@
 #include "InfoUpdate.h"
 #include "LocaleText.h"
 #include "MetadataRemoval.h"
+#include "ObjectReader.h"
 #include "PdfInput.h"
 #include "SafeOutput.h"
 #include "ToolkitError.h"
@@ -76,11 +77,21 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-void dump(const CommandLine& cl, QPDF& pdf, int pages, const std::string& password) {
-    const std::string text =
-        InfoDump::text(pdf, pages, LocaleText(),
-                       cl.showHidden ? HiddenMetadata::findings(pdf, cl.input, password)
-                                     : std::vector<std::string>{});
+void dump(const CommandLine& cl, QPDF& pdf, const std::string& password) {
+    int pages = 0;
+    std::vector<std::string> findings;
+    if (cl.showHidden) {
+        // The findings read the page tree object by object: counting pages with it spares
+        // libqpdf's walk, which parses every object stream the pages lie in. Never freed, as
+        // the document.
+        ObjectReader& objects = *new ObjectReader(pdf);
+        const auto& plain = objects.pages();
+        pages = plain ? int(plain->size()) : PdfInput::pageCount(pdf, cl.input);
+        findings = HiddenMetadata::findings(pdf, objects, cl.input, password);
+    } else {
+        pages = PdfInput::pageCount(pdf, cl.input);
+    }
+    const std::string text = InfoDump::text(pdf, pages, LocaleText(), findings);
     if (cl.output == "-") {
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
             std::fflush(stdout) != 0) {
@@ -182,7 +193,7 @@ int main(int argc, char** argv) {
         if (cl.operation == CommandLine::Operation::Dump) {
             // Never freed, as in update().
             QPDF& pdf = *PdfInput::open(cl.input, password, cl.input, true).release();
-            dump(cl, pdf, PdfInput::pageCount(pdf, cl.input), password);
+            dump(cl, pdf, password);
         } else {
             update(cl, password);
         }

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Saves the README's pictures of the real windows, drawn offscreen:
-//   screenshots PROGRAM_FOLDER OUTPUT_FOLDER
-// main.png (the samples listed, the first one previewed), fields.png (choices made) and
-// splash.png. With no samples in the program folder the main window is taken empty.
-// hidden.png: the preview of a file saved three times, whose earlier saves still hold their
-// titles, and the fields window, fields.png, with "Remove all other metadata" ticked.
+// Saves the README's pictures of the real windows:
+//   screenshots PROGRAM_FOLDER OUTPUT_FOLDER [DOCUMENTS]
+// main.png: the PDFs of DOCUMENTS listed (walked as the folder button walks; by default the
+// program folder's samples), the first one previewed; splash.png; hidden.png: the preview of
+// DOCUMENTS/Annual Report.pdf (made there when missing), a file saved three times whose
+// earlier saves still hold their titles; fields.png: choices made, two typed dates with the
+// PDF date each gives, "Remove all other metadata" ticked; closing.png: the closing box of a
+// run whose files were gone, its details open (no file is changed).
+#include "AddFolder.h"
+#include "FolderWalk.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "ProgramFolder.h"
@@ -15,9 +19,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -47,9 +54,9 @@ bool writeSavedThreeTimes(const QString& path) {
         const qsizetype first = offsets.size();
         object("<< /Title (" + title + ") /Author (Dana Whitfield) /Company (Whitfield & Sons) >>");
         const qsizetype xref = pdf.size();
-        pdf += previous < 0 ? "xref\n0 " + QByteArray::number(offsets.size() + 1) +
-                                  "\n0000000000 65535 f \n"
-                            : "xref\n" + QByteArray::number(first + 1) + " 1\n";
+        pdf += previous < 0
+                   ? "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n"
+                   : "xref\n" + QByteArray::number(first + 1) + " 1\n";
         for (qsizetype i = previous < 0 ? 0 : first; i < offsets.size(); ++i) {
             pdf += QByteArray::number(offsets[i]).rightJustified(10, '0') + " 00000 n \n";
         }
@@ -67,8 +74,8 @@ bool writeSavedThreeTimes(const QString& path) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 3) {
-        std::fputs("usage: screenshots PROGRAM_FOLDER OUTPUT_FOLDER\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: screenshots PROGRAM_FOLDER OUTPUT_FOLDER [DOCUMENTS]\n", stderr);
         return 2;
     }
     const QDir program(QString::fromLocal8Bit(argv[1]));
@@ -88,41 +95,63 @@ int main(int argc, char** argv) {
     Form1 form;
     form.Form_Load();
     form.show();
-    const QDir samples(program.filePath("Samples"));
-    const QStringList pdfs = samples.entryList({"*.pdf"}, QDir::Files, QDir::Name);
-    for (const QString& name : pdfs) {
-        form.fileList().append(QDir::toNativeSeparators(samples.filePath(name)));
+    const bool given = argc == 4;
+    const QDir documents(given ? QString::fromLocal8Bit(argv[3]) : program.filePath("Samples"));
+    QTemporaryDir scratch;
+    const QString saved = (given ? documents : QDir(scratch.path())).filePath("Annual Report.pdf");
+    if (!QFileInfo::exists(saved) && !writeSavedThreeTimes(saved)) {
+        std::printf("could not write %s\n", qPrintable(saved));
     }
-    if (pdfs.isEmpty()) {
-        std::puts("no samples in the program folder: the main window is taken empty");
-    } else {
-        auto* list = form.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
-        list->setCurrentItem(list->topLevelItem(0));
-        form.ListView1_Click();
+    QStringList folders{WithTrailingSeparator(documents.absolutePath())};
+    CollectSubFolders(folders, true);
+    AppendFolderFiles(form.fileList(), folders, QStringLiteral("*.pdf"));
+    if (!given) {
+        form.fileList().append(saved);
     }
+    auto* list = form.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+    list->setCurrentItem(list->topLevelItem(list->topLevelItem(0)->text(0) == saved ? 1 : 0));
+    form.ListView1_Click();
     ok = save(&form, out, "main.png") && ok;
 
-    QTemporaryDir scratch;
-    const QString saved = scratch.filePath(QStringLiteral("Annual Report.pdf"));
-    if (writeSavedThreeTimes(saved)) {
-        form.fileList().append(saved);
-        auto* list = form.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
-        list->setCurrentItem(list->topLevelItem(list->topLevelItemCount() - 1));
-        form.ListView1_Click();
-        ok = save(&form, out, "hidden.png") && ok;
-    }
+    list->setCurrentItem(list->findItems(saved, Qt::MatchExactly).value(0));
+    form.ListView1_Click();
+    ok = save(&form, out, "hidden.png") && ok;
 
-    if (pdfs.isEmpty()) {
-        form.fileList().append(QStringLiteral("/example.pdf"));  // "Next" needs a file
-    }
     form.PushButton2_Click();
     if (Form2* fields = form.fieldsWindow()) {
         fields->findChild<QRadioButton*>(QStringLiteral("Option1"))->setChecked(true);
         fields->findChild<QLineEdit*>(QStringLiteral("Text3"))->setText("Ravelock Team");
         fields->findChild<QLineEdit*>(QStringLiteral("Text4"))->setText("report, 2024");
         fields->findChild<QCheckBox*>(QStringLiteral("CheckRemoveOther"))->setChecked(true);
+        fields->findChild<QRadioButton*>(QStringLiteral("Option15"))->setChecked(true);
+        fields->findChild<QLineEdit*>(QStringLiteral("Text7"))->setText("2024-05-01 14:30");
+        fields->findChild<QRadioButton*>(QStringLiteral("Option17"))->setChecked(true);
+        fields->findChild<QLineEdit*>(QStringLiteral("Text8"))->setText("now");
         QApplication::processEvents();
         ok = save(fields, out, "fields.png") && ok;
+
+        // Files deleted since they were listed: the run names them, and changes nothing.
+        form.fileList().clear();
+        for (const char* gone : {"Board minutes, March.pdf", "Budget 2025 (draft).pdf"}) {
+            form.fileList().append(documents.filePath(QLatin1String(gone)));
+        }
+        bool closingSaved = false;
+        QTimer::singleShot(500, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                return;
+            }
+            for (QPushButton* button : box->findChildren<QPushButton*>()) {
+                if (box->buttonRole(button) == QMessageBox::ActionRole) {
+                    button->click();  // "Show Details..."
+                }
+            }
+            QApplication::processEvents();
+            closingSaved = save(box, out, "closing.png");
+            box->reject();
+        });
+        fields->PushButton4_Click();
+        ok = closingSaved && ok;
     }
     return ok ? 0 : 1;
 }
