@@ -472,7 +472,7 @@ private slots:
             QSKIP("needs root to become nobody");
         }
         QVERIFY(::chmod(QFile::encodeName(work->path()).constData(), 0755) == 0);
-        const QDir built(QFileInfo(toolkit).path() + "/Samples");
+        const QDir built(QFileInfo(StartedProgram::realToolkit()).path() + "/Samples");
         const QString first = built.entryList(QDir::Files).value(0);
         const QByteArray original = TestPdf::readBytes(built.filePath(first));
         // The question about opening the folder, then the closing box.

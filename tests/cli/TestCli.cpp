@@ -14,6 +14,8 @@
 #include <unistd.h>
 #include <qpdf/QPDF.hh>
 
+#include <csignal>
+
 namespace {
 
 const QMap<QString, QString>& kOriginal = TestPdf::kEveryField;
