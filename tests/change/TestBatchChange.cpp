@@ -641,7 +641,7 @@ private slots:
         QByteArray imported = "SourceFile,Title\r\n";
         for (const QByteArray& name : names) {
             QVERIFY(
-                sheet.contains(folder + '/' + name + ",Both,Old subject," + name.toHex() + ','));
+                sheet.contains(folder + '/' + name + ",Both,Subject before," + name.toHex() + ','));
             imported += folder + '/' + name + ",T" + name.toHex() + "\r\n";
         }
         cli(R"(exec "$0" import -)", imported);
