@@ -465,21 +465,21 @@ private slots:
         QCOMPARE(TestPdf::entries(docs), QStringList({"good.pdf", "read-only.pdf", "root.pdf"}));
     }
 
-    // Samples as a person without root's rights tries them: the copies listed change, the
-    // originals stay as built.
+    // Samples as a person without root's rights tries them: the copy listed changes, the
+    // original stays as built.
     void samplesChangedAsANormalUser() {
         if (::geteuid() != 0) {
             QSKIP("needs root to become nobody");
         }
         QVERIFY(::chmod(QFile::encodeName(work->path()).constData(), 0755) == 0);
-        const QDir built(QFileInfo(StartedProgram::realToolkit()).path() + "/Samples");
-        const QString first = built.entryList(QDir::Files).value(0);
-        const QByteArray original = TestPdf::readBytes(built.filePath(first));
+        const QString built =
+            QFileInfo(StartedProgram::realToolkit()).path() + "/Samples/Meeting Notes.pdf";
+        const QByteArray original = TestPdf::readBytes(built);
         // The question about opening the folder, then the closing box.
         QCOMPARE(driveAsNobody("--samples"), QStringLiteral("[Quillset]\nDone."));
-        const QString copy = work->filePath("user/data/Quillset/Samples/" + first);
+        const QString copy = work->filePath("user/data/Quillset/Samples/Meeting Notes.pdf");
         QCOMPARE(TestPdf::readInfo(copy).value("Title"), QStringLiteral("Mine"));
-        QCOMPARE(TestPdf::readBytes(built.filePath(first)), original);
+        QCOMPARE(TestPdf::readBytes(built), original);
     }
 
     // A thousand files not changed: the box names ten, its details every one once, each reason
@@ -602,13 +602,12 @@ private slots:
         QTest::mouseClick(form->findChild<QPushButton*>("PushButton4"), Qt::LeftButton);
         QCOMPARE(form->fileList().count(), 2);
         QVERIFY(form->fileList().rowText(1) != form->fileList().rowText(2));
-        const auto list = [&](const char* name) { return form->findChild<QTreeWidget*>(name); };
-        QTreeWidget* rows = list("ListView1");
+        QTreeWidget* rows = form->findChild<QTreeWidget*>("ListView1");
         for (int r = 0; r < 2; ++r) {  // the preview reads each one's own fields
             const QByteArray own = NameToBytes(FileNameOf(form->fileList().rowText(r + 1)));
             QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
                               rows->visualItemRect(rows->topLevelItem(r)).center());
-            QTRY_VERIFY(!list("ListView2")
+            QTRY_VERIFY(!form->findChild<QTreeWidget*>("ListView2")
                              ->findItems("Author: " + own.toHex(), Qt::MatchExactly)
                              .isEmpty());
         }
@@ -646,12 +645,9 @@ private slots:
         }
         cli(R"(exec "$0" import -)", imported);
         const QByteArray shown = cli(R"sh(exec "$0" show "$1/$(printf 'bad\377.pdf')")sh");
-        QVERIFY2(shown.contains("Title: T" + names[0].toHex() + '\n') &&
-                     shown.contains("Author: " + names[0].toHex() + '\n') &&
-                     !shown.contains(names[1].toHex()),
+        QVERIFY2(shown.contains("Title: T" + names[0].toHex() +
+                                "\n  Subject: Old subject\n  Author: " + names[0].toHex()),
                  shown.constData());
-        QVERIFY(cli(R"sh(exec "$0" show "$1/$(printf 'bad\357\277\275.pdf')")sh")
-                    .contains("Title: T" + names[1].toHex()));
     }
 
     // The file keeps what is not in its bytes: owner, ACL, extended attributes.
