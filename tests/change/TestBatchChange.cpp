@@ -646,7 +646,7 @@ private slots:
         cli(R"(exec "$0" import -)", imported);
         const QByteArray shown = cli(R"sh(exec "$0" show "$1/$(printf 'bad\377.pdf')")sh");
         QVERIFY2(shown.contains("Title: T" + names[0].toHex() +
-                                "\n  Subject: Old subject\n  Author: " + names[0].toHex()),
+                                "\n  Subject: Subject before\n  Author: " + names[0].toHex()),
                  shown.constData());
     }
 
