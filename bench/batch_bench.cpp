@@ -3,7 +3,7 @@
 // few large ones, and prints files per second, the program's cost per file over the toolkit
 // call alone, and the longest time the event loop went unserved.
 //
-//   batch_bench [small-count=1000] [large-count=20] [large-MB=20]
+//   batch_bench [small-count=1000] [large-count=20] [large-MB=20] [turns=5]
 // The toolkit is QUILLSET_PDFTK, or the one the build made.
 
 #include "FileList.h"
@@ -28,6 +28,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -82,9 +83,11 @@ double toolkitAloneSeconds(const QString& toolkit, const QStringList& files) {
     return clock.nsecsElapsed() / 1e9;
 }
 
-void measure(const char* label, const QString& toolkit, const QStringList& files, int jobs) {
+// Files per second through the window; with `beside`, the toolkit alone is timed around it.
+double measure(const char* label, const QString& toolkit, const QStringList& files, int jobs,
+               bool beside = true) {
     SaveSetting(QStringLiteral("Jobs"), QString::number(jobs));
-    const double aloneBefore = toolkitAloneSeconds(toolkit, files);
+    const double aloneBefore = beside ? toolkitAloneSeconds(toolkit, files) : 0;
 
     QWidget mainWindow;
     QTreeWidget view;
@@ -107,6 +110,7 @@ void measure(const char* label, const QString& toolkit, const QStringList& files
         longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
         sinceTick.restart();
     });
+    double filesPerSecond = 0;
     // The probe's first tick comes from inside the run; the run itself starts at once.
     QTimer::singleShot(0, &form, [&] {
         sinceTick.start();
@@ -118,9 +122,16 @@ void measure(const char* label, const QString& toolkit, const QStringList& files
         longestGapNs = std::max(longestGapNs, sinceTick.nsecsElapsed());
         probe.stop();
 
+        const auto n = static_cast<double>(files.size());
+        filesPerSecond = n / batch;
+        if (!beside) {
+            std::printf("%-6s jobs=%d  files=%lld  batch=%.2f s  %.1f files/s\n", label, jobs,
+                        static_cast<long long>(files.size()), batch, filesPerSecond);
+            QCoreApplication::exit(0);
+            return;
+        }
         // The quicker of two direct runs, so that disk write-back does not flatter the program.
         const double alone = std::min(aloneBefore, toolkitAloneSeconds(toolkit, files));
-        const auto n = static_cast<double>(files.size());
         std::printf(
             "%-6s jobs=%d  files=%lld  batch=%.2f s  %.1f files/s  toolkit alone=%.2f s  "
             "overhead/file=%.2f ms  longest event-loop stall=%.1f ms\n",
@@ -130,6 +141,7 @@ void measure(const char* label, const QString& toolkit, const QStringList& files
         QCoreApplication::exit(0);
     });
     QCoreApplication::exec();
+    return filesPerSecond;
 }
 
 }  // namespace
@@ -144,6 +156,7 @@ int main(int argc, char* argv[]) {
     const int smallCount = argc > 1 ? std::atoi(argv[1]) : 1000;
     const int largeCount = argc > 2 ? std::atoi(argv[2]) : 20;
     const int largeMb = argc > 3 ? std::atoi(argv[3]) : 20;
+    const int alternations = argc > 4 ? std::atoi(argv[4]) : 5;
     QString toolkit = qEnvironmentVariable("QUILLSET_PDFTK");
     if (toolkit.isEmpty()) {
         toolkit = QStringLiteral(QUILLSET_BUILT_PDFTK);
@@ -165,9 +178,24 @@ int main(int argc, char* argv[]) {
         TestPdf::write(small.last(), recipe);
     }
     std::printf("toolkit: %s\n", qPrintable(toolkit));
-    // One toolkit call at a time, then two at once.
+    // One toolkit call at a time, then two at once; then the two in turn, so that a machine
+    // that grows busier or quieter meanwhile weighs on both alike.
     measure("small", toolkit, small, 1);
     measure("small", toolkit, small, 2);
+    QList<double> ratios;
+    for (int turn = 0; turn < alternations; ++turn) {
+        const double one = measure("small", toolkit, small, 1, false);
+        ratios << measure("small", toolkit, small, 2, false) / one;
+    }
+    if (!ratios.isEmpty()) {
+        std::printf("small  2 calls / 1 call, %lld turns:", static_cast<long long>(ratios.size()));
+        for (const double ratio : ratios) {
+            std::printf(" %.2f", ratio);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("  median %.2f\n", ratios[ratios.size() / 2]);
+        std::fflush(stdout);
+    }
 
     QStringList large;
     for (int i = 0; i < largeCount; ++i) {

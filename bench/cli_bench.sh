@@ -46,5 +46,5 @@ seconds=$(timed "$cli" export "$work/files")
 echo "  export: $(rate "$seconds"); $(($(wc -l <"$work/out") - 1)) rows"
 if [[ -n $batch_bench ]]; then
     echo "  the window's batch on the same count:"
-    "$batch_bench" "$count" 0 1 | grep "^small" | sed 's/^/    /'
+    "$batch_bench" "$count" 0 1 0 | grep "^small" | sed 's/^/    /'
 fi

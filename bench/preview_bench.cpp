@@ -101,7 +101,8 @@ int main(int argc, char** argv) {
     files->setColumnCount(1);
     form.findChild<QTreeWidget*>(QStringLiteral("ListView2"))->setColumnCount(1);
     form.fileList().append(path);
-    files->topLevelItem(0)->setSelected(true);
+    // The preview follows the current row.
+    files->setCurrentItem(files->topLevelItem(0));
     auto* preview = form.findChild<QTreeWidget*>(QStringLiteral("ListView2"));
 
     const auto measure = [&](const char* what) {
@@ -125,8 +126,7 @@ int main(int argc, char** argv) {
     // The window's timers keep firing during a click on a damaged file; the longest gap between
     // two ticks is the longest the window went unserved.
     form.fileList().append(writeDamagedCopy(path));
-    files->topLevelItem(0)->setSelected(false);
-    files->topLevelItem(1)->setSelected(true);
+    files->setCurrentItem(files->topLevelItem(1));
     QElapsedTimer sinceTick;
     qint64 longestGap = 0;
     QTimer ticker;
@@ -145,8 +145,7 @@ int main(int argc, char** argv) {
         "%lld ms\n",
         static_cast<long long>(click.elapsed()), static_cast<long long>(longestGap));
     std::fflush(stdout);
-    files->topLevelItem(1)->setSelected(false);
-    files->topLevelItem(0)->setSelected(true);
+    files->setCurrentItem(files->topLevelItem(0));
 
     // The file browser lists the whole folder for every click.
     for (int i = 0; i < 10000; ++i) {

@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThreadPool>
 
 #include <sys/stat.h>
@@ -45,18 +44,47 @@ std::pair<QString, QString> describe(std::exception_ptr failure, int number) {
 
 }  // namespace
 
+// Why a file was not changed, met where no hook may be called: the step to report as a
+// fault of the program (0 for none), what is reported, and the reason the file is named with.
+struct BatchChange::Failure {
+    int step = 0;
+    QString reported;
+    QString reason;
+};
+
 struct BatchChange::Job {
     int index = 0;
     int slot = 0;
     QString path;
     QString infoPath;
+    QList<InfoField> fields;
+    QString password;
+    bool removeOtherMetadata = false;
     std::unique_ptr<SideFile> side;
     ToolkitCall call;
     std::optional<std::pair<quint64, quint64>> identity;
     int exitCode = -1;
     QByteArray errors;
-    std::optional<QString> runFailure;  // the toolkit's run itself threw
+    std::optional<Failure> runFailure;  // the toolkit's run itself threw
+    std::optional<Failure> failure;
 };
+
+namespace {
+
+// Runs `body`; a throw becomes the failure of step `number`, the file named with `prefix`
+// and what went wrong.
+template <typename F>
+std::optional<BatchChange::Failure> attempt(int number, F&& body, const QString& prefix = {}) {
+    try {
+        std::forward<F>(body)();
+        return std::nullopt;
+    } catch (...) {
+        auto [reported, named] = describe(std::current_exception(), number);
+        return BatchChange::Failure{number, reported, prefix + named};
+    }
+}
+
+}  // namespace
 
 BatchChange::BatchChange(const QString& programFolder, Hooks hooks)
     : programFolder_(programFolder), hooks_(std::move(hooks)) {}
@@ -115,6 +143,7 @@ QList<NotChanged> BatchChange::run(int n) {
         if (jobs_ == 1) {
             // On this thread, so the toolkit is this program's direct child as it always was.
             step(246, [&] { runToolkit(*job); });
+            job->failure = settle(*job);
             finish(*job);
         } else {
             start(std::move(job));
@@ -142,56 +171,28 @@ std::unique_ptr<BatchChange::Job> BatchChange::prepare(int i, int n, int slot) {
     // begun.
     FieldChoices chosen;
     step(116, [&] { chosen = hooks_.choices(i, path); });
-    QList<InfoField> fields;
     for (int k = 0; k < FieldChoices::kFieldCount; ++k) {
         step(valueStep(k, chosen), [&] {
             if (auto field = chosen.infoField(k, baseName)) {
-                fields.append(*field);
+                job->fields.append(*field);
             }
         });
     }
-
+    job->removeOtherMetadata = chosen.removeOtherMetadata;
     QString why;
     if (!step(
             206, [&] { job->infoPath = infoFilePath(slot); }, &why)) {
         notChanged(*job, why);
         return nullptr;
     }
-    // Without this file's info text the toolkit would apply the previous file's.
-    QSaveFile info(job->infoPath);
-    const bool written = step(
-                             208,
-                             [&] {
-                                 if (!info.open(QIODevice::WriteOnly)) {
-                                     throw HandlerFailure(info.errorString());
-                                 }
-                             },
-                             &why) &&
-                         step(
-                             210,
-                             [&] {
-                                 const QByteArray text = InfoText(fields);
-                                 if (info.write(text) != text.size() || !info.flush()) {
-                                     throw HandlerFailure(info.errorString());
-                                 }
-                             },
-                             &why) &&
-                         step(
-                             212,
-                             [&] {
-                                 if (!info.commit()) {
-                                     throw HandlerFailure(info.errorString());
-                                 }
-                             },
-                             &why);
-    if (!written) {
-        notChanged(*job, QStringLiteral("the info file could not be written: ") + why);
+    // One call at a time, all on this thread, in the order it always was. Several: the file
+    // work goes with the toolkit's run, off this thread.
+    if (jobs_ == 1 && failed(*job, writeInfo(*job))) {
         return nullptr;
     }
 
-    QString password;
     if (test(220, [&] { return hooks_.passwordWanted(); })) {
-        step(222, [&] { password = hooks_.password(path); });
+        step(222, [&] { job->password = hooks_.password(path); });
     }
     if (hooks_.stopRequested()) {
         return nullptr;
@@ -203,33 +204,80 @@ std::unique_ptr<BatchChange::Job> BatchChange::prepare(int i, int n, int slot) {
         job->identity = std::pair<quint64, quint64>(st.st_dev, st.st_ino);
         waitWhile([&] { return running_.count(*job->identity) > 0; });
     }
-
-    // Reserved before the command names it: the toolkit never writes over a file of the
-    // user's. A side file that cannot be had is the file's failure, not the program's.
-    try {
-        job->side = std::make_unique<SideFile>(path);
-    } catch (const HandlerFailure& failure) {
-        notChanged(*job, failure.description());
-        return nullptr;
-    } catch (...) {
-        const auto [reported, named] = describe(std::current_exception(), 244);
-        hooks_.fault(244, reported);
-        notChanged(*job, named);
-        return nullptr;
-    }
-    if (!step(
-            224,
-            [&] {
-                // The toolkit reads the file the side file's reservation opened, never the
-                // name again: a link repointed meanwhile changes nothing.
-                job->call = UpdateCommand(programFolder_, job->side->toolkitInput(), job->infoPath,
-                                          job->side->name(), password, chosen.removeOtherMetadata);
-            },
-            &why)) {
-        notChanged(*job, why);
+    if (jobs_ == 1 && failed(*job, reserve(*job))) {
         return nullptr;
     }
     return job;
+}
+
+std::optional<BatchChange::Failure> BatchChange::writeInfo(Job& job) {
+    // Without this file's info text the toolkit would apply the previous file's. A plain
+    // write, never synced to disk: the file lives in this program's own folder, which no one
+    // else can write in, and only until the toolkit has read it; a file whose text is not
+    // wholly written is not begun.
+    QFile info(job.infoPath);
+    const QString prefix = QStringLiteral("the info file could not be written: ");
+    std::optional<Failure> failure = attempt(
+        208,
+        [&] {
+            if (!info.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                throw HandlerFailure(info.errorString());
+            }
+        },
+        prefix);
+    if (!failure) {
+        failure = attempt(
+            210,
+            [&] {
+                const QByteArray text = InfoText(job.fields);
+                if (info.write(text) != text.size() || !info.flush()) {
+                    throw HandlerFailure(info.errorString());
+                }
+            },
+            prefix);
+    }
+    if (!failure) {
+        failure = attempt(
+            212,
+            [&] {
+                info.close();
+                if (info.error() != QFileDevice::NoError) {
+                    throw HandlerFailure(info.errorString());
+                }
+            },
+            prefix);
+    }
+    return failure;
+}
+
+std::optional<BatchChange::Failure> BatchChange::reserve(Job& job) {
+    // Reserved before the command names it: the toolkit never writes over a file of the
+    // user's. A side file that cannot be had is the file's failure, not the program's.
+    try {
+        job.side = std::make_unique<SideFile>(job.path);
+    } catch (const HandlerFailure& failure) {
+        return Failure{0, {}, failure.description()};
+    } catch (...) {
+        const auto [reported, named] = describe(std::current_exception(), 244);
+        return Failure{244, reported, named};
+    }
+    return attempt(224, [&] {
+        // The toolkit reads the file the side file's reservation opened, never the name
+        // again: a link repointed meanwhile changes nothing.
+        job.call = UpdateCommand(programFolder_, job.side->toolkitInput(), job.infoPath,
+                                 job.side->name(), job.password, job.removeOtherMetadata);
+    });
+}
+
+bool BatchChange::failed(const Job& job, const std::optional<Failure>& failure) {
+    if (!failure) {
+        return false;
+    }
+    if (failure->step != 0) {
+        hooks_.fault(failure->step, failure->reported);
+    }
+    notChanged(job, failure->reason);
+    return true;
 }
 
 void BatchChange::start(std::unique_ptr<Job> job) {
@@ -244,10 +292,13 @@ void BatchChange::start(std::unique_ptr<Job> job) {
     ++inFlight_;
     Job* run = job.release();
     pool_->start([this, run] {
-        try {
-            runToolkit(*run);
-        } catch (...) {
-            run->runFailure = describe(std::current_exception(), 246).first;
+        run->failure = writeInfo(*run);
+        if (!run->failure) {
+            run->failure = reserve(*run);
+        }
+        if (!run->failure) {
+            run->runFailure = attempt(246, [&] { runToolkit(*run); });
+            run->failure = settle(*run);
         }
         {
             const std::lock_guard<std::mutex> lock(finishedLock_);
@@ -271,7 +322,7 @@ void BatchChange::collectFinished() {
             finished_.pop_front();
         }
         if (job->runFailure) {
-            hooks_.fault(246, *job->runFailure);
+            hooks_.fault(246, job->runFailure->reported);
         }
         finish(*job);
         freeSlots_.insert(job->slot);
@@ -297,27 +348,36 @@ void BatchChange::runToolkit(Job& job) {
     job.errors.replace(job.side->toolkitInput().toLatin1(), NameToBytes(NameShown(job.path)));
 }
 
-void BatchChange::finish(Job& job) {
+std::optional<BatchChange::Failure> BatchChange::settle(Job& job) {
     if (job.exitCode != 0) {
         // What a failed or killed run left is no whole document; the side file goes with it.
-        notChanged(job, ToolkitFailure(job.exitCode, job.errors));
-        return;
+        return Failure{0, {}, ToolkitFailure(job.exitCode, job.errors)};
     }
-    if (!test(248, [&] {
+    bool written = false;
+    if (auto failure = attempt(248, [&] {
             struct stat side {};
-            return ::stat(NameToBytes(job.side->path()).constData(), &side) == 0 &&
-                   side.st_size > 0;
+            written =
+                ::stat(NameToBytes(job.side->path()).constData(), &side) == 0 && side.st_size > 0;
         })) {
-        notChanged(job, QStringLiteral("the toolkit wrote no document"));
-        return;
+        failure->reason = QStringLiteral("the toolkit wrote no document");
+        return failure;
+    }
+    if (!written) {
+        return Failure{0, {}, QStringLiteral("the toolkit wrote no document")};
     }
     try {
         job.side->replaceTarget();
     } catch (const HandlerFailure& failure) {
-        notChanged(job, failure.description());
-        return;
+        return Failure{0, {}, failure.description()};
     }
     job.side.reset();
+    return std::nullopt;
+}
+
+void BatchChange::finish(Job& job) {
+    if (failed(job, job.failure)) {
+        return;
+    }
     signedChanged_ += ToolkitNotedSigned(job.errors) ? 1 : 0;
     hooks_.ended(job.index, job.path, {});
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -66,10 +67,19 @@ public:
     // The info file of a toolkit run slot: the working folder's info.txt for the first.
     static QString infoFilePath(int slot);
 
+    struct Failure;
+
 private:
     struct Job;
 
+    // On the calling thread: the file's fields read, its password asked, and with one call
+    // at a time its file work done (info file, side file, command).
     std::unique_ptr<Job> prepare(int i, int n, int slot);
+    // File work that calls no hook, so that several runs do it off the calling thread.
+    std::optional<Failure> writeInfo(Job& job);
+    std::optional<Failure> reserve(Job& job);
+    std::optional<Failure> settle(Job& job);
+    bool failed(const Job& job, const std::optional<Failure>& failure);
     void start(std::unique_ptr<Job> job);
     void runToolkit(Job& job);
     void finish(Job& job);

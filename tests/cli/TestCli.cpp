@@ -14,18 +14,9 @@
 #include <unistd.h>
 #include <qpdf/QPDF.hh>
 
-#include <csignal>
-
 namespace {
 
-const QMap<QString, QString> kOriginal = {{"Title", "Old title"},
-                                          {"Subject", "Subject before"},
-                                          {"Author", "Old author"},
-                                          {"Keywords", "kept, words"},
-                                          {"Creator", "Creator before"},
-                                          {"Producer", "Producer before"},
-                                          {"CreationDate", "D:20010101000000Z"},
-                                          {"ModDate", "D:20020202000000+02'00'"}};
+const QMap<QString, QString>& kOriginal = TestPdf::kEveryField;
 
 struct Ran {
     int status = -1;
@@ -43,15 +34,7 @@ class TestCli : public QObject {
 
     QString makePdf(const QString& name, const QMap<QString, QString>& info = kOriginal,
                     const QByteArray& xmp = {}) {
-        const QString path = work->filePath(name);
-        QDir().mkpath(QFileInfo(path).path());
-        TestPdf::Recipe recipe;
-        recipe.info = info;
-        recipe.xmp = xmp;
-        if (!TestPdf::write(path, recipe)) {
-            qWarning() << "cannot write" << path;
-        }
-        return path;
+        return TestPdf::make(work->path(), name, {.info = info, .xmp = xmp});
     }
 
     Ran cli(const QStringList& arguments, const QByteArray& input = {},
@@ -139,31 +122,30 @@ private slots:
     }
 
     // A tree walked as the folder button walks it, then a NUL-separated list on standard
-    // input with one file twice, two at once.
+    // input with one file twice, two at once, titles from names in a folder with a dot.
     void changeFolderTreeAndListOnStandardInput() {
-        const QStringList pdfs = {makePdf("tree/a.pdf"), makePdf("tree/sub/B.PDF"),
-                                  makePdf("tree/sub/deeper/c.pdf")};
-        const QString text = makePdf("tree/notes.txt");
+        const QStringList pdfs = {makePdf("tree/a.pdf"), makePdf("tree/my.sub/B.PDF"),
+                                  makePdf("tree/my.sub/deeper/c.pdf")};
+        const QString text = makePdf("tree/my.notes.txt");
+        const QString readme = makePdf("tree/my.sub/README");
         const QString lock = makePdf("tree/~lock.pdf");
         const Ran tree = cli({"change", "--author", "Walker", "tree"});
         QCOMPARE(tree.status, 0);
         QCOMPARE(tree.out, QByteArray("3 changed, 0 not changed\n"));
-        for (const QString& pdf : pdfs) {
-            QCOMPARE(TestPdf::readInfo(pdf).value("Author"), QStringLiteral("Walker"));
-        }
-        QCOMPARE(TestPdf::readInfo(text).value("Author"), QStringLiteral("Old author"));
-        QCOMPARE(TestPdf::readInfo(lock).value("Author"), QStringLiteral("Old author"));
+        QCOMPARE(TestPdf::readInfo(pdfs[2]).value("Author"), QStringLiteral("Walker"));
         QCOMPARE(cli({"change", "--ext", "*", "--author", "All", "tree"}).out,
-                 QByteArray("4 changed, 0 not changed\n"));
+                 QByteArray("5 changed, 0 not changed\n"));
 
         const QByteArray list = QFile::encodeName(pdfs[0]) + '\0' + QFile::encodeName(pdfs[1]) +
                                 '\0' + QFile::encodeName(pdfs[0]) + '\0' + QFile::encodeName(text) +
-                                '\0';
+                                '\0' + QFile::encodeName(readme) + '\0';
         const Ran listed = cli({"change", "--jobs", "2", "--title-from-name", "-"}, list);
         QCOMPARE(listed.status, 0);
-        QCOMPARE(listed.out, QByteArray("4 changed, 0 not changed\n"));
+        QCOMPARE(listed.out, QByteArray("5 changed, 0 not changed\n"));
         QCOMPARE(title(pdfs[1]), QStringLiteral("B"));
-        QCOMPARE(title(text), QStringLiteral("notes"));
+        QCOMPARE(title(text), QStringLiteral("my.notes"));
+        QCOMPARE(title(readme), QStringLiteral("README"));
+        QCOMPARE(TestPdf::readInfo(lock).value("Author"), QStringLiteral("Old author"));
         QCOMPARE(QDir(work->filePath("tree")).entryList(QDir::Files | QDir::Hidden).size(), 3);
     }
 
@@ -220,13 +202,15 @@ private slots:
         QCOMPARE(QDir(work->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
+    // Without the password nothing is touched; with it from a file, an AES-256 file is
+    // changed and stays encrypted, and show names what else it carries, which
+    // --remove-other-metadata takes away.
     void passwordFileOpensAnAes256File() {
-        TestPdf::Recipe locked;
-        locked.info = kOriginal;
-        locked.encryption = TestPdf::Encryption::Aes256;
-        locked.userPassword = QStringLiteral("sésame");
-        const QString file = work->filePath("locked.pdf");
-        QVERIFY(TestPdf::write(file, locked));
+        TestPdf::Recipe locked{.info = kOriginal,
+                               .encryption = TestPdf::Encryption::Aes256,
+                               .userPassword = QStringLiteral("sésame")};
+        locked.info["Company"] = "Acme";
+        const QString file = TestPdf::make(work->path(), "locked.pdf", locked);
         const QByteArray before = TestPdf::readBytes(file);
         const Ran without = cli({"change", "--title", "Opened", file});
         QCOMPARE(without.status, 1);
@@ -234,26 +218,18 @@ private slots:
         QCOMPARE(TestPdf::readBytes(file), before);
 
         TestPdf::writeBytes(work->filePath("pass"), "sésame\n");
-        QCOMPARE(cli({"change", "--password-file", "pass", "--title", "Opened", file}).status, 0);
-        QCOMPARE(TestPdf::readInfo(file, "sésame").value("Title"), QStringLiteral("Opened"));
-        QVERIFY(TestPdf::isEncrypted(file, "sésame"));
-        QVERIFY(cli({"show", "--password-file", "pass", file}).out.contains("  Title: Opened\n"));
-    }
-
-    // show names what else a file carries, as the window does; change --remove-other-metadata
-    // takes it away and leaves the fields.
-    void showsAndRemovesOtherMetadata() {
-        TestPdf::Recipe locked{
-            .info = kOriginal, .encryption = TestPdf::Encryption::Aes256, .userPassword = "pw"};
-        locked.info["Company"] = "Acme";
-        const QString file = work->filePath("hiding.pdf");
-        QVERIFY(TestPdf::write(file, locked));
-        TestPdf::writeBytes(work->filePath("pass"), "pw\n");
         QVERIFY(cli({"show", "--password-file", "pass", file}).out.contains("  Company: Acme\n"));
-        QCOMPARE(cli({"change", "--password-file", "pass", "--remove-other-metadata", file}).status,
+        QCOMPARE(cli({"change", "--password-file", "pass", "--title", "Opened",
+                      "--remove-other-metadata", file})
+                     .status,
                  0);
-        QVERIFY(!cli({"show", "--password-file", "pass", file}).out.contains("Company"));
-        QCOMPARE(TestPdf::readInfo(file, "pw"), kOriginal);
+        QMap<QString, QString> expected = kOriginal;
+        expected["Title"] = "Opened";
+        QCOMPARE(TestPdf::readInfo(file, "sésame"), expected);
+        QVERIFY(TestPdf::isEncrypted(file, "sésame"));
+        const QByteArray shown = cli({"show", "--password-file", "pass", file}).out;
+        QVERIFY2(shown.contains("  Title: Opened\n") && !shown.contains("Company"),
+                 shown.constData());
     }
 
     // The report a script reads: every file with its status, the reason for those not changed.

@@ -17,22 +17,10 @@
 
 namespace {
 
-FieldChoices noneChosen() {
-    return {};
-}
-
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
-}
-
-// An octal file mode as Qt's permission flags.
-QFileDevice::Permissions qtMode(int mode) {
-    const int owner = (mode >> 6) & 7;
-    const int group = (mode >> 3) & 7;
-    const int other = mode & 7;
-    return QFileDevice::Permissions::fromInt((owner << 12) | (owner << 8) | (group << 4) | other);
 }
 
 QByteArray readFile(const QString& path) {
@@ -59,7 +47,10 @@ class TestChangeParts : public QObject {
     QTemporaryDir dir;
 
 private slots:
-    void changeToWinsOverFileNameAndKeepsTextAsTyped() {
+    // "Change to:" wins over the file name and keeps the text as typed; the fields come in
+    // their order, the title from a name that is all extension empty.
+    void infoFieldsFromTheChoices() {
+        QVERIFY(FieldChoices().infoFields(QStringLiteral("/d/a.pdf")).isEmpty());
         FieldChoices chosen;
         chosen.titleFromFileName = true;
         chosen.fields[0] = {true, QStringLiteral("  My Title  ")};
@@ -70,10 +61,6 @@ private slots:
                  QList<InfoField>({{"Title", "  My Title  "},
                                    {"Keywords", ""},
                                    {"CreationDate", "D:20240101120000Z"}}));
-    }
-
-    void fileNameTitleAndFieldOrder() {
-        QVERIFY(noneChosen().infoFields(QStringLiteral("/d/a.pdf")).isEmpty());
         FieldChoices byName;
         byName.titleFromFileName = true;
         QCOMPARE(byName.infoFields(QStringLiteral("/d.x/.pdf")), QList<InfoField>({{"Title", ""}}));
@@ -114,7 +101,7 @@ private slots:
             QVERIFY(::link(QFile::encodeName(file).constData(),
                            QFile::encodeName(otherName).constData()) == 0);
         }
-        QVERIFY(QFile::setPermissions(file, qtMode(mode)));
+        QVERIFY(::chmod(QFile::encodeName(file).constData(), mode_t(mode)) == 0);
         // Only the group differs from whoever runs this: it is kept all the same.
         gid_t groups[64];
         const int groupCount = ::getgroups(64, groups);
@@ -229,9 +216,9 @@ private slots:
             const QString path = QStringLiteral("/d/%1.pdf").arg(i);
             many.append({path, QStringLiteral("Permission denied: ") + path});
         }
-        const QStringList lines =
-            RunSummary(40, many, 10, [](const QString& p) { return "<" + p + ">"; })
-                .split(QStringLiteral("\r\n"));
+        const QStringList lines = RunSummary(40, many, 10, [](const QString& p) {
+                                      return "<" + p + ">";
+                                  }).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.size(), 3 + 2 * 10 + 1);
         QCOMPARE(lines[2], QStringLiteral("12 of 40 files were not changed:"));
         QCOMPARE(lines.mid(21, 2), QStringList({"</d/9.pdf>", "    Permission denied"}));

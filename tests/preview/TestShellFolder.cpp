@@ -20,14 +20,8 @@ class TestShellFolder : public QObject {
 
     void pdf(const char* name, const QMap<QString, QString>& info,
              TestPdf::Encryption encryption = TestPdf::Encryption::None) {
-        TestPdf::Recipe recipe{.info = info, .encryption = encryption, .userPassword = "pw"};
-        QVERIFY(TestPdf::write(file(name), recipe));
-    }
-
-    void writeText(const char* name, const QByteArray& bytes) {
-        QFile out(file(name));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
+        TestPdf::make(dir->path(), name,
+                      {.info = info, .encryption = encryption, .userPassword = "pw"});
     }
 
     // An item's text in the column with the given title, as a file browser would show it.
@@ -55,7 +49,7 @@ private slots:
 
     void listsEveryEntrySortedIgnoringCase() {
         for (const char* name : {"b.pdf", "A.PDF", ".hidden.pdf", "c d.txt", "a.pdf"}) {
-            writeText(name, "x");
+            TestPdf::writeBytes(file(name), "x");
         }
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("Sub")));
         for (const QString& path : {dir->path(), dir->path() + QStringLiteral("/")}) {
@@ -99,8 +93,8 @@ private slots:
 
     void unreadablePdfsGiveNoFields() {
         pdf("locked.pdf", {{"Subject", "secret"}}, TestPdf::Encryption::Aes256);
-        writeText("text.pdf", "Subject: no PDF at all\n");
-        writeText("broken.pdf", "%PDF-1.4\n1 0 obj <<\n");
+        TestPdf::writeBytes(file("text.pdf"), "Subject: no PDF at all\n");
+        TestPdf::writeBytes(file("broken.pdf"), "%PDF-1.4\n1 0 obj <<\n");
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("folder.pdf")));
         for (const char* name : {"locked.pdf", "text.pdf", "broken.pdf", "folder.pdf", "none"}) {
             QVERIFY2(PdfInfoReader::read(file(name)).isEmpty(), name);

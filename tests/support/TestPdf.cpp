@@ -107,6 +107,28 @@ bool write(const QString& path, const Recipe& recipe, QString* error) {
     }
 }
 
+const QMap<QString, QString> kEveryField = {{"Title", "Old title"},
+                                            {"Subject", "Subject before"},
+                                            {"Author", "Old author"},
+                                            {"Keywords", "kept, words"},
+                                            {"Creator", "Creator before"},
+                                            {"Producer", "Producer before"},
+                                            {"CreationDate", "D:20010101000000Z"},
+                                            {"ModDate", "D:20020202000000+02'00'"}};
+
+QString make(const QString& folder, const QString& name, const Recipe& recipe) {
+    const QString path = QDir(folder).filePath(name);
+    QString error;
+    if (!QDir().mkpath(QFileInfo(path).path()) || !write(path, recipe, &error)) {
+        throw std::runtime_error("cannot write " + utf8(path) + ": " + utf8(error));
+    }
+    return path;
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
 QMap<QString, QString> readInfo(const QString& path, const QString& password) {
     QPDF pdf;
     open(pdf, path, password);
@@ -156,22 +178,15 @@ QByteArray readBytes(const QString& path) {
     return file.readAll();
 }
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
+void writeBytes(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode) {
     QFile file(path);
-    if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly) ||
+    if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(mode) ||
         file.write(bytes) != bytes.size()) {
         throw std::runtime_error("cannot write " + utf8(path));
     }
 }
 
 namespace {
-
-void writeBytes(const QString& path, const QByteArray& bytes, QIODevice::OpenMode mode) {
-    QFile file(path);
-    if (!file.open(mode) || file.write(bytes) != bytes.size()) {
-        throw std::runtime_error("cannot write " + utf8(path));
-    }
-}
 
 qint64 lastStartxref(const QByteArray& bytes) {
     const qsizetype at = bytes.lastIndexOf("startxref");

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,9 +20,9 @@ enum class Encryption { None, Rc4_40, Rc4_128, Aes128, Aes256 };
 struct Recipe {
     int pages = 1;
     // Document-information entries, in insertion order of the map's keys; values are text.
-    QMap<QString, QString> info;
+    QMap<QString, QString> info = {};
     Encryption encryption = Encryption::None;
-    QString userPassword;
+    QString userPassword = {};
     QString ownerPassword = QStringLiteral("owner");
     bool objectStreams = false;
     bool linearize = false;
@@ -34,6 +36,15 @@ struct Recipe {
 // Writes a PDF; returns false (with a message in *error) on failure.
 bool write(const QString& path, const Recipe& recipe, QString* error = nullptr);
 
+// Every field set, as the documents of the change tests hold them before a change.
+extern const QMap<QString, QString> kEveryField;
+// Writes `recipe` to `name` in `folder`, making the folders between; returns its path and
+// throws std::runtime_error when it cannot be written.
+QString make(const QString& folder, const QString& name,
+             const Recipe& recipe = Recipe{.info = kEveryField});
+// The names in `folder`, hidden ones too.
+QStringList entries(const QString& folder);
+
 // The file's document information as text values, opened with `password` when given.
 // Throws std::runtime_error when the file cannot be read.
 QMap<QString, QString> readInfo(const QString& path, const QString& password = {});
@@ -45,7 +56,8 @@ bool isEncrypted(const QString& path, const QString& password = {});
 
 QByteArray readBytes(const QString& path);
 // Writes `bytes` to `path`, making the folders above it; throws std::runtime_error on failure.
-void writeBytes(const QString& path, const QByteArray& bytes = {});
+void writeBytes(const QString& path, const QByteArray& bytes = {},
+                QIODevice::OpenMode mode = QIODevice::WriteOnly);
 
 // Writes a PDF verbatim from object bodies numbered 1, 2, ... and the trailer's entries
 // (besides /Size), with a correct cross-reference table; for shapes libqpdf would not write

@@ -68,6 +68,9 @@ struct Case {
     QStringList tags;             // what ExifTool reads after the removal, sorted: tag=value
     QList<QByteArray> kept = {};  // still in the file, decoded
     QStringList exiftool = {};    // an edit by ExifTool, which leaves the earlier packet behind
+    // Bytes spelled otherwise in the file made uncompressed (QDF), each pair of one length.
+    QList<QPair<QByteArray, QByteArray>> respelled = {};
+    QList<QByteArray> raw = {};  // objects written as they are, for shapes libqpdf would mend
 };
 
 QList<Case> corpus() {
@@ -104,7 +107,9 @@ QList<Case> corpus() {
           "signed: changing it breaks the signature"},
          {"Alice Reviewer", "Bob Critic"},
          {"PDF:Title=Cleaned"},
-         {"NameField", "kept value", "Sam Signer", "D:20240101", "https://example.com/", "(fix)"}},
+         {"NameField", "kept value", "Sam Signer", "D:20240101", "https://example.com/", "(fix)"},
+         {},
+         {{"/T (Bob Critic)", "/T(Bob Critic) "}}},
         {"three revisions",
          {.info = {{"Title", "Draft 1"}, {"Author", "First Writer"}}},
          {"<< /Title (Draft 2 CONFIDENTIAL) /Author (First Writer) >>",
@@ -128,6 +133,20 @@ QList<Case> corpus() {
          {"XMP dc:creator: UA Writer", "XMP pdfuaid:part: 1"},
          {"UA Writer"},
          {"PDF:Title=Cleaned", "XMP-dc:Title=Cleaned", "XMP-pdfuaid:Part=1", "XMP-x:XMPToolkit"}},
+        {"a page tree libqpdf mends: a page listed twice, one without /Type",
+         {},
+         {},
+         {"Comments with an author: 1 (Dana Odd)"},
+         {"Dana Odd"},
+         {"PDF:Title=Cleaned"},
+         {},
+         {},
+         {},
+         {"<< /Type /Catalog /Pages 2 0 R >>",
+          "<< /Type /Pages /Kids [3 0 R 4 0 R 3 0 R] /Count 3 >>",
+          "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Annots [5 0 R] >>",
+          "<< /Parent 2 0 R /MediaBox [0 0 9 9] >>",
+          "<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /T (Dana Odd) >>"}},
         {"encrypted",
          {.info = {{"Title", "Locked"}, {"Company", "Encrypted Co"}},
           .encryption = TestPdf::Encryption::Aes256,
@@ -196,9 +215,19 @@ private slots:
         for (const Case& c : corpus()) {
             QTemporaryDir dir;
             const QString in = dir.filePath("in.pdf"), out = dir.filePath("out.pdf");
-            QVERIFY(TestPdf::write(in, c.recipe));
+            QVERIFY(c.raw.isEmpty() ? TestPdf::write(in, c.recipe)
+                                    : TestPdf::writeRaw(in, c.raw, "/Root 1 0 R"));
             for (const QByteArray& info : c.laterInfo) {
                 TestPdf::appendInfoRevision(in, info);
+            }
+            if (!c.respelled.isEmpty()) {
+                run("qpdf", {"--qdf", "--object-streams=preserve", in, in + ".qdf"});
+                QByteArray bytes = TestPdf::readBytes(in + ".qdf");
+                for (const auto& [from, to] : c.respelled) {
+                    QVERIFY(bytes.contains(from));
+                    bytes.replace(from, to);
+                }
+                TestPdf::writeBytes(in, bytes);
             }
             if (!c.exiftool.isEmpty()) {
                 QCOMPARE(run("exiftool", c.exiftool + QStringList{"-overwrite_original", in}), 0);
@@ -210,6 +239,10 @@ private slots:
             QVERIFY2(run(toolkit, input + QStringList{"dump_data", "output", "-", "show_hidden"},
                          &dump) == 0,
                      c.name);
+            // The usual dump comes first, whole.
+            QByteArray plain;
+            run(toolkit, input + QStringList{"dump_data", "output", "-"}, &plain);
+            QVERIFY2(dump.startsWith(plain) && plain.contains("NumberOfPages"), c.name);
             QStringList findings;
             for (const QByteArray& l : dump.split('\n')) {
                 if (l.startsWith("HiddenMetadata: ")) {
