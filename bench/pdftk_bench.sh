@@ -152,8 +152,11 @@ for kind in "${KINDS[@]}"; do
     for tool in $(tools_for $kind); do
         read -r mean median <<< "$(stats times.$kind.$tool)"
         kb=$(peak_kb "$tool" $kind.pdf $kind.json)
-        printf '  %-11s %10.1f %10.1f %8.2fx %11.1f\n' "$tool" "$median" "$mean" \
-            "$(echo "$median / $floor_median" | bc -l)" "$(echo "$kb / 1024" | bc -l)"
+        ratio=$(echo "$median / $floor_median" | bc -l)
+        printf '  %-11s %10.1f %10.1f %8.2fx %11.1f\n' "$tool" "$median" "$mean" "$ratio" \
+            "$(echo "$kb / 1024" | bc -l)"
+        [ "$tool" != ours ] || printf '  %-12s %8.2fx %8.1f MB\n' $kind "$ratio" \
+            "$(echo "$kb / 1024" | bc -l)" >> targets.txt
     done
     printf '  output of ours: %.1f KB\n' "$(echo "$(cat outsize.$kind) / 1024" | bc -l)"
 done
@@ -171,6 +174,11 @@ else
     echo
     echo "(hyperfine not installed; apt-get install hyperfine adds a cross-check)"
 fi
+
+echo
+echo "The append path against its targets (the many-object file plain and encrypted: at most 3x"
+echo "the floor and 64 MB; the 99,999-revision file below: under 2 s, 64 MB plus a few times its size):"
+grep -E '^  many' targets.txt
 
 # Time linear in revisions: 99,999 small ones, each tool once (the append path within 2 s).
 printf '\ndeep.pdf: %.1f MB, %d revisions\n' "$(echo "$(stat -c %s deep.pdf) / 1048576" | bc -l)" \

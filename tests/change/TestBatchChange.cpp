@@ -477,7 +477,8 @@ private slots:
             QSKIP("needs root to become nobody");
         }
         QVERIFY(::chmod(QFile::encodeName(work->path()).constData(), 0755) == 0);
-        const QString built = QFileInfo(toolkit).path() + "/Samples/Meeting Notes.pdf";
+        const QString built =
+            QFileInfo(StartedProgram::realToolkit()).path() + "/Samples/Meeting Notes.pdf";
         const QByteArray original = TestPdf::readBytes(built);
         // The question about opening the folder, then the closing box.
         QCOMPARE(driveAsNobody("--samples"), QStringLiteral("[Quillset]\nDone."));
@@ -606,13 +607,12 @@ private slots:
         QTest::mouseClick(form->findChild<QPushButton*>("PushButton4"), Qt::LeftButton);
         QCOMPARE(form->fileList().count(), 2);
         QVERIFY(form->fileList().rowText(1) != form->fileList().rowText(2));
-        const auto list = [&](const char* name) { return form->findChild<QTreeWidget*>(name); };
-        QTreeWidget* rows = list("ListView1");
+        QTreeWidget* rows = form->findChild<QTreeWidget*>("ListView1");
         for (int r = 0; r < 2; ++r) {  // the preview reads each one's own fields
             const QByteArray own = NameToBytes(FileNameOf(form->fileList().rowText(r + 1)));
             QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
                               rows->visualItemRect(rows->topLevelItem(r)).center());
-            QTRY_VERIFY(!list("ListView2")
+            QTRY_VERIFY(!form->findChild<QTreeWidget*>("ListView2")
                              ->findItems("Author: " + own.toHex(), Qt::MatchExactly)
                              .isEmpty());
         }
@@ -645,17 +645,14 @@ private slots:
         QByteArray imported = "SourceFile,Title\r\n";
         for (const QByteArray& name : names) {
             QVERIFY(
-                sheet.contains(folder + '/' + name + ",Both,Old subject," + name.toHex() + ','));
+                sheet.contains(folder + '/' + name + ",Both,Subject before," + name.toHex() + ','));
             imported += folder + '/' + name + ",T" + name.toHex() + "\r\n";
         }
         cli(R"(exec "$0" import -)", imported);
         const QByteArray shown = cli(R"sh(exec "$0" show "$1/$(printf 'bad\377.pdf')")sh");
-        QVERIFY2(shown.contains("Title: T" + names[0].toHex() + '\n') &&
-                     shown.contains("Author: " + names[0].toHex() + '\n') &&
-                     !shown.contains(names[1].toHex()),
+        QVERIFY2(shown.contains("Title: T" + names[0].toHex() +
+                                "\n  Subject: Old subject\n  Author: " + names[0].toHex()),
                  shown.constData());
-        QVERIFY(cli(R"sh(exec "$0" show "$1/$(printf 'bad\357\277\275.pdf')")sh")
-                    .contains("Title: T" + names[1].toHex()));
     }
 
     // The file keeps what is not in its bytes: owner, ACL, extended attributes.

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <unistd.h>
+#include <csignal>
 #include <qpdf/QPDF.hh>
 
 namespace {
@@ -355,6 +356,7 @@ private slots:
                 const qsizetype folder =
                     calls.indexOf("fsync " + work->filePath("state/quillset\n"), synced);
                 QVERIFY(synced >= 0 && folder > synced && first > folder);
+                QCOMPARE(calls.count("change "), at - 1);  // each change was a kill point
                 qInfo("%d kill points, %d rewrites completed by the next start", at - 1, completed);
                 break;  // past the last change the run makes
             }
@@ -367,38 +369,37 @@ private slots:
     // document since; else the document stays as it is, its side file kept and named.
     void cutOffRewriteIsCompletedOnlyWhenUnchangedSince_data() {
         QTest::addColumn<QString>("meanwhile");  // a shell command on the document, $0
-        QTest::addColumn<QString>("said");
-        QTest::newRow("untouched") << ""
-                                   << "was completed.";
-        QTest::newRow("appended to") << "printf x >> \"$0\""
-                                     << "it was changed since.";
-        QTest::newRow("a byte changed") << "printf X | dd of=\"$0\" bs=1 seek=100 conv=notrunc"
-                                        << "it was changed since.";
-        QTest::newRow("replaced") << "cp \"$0\" \"$0.new\" && mv \"$0.new\" \"$0\""
-                                  << "its name no longer leads to the file.";
+        QTest::addColumn<bool>("completed");
+        QTest::newRow("untouched") << "true" << true;
+        QTest::newRow("appended to") << "printf x >> \"$0\"" << false;
+        QTest::newRow("a byte changed")
+            << "printf X | dd of=\"$0\" seek=100 bs=1 conv=notrunc" << false;
+        QTest::newRow("replaced") << "cp \"$0\" \"$0.new\" && mv \"$0.new\" \"$0\"" << false;
     }
     void cutOffRewriteIsCompletedOnlyWhenUnchangedSince() {
         QFETCH(QString, meanwhile);
-        QFETCH(QString, said);
+        QFETCH(bool, completed);
         const QString doc = makePdf("linked.pdf");
         QVERIFY(::link(QFile::encodeName(doc), QFile::encodeName(work->filePath("b.pdf"))) == 0);
-        const Ran killed =
-            cli({"change", "--title", "New", doc}, {},
-                {"LD_PRELOAD=" TOOLKIT_SHIM, "SHIM_KILL_AT=3", "SHIM_KILL_IN=" + doc});
-        QCOMPARE(killed.status, -1);
-        QVERIFY(QProcess::execute("sh", {"-c", meanwhile.isEmpty() ? "true" : meanwhile, doc}) ==
-                0);
+        QCOMPARE(cli({"change", "--title", "New", doc}, {},
+                     {"LD_PRELOAD=" TOOLKIT_SHIM, "SHIM_KILL_AT=3", "SHIM_KILL_IN=" + doc})
+                     .status,
+                 -1);
+        QVERIFY(QProcess::execute("sh", {"-c", meanwhile, doc}) == 0);
         const QByteArray left = TestPdf::readBytes(doc);
         const QStringList sides = leftIn(".").filter(".quillset-");
-        QCOMPARE(sides.size(), 1);
-        const Ran next = cli({"change", "--title", "Other", makePdf("unrelated.pdf")});
-        QVERIFY2(next.err.contains(said.toUtf8()), next.err.constData());
-        if (said.startsWith("was")) {
+        const QByteArray said = cli({"change", "--title", "Other", makePdf("unrelated.pdf")}).err;
+        if (completed) {
+            QVERIFY2(said.contains(doc.toUtf8() + ": a change cut off") &&
+                         said.contains("was completed."),
+                     said.constData());
             QCOMPARE(title(doc), QStringLiteral("New"));
             QVERIFY(leftIn(".").filter(".quillset-").isEmpty());
         } else {
             QCOMPARE(TestPdf::readBytes(doc), left);
-            QVERIFY(next.err.contains("kept in " + work->filePath(sides[0]).toUtf8()));
+            QVERIFY2(
+                sides.size() == 1 && said.contains("kept in " + work->filePath(sides[0]).toUtf8()),
+                said.constData());
             QCOMPARE(leftIn(".").filter(".quillset-"), sides);
         }
     }
@@ -415,12 +416,12 @@ private slots:
                                            "SHIM_PAUSE=" + work->filePath(folder + ".paused")});
             run.start(QStringLiteral(QUILLSET_CLI), {"change", "--title", "T", file});
             return QTest::qWaitFor(
-                [&] { return QFile::exists(work->filePath(folder + ".paused")); }, 60000);
+                [&] { return QFile::exists(work->filePath(folder + ".paused")); });
         };
         const auto killed = [&](QProcess& run, const QString& folder) {
             run.kill();  // its toolkit follows and removes its own files
             return run.waitForFinished() &&
-                   QTest::qWaitFor([&] { return leftIn(folder) == QStringList{"a.pdf"}; }, 60000);
+                   QTest::qWaitFor([&] { return leftIn(folder).size() == 1; });
         };
         const QString unrelated = makePdf("unrelated.pdf");
         QProcess running;

@@ -8,6 +8,7 @@
 #include <qpdf/Pl_Flate.hh>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFCryptoProvider.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -217,20 +218,47 @@ bool writeRaw(const QString& path, const QList<QByteArray>& objects,
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(pdf) == pdf.size();
 }
 
-void appendInfoRevision(const QString& path, const QByteArray& infoDictionary) {
+void appendInfoRevision(const QString& path, const QByteArray& infoDictionary,
+                        const QString& password, int generation) {
     QPDF pdf;
-    open(pdf, path, {});
-    const int number = pdf.getTrailer().getKey("/Size").getIntValueAsInt();
-    const std::string root = pdf.getTrailer().getKey("/Root").unparse();
+    open(pdf, path, password);
+    QPDFObjectHandle trailer = pdf.getTrailer();
+    const int number = trailer.getKey("/Size").getIntValueAsInt();
+    std::string entries = " /Root " + trailer.getKey("/Root").unparse();
+    QPDFObjectHandle info = QPDFObjectHandle::parse(infoDictionary.toStdString());
+    int r = 0, p = 0, v = 0;
+    QPDF::encryption_method_e stream, string, file;
+    if (pdf.isEncrypted(r, p, v, stream, string, file)) {
+        if (v >= 4) {
+            throw std::runtime_error("only RC4 is written here");
+        }
+        const std::string key =
+            QPDF::compute_data_key(pdf.getEncryptionKey(), number, generation, false, v, r);
+        const auto rc4 = QPDFCryptoProvider::getImpl();
+        for (auto& [name, value] : info.getDictAsMap()) {
+            const std::string plain = value.getStringValue();
+            std::string text(plain.size(), '\0');
+            rc4->RC4_init(reinterpret_cast<const unsigned char*>(key.data()), int(key.size()));
+            rc4->RC4_process(reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
+                             reinterpret_cast<unsigned char*>(text.data()));
+            rc4->RC4_finalize();
+            info.replaceKey(name, QPDFObjectHandle::newString(text));
+        }
+        entries += " /Encrypt " + trailer.getKey("/Encrypt").unparse() + " /ID " +
+                   trailer.getKey("/ID").unparse();
+    }
+    const QByteArray gen = QByteArray::number(generation);
     const QByteArray old = readBytes(path);
     QByteArray tail = "\n";
     const qsizetype objectAt = old.size() + tail.size();
-    tail += QByteArray::number(number) + " 0 obj\n" + infoDictionary + "\nendobj\n";
+    tail += QByteArray::number(number) + " " + gen + " obj\n" +
+            QByteArray::fromStdString(info.unparse()) + "\nendobj\n";
     const qsizetype xref = old.size() + tail.size();
     tail += "xref\n" + QByteArray::number(number) + " 1\n" +
-            QByteArray::number(objectAt).rightJustified(10, '0') + " 00000 n \ntrailer\n<< /Size " +
-            QByteArray::number(number + 1) + " /Root " + QByteArray::fromStdString(root) +
-            " /Info " + QByteArray::number(number) + " 0 R /Prev " +
+            QByteArray::number(objectAt).rightJustified(10, '0') + " " +
+            gen.rightJustified(5, '0') + " n \ntrailer\n<< /Size " +
+            QByteArray::number(number + 1) + QByteArray::fromStdString(entries) + " /Info " +
+            QByteArray::number(number) + " " + gen + " R /Prev " +
             QByteArray::number(lastStartxref(old)) + " >>\nstartxref\n" + QByteArray::number(xref) +
             "\n%%EOF\n";
     writeBytes(path, tail, QIODevice::Append);

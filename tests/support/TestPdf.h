@@ -66,8 +66,10 @@ bool writeRaw(const QString& path, const QList<QByteArray>& objects,
               const QByteArray& trailerEntries);
 
 // Appends an incremental update whose new /Info dictionary is `infoDictionary` (PDF syntax);
-// the earlier /Info stays in the file's bytes, unreferenced.
-void appendInfoRevision(const QString& path, const QByteArray& infoDictionary);
+// the earlier /Info stays in the file's bytes, unreferenced. In an RC4-encrypted file (opened
+// with `password`) its strings are encrypted with the key of the object's `generation`.
+void appendInfoRevision(const QString& path, const QByteArray& infoDictionary,
+                        const QString& password = {}, int generation = 0);
 
 // Points startxref at a wrong offset; libqpdf can still repair such a file.
 void breakStartxref(const QString& path);

@@ -19,7 +19,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,18 +61,11 @@ bool inFaultyFolder(int fd) {
 }
 
 bool named(const std::string& path) {
-    const char* list = std::getenv("SHIM_KILL_IN");
-    if (!list || path.empty()) {
-        return false;
-    }
-    const std::string all = list;
-    for (size_t begin = 0; begin <= all.size();) {
-        const size_t end = std::min(all.find(':', begin), all.size());
-        const std::string one = all.substr(begin, end - begin);
-        if (!one.empty() && (path == one || path.rfind(one + "/", 0) == 0)) {
+    std::string list = std::getenv("SHIM_KILL_IN") ? std::getenv("SHIM_KILL_IN") : "";
+    for (char* one = std::strtok(list.data(), ":"); one; one = std::strtok(nullptr, ":")) {
+        if (path == one || path.rfind(std::string(one) + "/", 0) == 0) {
             return true;
         }
-        begin = end + 1;
     }
     return false;
 }
@@ -81,19 +73,13 @@ bool named(const std::string& path) {
 // Counts a change of `path` and ends the process at the chosen one, before it is made.
 void killPoint(const std::string& path) {
     static long counted = 0;
-    if (!named(path)) {
+    if (!std::getenv("SHIM_KILL_AT") || !named(path)) {
         return;
     }
     if (++counted == std::atol(std::getenv("SHIM_KILL_AT"))) {
         ::kill(::getpid(), SIGKILL);
     }
     record("change " + path);
-}
-
-void killPoint(int fd) {
-    if (std::getenv("SHIM_KILL_AT")) {
-        killPoint(pathOf(fd));
-    }
 }
 
 __attribute__((constructor)) void loaded() {
@@ -103,7 +89,7 @@ __attribute__((constructor)) void loaded() {
 // How many of `size` bytes a write into `fd` really stores; the first write into the faulty
 // folder may never return.
 size_t faultySize(int fd, size_t size) {
-    killPoint(fd);
+    killPoint(std::getenv("SHIM_KILL_AT") ? pathOf(fd) : std::string());
     if (!inFaultyFolder(fd)) {
         return size;
     }
@@ -117,7 +103,7 @@ size_t faultySize(int fd, size_t size) {
 }
 
 int logSync(const char* name, int fd) {
-    killPoint(fd);
+    killPoint(std::getenv("SHIM_KILL_AT") ? pathOf(fd) : std::string());
     record(std::string(name) + " " + pathOf(fd));
     return next<SyncFn>(name)(fd);
 }
@@ -174,28 +160,18 @@ int fdatasync(int fd) {
 }
 
 int unlink(const char* path) {
-    if (std::getenv("SHIM_KILL_AT")) {
-        killPoint(std::string(path));
-    }
+    killPoint(path);
     return next<int (*)(const char*)>("unlink")(path);
 }
 
 int ftruncate(int fd, off_t size) {
-    killPoint(fd);
+    killPoint(std::getenv("SHIM_KILL_AT") ? pathOf(fd) : std::string());
     return next<int (*)(int, off_t)>("ftruncate")(fd, size);
 }
 
-int ftruncate64(int fd, off_t size) {
-    return ftruncate(fd, size);
-}
-
 int fallocate(int fd, int mode, off_t at, off_t size) {
-    killPoint(fd);
+    killPoint(std::getenv("SHIM_KILL_AT") ? pathOf(fd) : std::string());
     return next<int (*)(int, int, off_t, off_t)>("fallocate")(fd, mode, at, size);
-}
-
-int fallocate64(int fd, int mode, off_t at, off_t size) {
-    return fallocate(fd, mode, at, size);
 }
 
 int rename(const char* from, const char* to) {

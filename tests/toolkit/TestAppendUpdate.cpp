@@ -162,6 +162,7 @@ class TestAppendUpdate : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
+    rlim_t addressSpace_ = kAddressSpace;
 
     QString path(const QString& name) const { return dir_.filePath(name); }
 
@@ -181,8 +182,8 @@ class TestAppendUpdate : public QObject {
         process.setProcessEnvironment(env);
         // The append path's memory follows the bytes: far below what one entry per declared
         // object, or per revision squared, would take.
-        process.setChildProcessModifier([] {
-            const rlimit limit{kAddressSpace, kAddressSpace};
+        process.setChildProcessModifier([space = addressSpace_] {
+            const rlimit limit{space, space};
             ::setrlimit(RLIMIT_AS, &limit);
         });
         QStringList args = {"A=" + in};
@@ -369,8 +370,9 @@ private slots:
         f.revision("/Root 1 0 R /Info 4 0 R", -1, 6);
         QTest::newRow("/Info twice in an object stream") << f.bytes << false << QList<QByteArray>{};
 
-        // A cross-reference stream declaring 50 million entries that take no bytes, and 40,000
-        // revisions: memory and time follow the bytes (every run has an address-space limit).
+        // A cross-reference stream declaring 50 million entries that take no bytes, and 99,999
+        // revisions: memory and time follow the bytes (every run has an address-space limit,
+        // the large file 64 MB and four times its size).
         f = {};
         f.pages();
         f.object(4, info);
@@ -380,12 +382,12 @@ private slots:
         QTest::newRow("declared but absent entries") << f.bytes << false << QList<QByteArray>{};
         f = {};
         f.pages();
-        for (int i = 0; i < 40000; ++i) {
+        for (int i = 0; i < 99999; ++i) {
             f.object(
                 4, "<< /Title (Revision " + QByteArray::number(i) + ") /Subject (Kept subject) >>");
             f.revision("/Root 1 0 R /Info 4 0 R");
         }
-        QTest::newRow("40,000 revisions") << f.bytes << true << QList<QByteArray>{"Revision"};
+        QTest::newRow("99,999 revisions") << f.bytes << true << QList<QByteArray>{"Revision"};
 
         // No /Info: the new one takes no live object's number.
         f = {};
@@ -400,7 +402,11 @@ private slots:
         QFETCH(QList<QByteArray>, old);
         const QString in = path("in.pdf"), out = path("out.pdf");
         TestPdf::writeBytes(in, bytes);
-        QCOMPARE(update(in, out), 0);
+        addressSpace_ = bytes.size() > (1 << 20) ? (rlim_t(64) << 20) + 4 * rlim_t(bytes.size())
+                                                 : kAddressSpace;
+        const int status = update(in, out);
+        addressSpace_ = kAddressSpace;
+        QCOMPARE(status, 0);
         const QByteArray written = TestPdf::readBytes(out);
         QCOMPARE(appendedTo(bytes, written), appended);
         QCOMPARE(reachable(out), reachable(in));
@@ -425,25 +431,32 @@ private slots:
         QTest::addColumn<QByteArray>("to");
         QTest::addColumn<bool>("blanked");  // the range told as blanked
         QTest::addColumn<int>("replaced");  // an object told as replaced besides /Info
+        QTest::addColumn<int>("relisted");  // an object appended again unchanged, untold
         QTest::addColumn<bool>("damaged");
         QTest::newRow("sound") << QByteArray("(Ancient title)") << QByteArray(15, ' ') << true << 0
-                               << false;
+                               << 0 << false;
         QTest::newRow("a live byte")
-            << QByteArray("612") << QByteArray("613") << false << 0 << true;
+            << QByteArray("612") << QByteArray("613") << false << 0 << 0 << true;
         QTest::newRow("a live object blanked")
-            << QByteArray("/Type /Page ") << QByteArray(12, ' ') << true << 0 << true;
+            << QByteArray("/Type /Page ") << QByteArray(12, ' ') << true << 0 << 0 << true;
         QTest::newRow("a live object replaced")
-            << QByteArray() << QByteArray() << false << 3 << true;
+            << QByteArray() << QByteArray() << false << 3 << 0 << true;
+        QTest::newRow("a live object elsewhere")
+            << QByteArray() << QByteArray() << false << 0 << 2 << true;
     }
     void checkFindsDamage() {
         QFETCH(QByteArray, from);
         QFETCH(QByteArray, to);
         QFETCH(bool, blanked);
         QFETCH(int, replaced);
+        QFETCH(int, relisted);
         RawPdf f;
         f.pages();
         f.object(4, "<< /Title (Ancient title) >>");
         const QByteArray in = f.revision("/Root 1 0 R /Info 4 0 R") ? f.bytes : QByteArray();
+        if (relisted) {
+            f.object(relisted, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+        }
         f.object(4, "<< /Title (Fresh title) >>");
         f.revision("/Root 1 0 R /Info 4 0 R");
         const qsizetype at = f.bytes.indexOf(from);
@@ -588,25 +601,30 @@ private slots:
         QTest::addColumn<QStringList>("encryption");
         QTest::addColumn<bool>("objectStreams");
         QTest::addColumn<QString>("user");
+        QTest::addColumn<int>("infoGeneration");  // of an /Info appended before the updates
         const QStringList aes256 = {"256", "--"};
-        QTest::newRow("RC4-40") << QStringList{"40", "--"} << false << "user";
-        QTest::newRow("RC4-40, object streams") << QStringList{"40", "--"} << true << "user";
-        QTest::newRow("RC4-128, no user password")
-            << QStringList{"128", "--use-aes=n", "--"} << false << "";
-        QTest::newRow("RC4-128, object streams")
-            << QStringList{"128", "--use-aes=n", "--"} << true << "user";
+        const QStringList rc4 = {"128", "--use-aes=n", "--"};
+        QTest::newRow("RC4-40") << QStringList{"40", "--"} << false << "user" << -1;
+        QTest::newRow("RC4-40, object streams") << QStringList{"40", "--"} << true << "user" << -1;
+        QTest::newRow("RC4-128, no user password") << rc4 << false << "" << -1;
+        QTest::newRow("RC4-128, object streams") << rc4 << true << "user" << -1;
+        // An object's key depends on its generation too.
+        QTest::newRow("RC4-128, /Info of generation 3") << rc4 << false << "user" << 3;
         QTest::newRow("AES-128, object streams")
-            << QStringList{"128", "--use-aes=y", "--"} << true << "user";
+            << QStringList{"128", "--use-aes=y", "--"} << true << "user" << -1;
         QTest::newRow("AES-128, metadata in clear")
-            << QStringList{"128", "--use-aes=y", "--cleartext-metadata", "--"} << false << "user";
-        QTest::newRow("AES-256 R5") << QStringList{"256", "--force-R5", "--"} << false << "user";
-        QTest::newRow("AES-256 R6") << aes256 << false << "user";
-        QTest::newRow("AES-256 R6, object streams") << aes256 << true << "user";
+            << QStringList{"128", "--use-aes=y", "--cleartext-metadata", "--"} << false << "user"
+            << -1;
+        QTest::newRow("AES-256 R5")
+            << QStringList{"256", "--force-R5", "--"} << false << "user" << -1;
+        QTest::newRow("AES-256 R6") << aes256 << false << "user" << -1;
+        QTest::newRow("AES-256 R6, object streams") << aes256 << true << "user" << -1;
     }
     void encryptedFilesAppended() {
         QFETCH(QStringList, encryption);
         QFETCH(bool, objectStreams);
         QFETCH(QString, user);
+        QFETCH(int, infoGeneration);
         TestPdf::Recipe r = recipe();
         r.xmp = xmpPacket("Ancient title", "Ancient author", 200);
         QVERIFY(TestPdf::write(path("plain.pdf"), r));
@@ -619,6 +637,11 @@ private slots:
                 encryption + QStringList{path("plain.pdf"), in},
             &status);
         QCOMPARE(status, 0);
+        if (infoGeneration >= 0) {
+            TestPdf::appendInfoRevision(
+                in, "<< /Title (Ancient title) /Author (Ancient author) /Subject (Kept subject) >>",
+                user, infoGeneration);
+        }
 
         // An earlier revision of our own, over which the owner's password makes the next.
         const QString middle = path("middle.pdf");

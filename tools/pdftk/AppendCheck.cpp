@@ -6,6 +6,7 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
+#include <qpdf/QUtil.hh>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -57,7 +58,7 @@ AppendCheck::AppendCheck(const std::string& path, const std::string& password)
 }
 
 AppendCheck::~AppendCheck() {
-    input_.reset();
+    input_.pdf.reset();
     output_.reset();
     if (data_) {
         ::munmap(const_cast<char*>(data_), size_t(size_));
@@ -101,17 +102,35 @@ std::optional<std::string> AppendCheck::changedBytes(const char* in, long long s
     return std::nullopt;
 }
 
+AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
+                                          const std::string& password, const std::string& key) {
+    Input input;
+    if (key.empty()) {
+        input.pdf = PdfInput::openBytes(data, size_t(end), password, "the input");
+    } else {
+        input.pdf = std::make_unique<QPDF>();
+        input.pdf->setSuppressWarnings(true);
+        input.pdf->setPasswordIsHexKey(true);
+        input.pdf->processMemoryFile("the input", data, size_t(end),
+                                     QUtil::hex_encode(key).c_str());
+    }
+    input.table = input.pdf->getXRefTable();
+    input.pdf->getRoot();
+    return input;
+}
+
 std::optional<std::string> AppendCheck::problem(const char* data, long long size,
-                                                const Change& change, bool everyObject) {
+                                                const Change& change, bool everyObject,
+                                                Input* given) {
     if (auto bytes = changedBytes(data, size, change)) {
         return bytes;
     }
     try {
-        input_ = PdfInput::openBytes(data, size_t(change.end > 0 ? change.end : size), password_,
-                                     "the input");
-        QPDF& input = *input_;
+        input_ = given ? std::move(*given)
+                       : readInput(data, change.end > 0 ? change.end : size, password_);
+        QPDF& input = *input_.pdf;
         QPDF& output = *output_;
-        const std::map<QPDFObjGen, QPDFXRefEntry> before = input.getXRefTable();
+        const std::map<QPDFObjGen, QPDFXRefEntry>& before = input_.table;
         const std::map<QPDFObjGen, QPDFXRefEntry> after = output.getXRefTable();
 
         // The output's newest cross-reference data is the input's as libqpdf reads it, but for

@@ -3,6 +3,7 @@
 
 #include <qpdf/QPDF.hh>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -41,12 +42,24 @@ public:
     // problem() tells.
     QPDF& output() { return *output_; }
 
+    // The input as libqpdf reads it up to `end`, with its cross-reference table: what the
+    // output is compared with. Independent of the output, so it may be read beside it.
+    struct Input {
+        std::unique_ptr<QPDF> pdf;
+        std::map<QPDFObjGen, QPDFXRefEntry> table;
+    };
+    // `key`, when given, is the document's key, which spares libqpdf the password's hashing
+    // (AES-256 hashes for milliseconds).
+    static Input readInput(const char* data, long long end, const std::string& password,
+                           const std::string& key = {});
+
     // What is wrong with the output for the input `data`, or nullopt when nothing is.
     // `everyObject` compares every object, not only those next to a blanked range. An encrypted
     // input is read with the password; there the catalog may be replaced, when only its
-    // /Metadata changes (the packet's object took a new generation).
+    // /Metadata changes (the packet's object took a new generation). `input`, when given, is
+    // readInput()'s for `data` and change.end, and is kept here.
     std::optional<std::string> problem(const char* data, long long size, const Change& change,
-                                       bool everyObject = false);
+                                       bool everyObject = false, Input* input = nullptr);
     // The same in one call.
     static std::optional<std::string> problem(const char* data, long long size,
                                               const std::string& path, const Change& change,
@@ -61,5 +74,5 @@ private:
     const char* data_ = nullptr;  // the output, mapped
     long long size_ = 0;
     std::unique_ptr<QPDF> output_;
-    std::unique_ptr<QPDF> input_;
+    Input input_;
 };

@@ -75,13 +75,27 @@ void writeAt(int fd, const char* data, size_t size, long long at, const std::str
 }  // namespace
 
 bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile::Field>& fields,
-                            const std::string& target) const {
+                            const std::string& target) {
+    // The input's reading ends before this returns, whatever happens: the process may end
+    // right after, and it reads the mapped input.
+    struct Joined {
+        std::future<AppendCheck::Input>& input;
+        ~Joined() {
+            if (input.valid()) {
+                input.wait();
+            }
+        }
+    } joined{input_};
     try {
         // One reading of the output for both checks; never freed, as the process ends soon.
         AppendCheck& check = *new AppendCheck(path, password_);
         InfoUpdate::verify(check.output(), fields, claimedPages_, cipher_ != nullptr, target,
                            writtenPacket_);
-        return !check.problem(data_, size_, change_);
+        if (!input_.valid()) {
+            return !check.problem(data_, size_, change_);
+        }
+        AppendCheck::Input input = input_.get();
+        return !check.problem(data_, size_, change_, false, &input);
     } catch (const std::exception&) {
         return false;
     }
@@ -403,6 +417,9 @@ void AppendUpdate::free(QPDFObjGen object, long long offset) {
 }
 
 AppendUpdate::~AppendUpdate() {
+    if (input_.valid()) {
+        input_.wait();
+    }
     if (data_) {
         ::munmap(const_cast<char*>(data_), size_t(size_));
     }
@@ -749,6 +766,7 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
         }
         whole += appended;
         writeAt(out, whole.data(), whole.size(), 0, target);
+        readInputBeside();
         return;
     }
 
@@ -780,6 +798,16 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
         writeAt(out, writtenPacket_->data(), writtenPacket_->size(), inPlace.first, target);
     }
     writeAt(out, appended.data(), appended.size(), size_, target);
+    readInputBeside();
+}
+
+void AppendUpdate::readInputBeside() {
+    try {
+        input_ = std::async(std::launch::async, &AppendCheck::readInput, data_, chain_->end(),
+                            password_, cipher_ ? cipher_->key() : std::string());
+    } catch (const std::system_error&) {
+        // No thread to be had: AppendCheck reads the input itself.
+    }
 }
 
 void AppendUpdate::copyRange(int out, long long from, long long to,

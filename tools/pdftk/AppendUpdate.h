@@ -10,6 +10,7 @@
 
 #include <qpdf/QPDF.hh>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,7 +43,7 @@ public:
     // Whether libqpdf reads the written file back whole, without repairs, with the fields, and
     // AppendCheck finds nothing wrong; a file that fails here is rewritten whole instead.
     bool verified(const std::string& path, const std::vector<InfoFile::Field>& fields,
-                  const std::string& target) const;
+                  const std::string& target);
     // What write() changed, for checking the output again (fuzzing).
     const AppendCheck::Change& change() const { return change_; }
     const char* input() const { return data_; }
@@ -81,6 +82,8 @@ private:
     // the cross-reference section.
     std::string tail(const std::vector<std::pair<int, std::string>>& objects, QPDFObjectHandle info,
                      long long at);
+    // Begins input_, for verified().
+    void readInputBeside();
     // Copies the input's bytes [from, to) to the same place in `out`.
     void copyRange(int out, long long from, long long to, const std::string& target) const;
     // The contents of every string of the object at `from`: "`object` G obj ... endobj" in the
@@ -99,6 +102,9 @@ private:
     int fresh() { return nextObject_++; }
     // Objects of an object stream copied under a fresh number: their entries there.
     std::map<int, XrefChain::Entry> moved_;
+    // libqpdf's reading of the input for AppendCheck, begun once the output is written: on a
+    // second core it takes no time of its own.
+    std::future<AppendCheck::Input> input_;
     int fd_ = -1;
     const char* data_ = nullptr;
     long long size_ = 0;

@@ -28,6 +28,9 @@ public:
     std::string encryptedStream(const std::string& data, QPDFObjectHandle dict,
                                 QPDFObjGen og) const;
 
+    // The document's key, as libqpdf computed it from the password.
+    const std::string& key() const { return key_; }
+
 private:
     enum class Method { None, Rc4, Aes };
 
