@@ -289,17 +289,23 @@ private slots:
     }
 
     // One call at a time: the bar shows the share begun and the hourglass stays wherever the
-    // pointer goes, both reset after the closing box; the info file keeps the last file's text.
+    // pointer goes, both reset after the closing box; a second run or leaving the window is
+    // refused meanwhile; the info file keeps the last file's text.
     void progressPointerAndInfoFileOfARun() {
         SaveSetting("Jobs", "1");
         wrapToolkit(QStringLiteral("sleep 0.2"));  // long enough to be watched
-        listAndNext({makePdf("first.pdf"), makePdf("second.pdf")});
+        const QString second = makePdf("second.pdf");
+        listAndNext({makePdf("first.pdf"), second});
         option(1)->click();
         QList<int> values;
         QList<Qt::CursorShape> shapes;
         QTimer watch;
         bool onButton = false;
         connect(&watch, &QTimer::timeout, this, [&] {
+            if (values.isEmpty()) {
+                f2()->PushButton4_Click();
+                f2()->PushButton3_Click();
+            }
             values << bar()->value();
             // The pointer wanders over a button and the window: the hourglass stays.
             onButton = !onButton;
@@ -321,32 +327,12 @@ private slots:
         QCOMPARE(done[0].icon, QMessageBox::NoIcon);
         QCOMPARE(bar()->value(), 0);
         QCOMPARE(f2()->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(f2()->isVisible() && !form->isVisible() && !f2()->running());
+        QCOMPARE(TestPdf::readInfo(second).value("Title"), QStringLiteral("second"));
         QFile info(InfoFilePath());
         QVERIFY(info.open(QIODevice::ReadOnly));
         QCOMPARE(info.readAll(),
                  QByteArray("InfoBegin\r\nInfoKey: Title\r\nInfoValue: second\r\n\r\n"));
-    }
-
-    void pressesDuringARunDoNothing() {
-        const QString a = makePdf("a.pdf");
-        const QString b = makePdf("b.pdf");
-        listAndNext({a, b});
-        QTest::keyClicks(text(2), "Once");
-        bool pressed = false;
-        QTimer::singleShot(0, this, [&] {
-            pressed = true;
-            QTest::mouseClick(f2()->findChild<QPushButton*>("PushButton4"), Qt::LeftButton);
-            QTest::mouseClick(f2()->findChild<QPushButton*>("PushButton3"), Qt::LeftButton);
-            f2()->PushButton4_Click();
-            f2()->PushButton3_Click();
-        });
-        start();
-        QVERIFY(pressed);
-        QCOMPARE(dialogs->shown().size(), 1);  // one run, one "Done."
-        QVERIFY(f2()->isVisible());
-        QVERIFY(!form->isVisible());
-        QVERIFY(!f2()->running());
-        QCOMPARE(TestPdf::readInfo(b).value("Author"), QStringLiteral("Once"));
     }
 
     // Fault injection on the second file: the toolkit dies half-way, after writing part of
@@ -390,14 +376,21 @@ private slots:
         QCOMPARE(TestPdf::entries(work->path()).size(), 3);
     }
 
-    // The info file cannot be written after the first file (a folder now stands in its
-    // place): the later files are skipped after the report, never given the first's title.
+    // The info file cannot be written once a file is done (a folder now stands in its
+    // place): a file begun after it is skipped after the report, never given another's title.
+    // With two calls at once the third file is begun after one of the first two ends.
+    void unwrittenInfoFileSkipsTheFile_data() {
+        QTest::addColumn<int>("jobs");
+        QTest::newRow("one call at a time") << 1;
+        QTest::newRow("two at once") << 2;
+    }
     void unwrittenInfoFileSkipsTheFile() {
-        SaveSetting("Jobs", "1");  // with more, b would take its own info file
-        const QString a = makePdf("a.pdf");
-        const QString b = makePdf("b.pdf");
+        QFETCH(int, jobs);
+        SaveSetting("Jobs", QString::number(jobs));
+        const QStringList files = {makePdf("a.pdf"), makePdf("b.pdf"), makePdf("c.pdf")};
+        const QString last = files[jobs];
         wrapToolkit({}, QStringLiteral("rm -f \"$info\"; mkdir \"$info\""));
-        listAndNext({a, b});
+        listAndNext(files.mid(0, jobs + 1));
         option(1)->click();
         start();
         const auto reports = shownBeforeClosing();
@@ -408,10 +401,12 @@ private slots:
                      .match(reports[0].text)
                      .hasMatch(),
                  qPrintable(reports[0].text));
-        QCOMPARE(TestPdf::readInfo(a).value("Title"), QStringLiteral("a"));
-        QCOMPARE(TestPdf::readInfo(b), kOriginal);
-        QVERIFY(
-            notChanged().value(b).startsWith(QLatin1String("the info file could not be written")));
+        for (int i = 0; i < jobs; ++i) {
+            QCOMPARE(TestPdf::readInfo(files[i]).value("Title"), QString(QChar('a' + i)));
+        }
+        QCOMPARE(TestPdf::readInfo(last), kOriginal);
+        QVERIFY(notChanged().value(last).startsWith(
+            QLatin1String("the info file could not be written")));
     }
 
     // Files beside the listed ones, whatever their names (a stale side file's among them),
@@ -651,7 +646,7 @@ private slots:
         cli(R"(exec "$0" import -)", imported);
         const QByteArray shown = cli(R"sh(exec "$0" show "$1/$(printf 'bad\377.pdf')")sh");
         QVERIFY2(shown.contains("Title: T" + names[0].toHex() +
-                                "\n  Subject: Old subject\n  Author: " + names[0].toHex()),
+                                "\n  Subject: Subject before\n  Author: " + names[0].toHex()),
                  shown.constData());
     }
 
@@ -710,7 +705,8 @@ private slots:
             QStringLiteral("ls -A \"$(dirname \"$out\")\" | grep -c '^[.]quillset-' >> '%1'; "
                            "sleep 0.05")
                 .arg(work->filePath("starts")));
-        listAndNext(files + QStringList{files.last()});  // the same file twice in a row
+        // The same file twice in a row, where both calls would begin at once.
+        listAndNext(QStringList{files.first()} + files);
         QTest::keyClicks(text(3), "together");
         QList<int> values;
         QTimer watch;

@@ -15,6 +15,8 @@
 #include <csignal>
 #include <qpdf/QPDF.hh>
 
+#include <csignal>
+
 namespace {
 
 const QMap<QString, QString>& kOriginal = TestPdf::kEveryField;

@@ -432,17 +432,20 @@ private slots:
         QTest::addColumn<bool>("blanked");  // the range told as blanked
         QTest::addColumn<int>("replaced");  // an object told as replaced besides /Info
         QTest::addColumn<int>("relisted");  // an object appended again unchanged, untold
+        QTest::addColumn<int>("freed");     // an object told as freed
         QTest::addColumn<bool>("damaged");
         QTest::newRow("sound") << QByteArray("(Ancient title)") << QByteArray(15, ' ') << true << 0
-                               << 0 << false;
+                               << 0 << 0 << false;
         QTest::newRow("a live byte")
-            << QByteArray("612") << QByteArray("613") << false << 0 << 0 << true;
+            << QByteArray("612") << QByteArray("613") << false << 0 << 0 << 0 << true;
         QTest::newRow("a live object blanked")
-            << QByteArray("/Type /Page ") << QByteArray(12, ' ') << true << 0 << 0 << true;
+            << QByteArray("/Type /Page ") << QByteArray(12, ' ') << true << 0 << 0 << 0 << true;
         QTest::newRow("a live object replaced")
-            << QByteArray() << QByteArray() << false << 3 << 0 << true;
+            << QByteArray() << QByteArray() << false << 3 << 0 << 0 << true;
         QTest::newRow("a live object elsewhere")
-            << QByteArray() << QByteArray() << false << 0 << 2 << true;
+            << QByteArray() << QByteArray() << false << 0 << 2 << 0 << true;
+        QTest::newRow("an object freed still listed")
+            << QByteArray() << QByteArray() << false << 0 << 0 << 3 << true;
     }
     void checkFindsDamage() {
         QFETCH(QByteArray, from);
@@ -450,6 +453,7 @@ private slots:
         QFETCH(bool, blanked);
         QFETCH(int, replaced);
         QFETCH(int, relisted);
+        QFETCH(int, freed);
         RawPdf f;
         f.pages();
         f.object(4, "<< /Title (Ancient title) >>");
@@ -462,7 +466,7 @@ private slots:
         const qsizetype at = f.bytes.indexOf(from);
         f.bytes.replace(at, to.size(), to);
         TestPdf::writeBytes(path("out.pdf"), f.bytes);
-        AppendCheck::Change change{{}, {}, {4, replaced}};
+        AppendCheck::Change change{{}, {}, {4, replaced}, {freed}};
         if (blanked) {
             change.blanks = {{at, at + to.size()}};
         }

@@ -148,7 +148,12 @@ void SafeOutput::takeIdentityFrom(const std::string& input) {
 
 SafeOutput::SafeOutput(const std::string& target, mode_t mode) : target_(target), mode_(mode) {
     requireRegularOrAbsent(target);
-    std::string pattern = folderOf(target) + "/.pdftk-XXXXXX";
+    // Beside a hidden output (a program's reserved side file) the temporary file takes its
+    // name as a prefix: whoever removes what that program left finds it too.
+    const std::string name = target.substr(target.rfind('/') + 1);
+    std::string pattern = folderOf(target) + "/" +
+                          (name.size() > 1 && name[0] == '.' && name.size() < 200 ? name : "") +
+                          ".pdftk-XXXXXX";
     if (pattern.size() >= sizeof pendingTemp) {
         throw ToolkitError("cannot write " + target + ": path too long");
     }
