@@ -42,6 +42,20 @@ long long numbersBefore(const char* data, long long p, long long fields[2]) {
     return starts && fields[0] <= 0x7fffffff && fields[1] <= 0xffff ? p + 1 : -1;
 }
 
+// Calls `found` with the offset of each occurrence of `word` in the bytes, front to back.
+template <typename Found>
+void eachHit(const char* data, long long size, const char* word, Found found) {
+    const size_t n = std::strlen(word);
+    for (const char* at = data; at < data + size;) {
+        const char* hit = static_cast<const char*>(::memmem(at, size_t(data + size - at), word, n));
+        if (!hit) {
+            return;
+        }
+        at = hit + n;
+        found(hit - data);
+    }
+}
+
 }  // namespace
 
 FileScan::FileScan(const XrefChain& chain) : data_(chain.data()), size_(chain.size()) {
@@ -57,24 +71,18 @@ FileScan::FileScan(const XrefChain& chain) : data_(chain.data()), size_(chain.si
         }
     }
     // "obj" ends a header when digits, a blank, digits and a blank come before it.
-    for (const char* at = data_; at < data_ + size_;) {
-        const char* hit =
-            static_cast<const char*>(::memmem(at, size_t(data_ + size_ - at), "obj", 3));
-        if (!hit) {
-            break;
-        }
-        at = hit + 3;
-        const long long end = hit - data_ + 3;
+    eachHit(data_, size_, "obj", [&](long long hit) {
+        const long long end = hit + 3;
         if (end < size_ && !isSpace(data_[end]) && !isDelimiter(data_[end])) {
-            continue;
+            return;
         }
         long long fields[2];
-        const long long start = numbersBefore(data_, hit - data_ - 1, fields);
+        const long long start = numbersBefore(data_, hit - 1, fields);
         if (start >= 0) {
             headers_.push_back({start, int(fields[0]), int(fields[1])});
             starts_.push_back(start);
         }
-    }
+    });
     findKeyword("xref", true);
     findKeyword("startxref", false);
     findKeyword("trailer", true, &trailers_);
@@ -83,22 +91,15 @@ FileScan::FileScan(const XrefChain& chain) : data_(chain.data()), size_(chain.si
 }
 
 void FileScan::findKeyword(const char* word, bool atBlank, std::vector<long long>* into) {
-    const size_t n = std::strlen(word);
-    for (const char* at = data_; at < data_ + size_;) {
-        const char* hit =
-            static_cast<const char*>(::memmem(at, size_t(data_ + size_ - at), word, n));
-        if (!hit) {
+    eachHit(data_, size_, word, [&](long long hit) {
+        if (atBlank && hit > 0 && !isSpace(data_[hit - 1])) {
             return;
         }
-        at = hit + n;
-        if (atBlank && hit > data_ && !isSpace(hit[-1])) {
-            continue;
-        }
-        starts_.push_back(hit - data_);
+        starts_.push_back(hit);
         if (into) {
-            into->push_back(hit - data_);
+            into->push_back(hit);
         }
-    }
+    });
 }
 
 long long FileScan::next(long long offset) const {
@@ -108,28 +109,20 @@ long long FileScan::next(long long offset) const {
 
 std::vector<FileScan::Header> FileScan::holding(const char* word) const {
     std::vector<Header> found;
-    const size_t n = std::strlen(word);
-    for (const char* at = data_; at < data_ + size_;) {
-        const char* hit =
-            static_cast<const char*>(::memmem(at, size_t(data_ + size_ - at), word, n));
-        if (!hit) {
-            break;
-        }
-        at = hit + n;
-        const long long p = hit - data_;
+    const long long n = static_cast<long long>(std::strlen(word));
+    eachHit(data_, size_, word, [&](long long p) {
         // Headers lie in the order found, and no start lies inside an object's bytes.
         auto h =
             std::upper_bound(headers_.begin(), headers_.end(), p,
                              [](long long offset, const Header& x) { return offset < x.offset; });
         if (h == headers_.begin()) {
-            continue;
+            return;
         }
         --h;
-        if (p + static_cast<long long>(n) <= next(h->offset) &&
-            (found.empty() || found.back().offset != h->offset)) {
+        if (p + n <= next(h->offset) && (found.empty() || found.back().offset != h->offset)) {
             found.push_back(*h);
         }
-    }
+    });
     return found;
 }
 
