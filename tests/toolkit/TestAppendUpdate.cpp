@@ -475,6 +475,37 @@ private slots:
             "damaged");
     }
 
+    // The written file is read with the document's key, not the password again: the check holds
+    // that the password gives that key there too (an /ID changed would not).
+    void checkHoldsEncryption() {
+        QVERIFY(TestPdf::write(path("plain.pdf"), recipe()));
+        const QString in = path("in.pdf"), out = path("out.pdf");
+        runQpdf({"--allow-weak-crypto", "--encrypt", "user", "owner", "128", "--use-aes=n", "--",
+                 path("plain.pdf"), in});
+        QFile::remove(out);
+        QVERIFY(QFile::copy(in, out));
+        TestPdf::appendInfoRevision(out, "<< /Title (Fresh title) >>", "user", 0);
+        const QByteArray input = TestPdf::readBytes(in);
+        QByteArray written = TestPdf::readBytes(out);
+        QPDF pdf;
+        pdf.processFile(in.toLocal8Bit().constData(), "user");
+        const AppendCheck::Change change{
+            {}, {}, {pdf.getTrailer().getKey("/Size").getIntValueAsInt()}, {}, {}, input.size()};
+        std::string otherKey = pdf.getEncryptionKey();
+        otherKey[0] = char(otherKey[0] ^ 1);
+        AppendCheck wrongKey(out.toStdString(), "user", otherKey);
+        QVERIFY(wrongKey.problem(input.data(), input.size(), change));
+        for (const bool idKept : {true, false}) {
+            if (!idKept) {
+                const qsizetype at = written.indexOf('<', written.lastIndexOf("/ID")) + 1;
+                written[at] = written[at] == '0' ? '1' : '0';
+                TestPdf::writeBytes(out, written);
+            }
+            AppendCheck check(out.toStdString(), "user", pdf.getEncryptionKey());
+            QCOMPARE(bool(check.problem(input.data(), input.size(), change)), !idKept);
+        }
+    }
+
     // The planner on its own: a dead object is blanked, one inside a live attachment is not.
     void planKeepsLiveBytes() {
         RawPdf f;

@@ -19,13 +19,6 @@
 
 namespace {
 
-bool sameEntry(const QPDFXRefEntry& a, const QPDFXRefEntry& b) {
-    return a.getType() == b.getType() &&
-           (a.getType() == 1 ? a.getOffset() == b.getOffset()
-                             : a.getObjStreamNumber() == b.getObjStreamNumber() &&
-                                   a.getObjStreamIndex() == b.getObjStreamIndex());
-}
-
 std::string raw(QPDFObjectHandle object) {
     if (!object.isStream()) {
         return object.unparseResolved();  // unparse() gives an indirect object as "N G R"
@@ -35,10 +28,20 @@ std::string raw(QPDFObjectHandle object) {
            std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
 }
 
+std::unique_ptr<QPDF> openWithKey(const char* data, size_t size, const char* what,
+                                  const std::string& key) {
+    auto pdf = std::make_unique<QPDF>();
+    pdf->setSuppressWarnings(true);
+    pdf->setPasswordIsHexKey(true);
+    pdf->processMemoryFile(what, data, size, QUtil::hex_encode(key).c_str());
+    return pdf;
+}
+
 }  // namespace
 
-AppendCheck::AppendCheck(const std::string& path, const std::string& password)
-    : password_(password) {
+AppendCheck::AppendCheck(const std::string& path, const std::string& password,
+                         const std::string& key)
+    : password_(password), key_(key) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st;
     if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
@@ -54,7 +57,15 @@ AppendCheck::AppendCheck(const std::string& path, const std::string& password)
     if (!data_) {
         throw ToolkitError("cannot read back " + path);
     }
-    output_ = PdfInput::openBytes(data_, size_t(size_), password, "the file written");
+    const char* what = "the file written";
+    try {
+        output_ = key.empty() ? PdfInput::openBytes(data_, size_t(size_), password, what)
+                              : openWithKey(data_, size_t(size_), what, key);
+    } catch (const ToolkitError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ToolkitError(std::string("cannot open the file written: ") + e.what());
+    }
 }
 
 AppendCheck::~AppendCheck() {
@@ -102,20 +113,35 @@ std::optional<std::string> AppendCheck::changedBytes(const char* in, long long s
     return std::nullopt;
 }
 
-AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
-                                          const std::string& password, const std::string& key) {
-    Input input;
-    if (key.empty()) {
-        input.pdf = PdfInput::openBytes(data, size_t(end), password, "the input");
-    } else {
-        input.pdf = std::make_unique<QPDF>();
-        input.pdf->setSuppressWarnings(true);
-        input.pdf->setPasswordIsHexKey(true);
-        input.pdf->processMemoryFile("the input", data, size_t(end),
-                                     QUtil::hex_encode(key).c_str());
+AppendCheck::Table AppendCheck::table(QPDF& pdf) {
+    Table table;
+    const std::map<QPDFObjGen, QPDFXRefEntry> copy = pdf.getXRefTable();
+    table.reserve(copy.size());
+    for (const auto& [og, entry] : copy) {
+        const int type = entry.getType();
+        table.push_back({og, type,
+                         type == 1   ? entry.getOffset()
+                         : type == 2 ? entry.getObjStreamNumber()
+                                     : 0,
+                         type == 2 ? entry.getObjStreamIndex() : 0});
     }
-    input.table = input.pdf->getXRefTable();
-    input.pdf->getRoot();
+    return table;
+}
+
+AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
+                                          const std::string& password) {
+    Input input;
+    input.pdf = PdfInput::openBytes(data, size_t(end), password, "the input");
+    input.table = table(*input.pdf);
+    // What problem() reads first: the /Info and XMP, and the object streams around them.
+    input.pdf->getTrailer().getKey("/Info").isDictionary();
+    input.pdf->getRoot().getKey("/Metadata").isStream();
+    for (const Entry& e : input.table) {
+        if (e.type == 1) {
+            input.byOffset.emplace_back(e.where, e.og);
+        }
+    }
+    std::sort(input.byOffset.begin(), input.byOffset.end());
     return input;
 }
 
@@ -130,8 +156,20 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
                        : readInput(data, change.end > 0 ? change.end : size, password_);
         QPDF& input = *input_.pdf;
         QPDF& output = *output_;
-        const std::map<QPDFObjGen, QPDFXRefEntry>& before = input_.table;
-        const std::map<QPDFObjGen, QPDFXRefEntry> after = output.getXRefTable();
+        const Table& before = input_.table;
+        const Table after = table(output);
+        if (input.isEncrypted()) {
+            // The same /Encrypt and /ID give the same key for the same password: the output
+            // opens as the input does, whatever key read it here.
+            QPDFObjectHandle was = input.getTrailer();
+            QPDFObjectHandle is = output.getTrailer();
+            if (was.getKey("/Encrypt").unparseResolved() !=
+                    is.getKey("/Encrypt").unparseResolved() ||
+                was.getKey("/ID").unparseResolved() != is.getKey("/ID").unparseResolved() ||
+                (!key_.empty() && key_ != input.getEncryptionKey())) {
+                return "the output's encryption differs from the input's";
+            }
+        }
 
         // The output's newest cross-reference data is the input's as libqpdf reads it, but for
         // what the update replaced: the /Info, the XMP, the object streams it wrote again.
@@ -155,29 +193,31 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
         }
         // Both tables in step, in object order.
         std::vector<int> replacedListed;
+        int lastStream = 0;
         auto found = after.begin();
-        for (const auto& [og, entry] : before) {
-            for (; found != after.end() && found->first < og; ++found) {
-                if (!change.replaced.count(found->first.getObj())) {
+        for (const Entry& entry : before) {
+            const QPDFObjGen og = entry.og;
+            for (; found != after.end() && found->og < og; ++found) {
+                if (!change.replaced.count(found->og.getObj())) {
                     return "the output has an object the update did not write";
                 }
             }
-            const bool listed = found != after.end() && found->first == og;
-            if (entry.getType() == 2) {
-                allowed.insert(entry.getObjStreamNumber());
+            const bool listed = found != after.end() && found->og == og;
+            if (entry.type == 2 && entry.where != lastStream) {
+                lastStream = int(entry.where);
+                allowed.insert(lastStream);
             }
             if (change.freed.count(og.getObj())) {
                 if (listed) {
                     return "an object the update freed is still there";
                 }
             } else if (change.moved.count(og.getObj())) {
-                if (!listed || found->second.getType() != 2 ||
-                    !change.replaced.count(found->second.getObjStreamNumber())) {
+                if (!listed || found->type != 2 || !change.replaced.count(int(found->where))) {
                     return "an object moved elsewhere than into a stream the update wrote";
                 }
             } else if (change.replaced.count(og.getObj())) {
                 replacedListed.push_back(og.getObj());
-            } else if (!listed || !sameEntry(entry, found->second)) {
+            } else if (!listed || !(entry == *found)) {
                 return "libqpdf reads the input's objects elsewhere than the update did";
             }
             if (listed) {
@@ -185,7 +225,7 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
             }
         }
         for (; found != after.end(); ++found) {
-            if (!change.replaced.count(found->first.getObj())) {
+            if (!change.replaced.count(found->og.getObj())) {
                 return "the output has an object the update did not write";
             }
         }
@@ -198,16 +238,13 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
         // The live objects to compare: those next to a blanked range, and those in an object
         // stream written again.
         std::set<QPDFObjGen> compared;
-        std::vector<std::pair<long long, QPDFObjGen>> offsets;
-        for (const auto& [og, entry] : before) {
-            if (everyObject || change.moved.count(og.getObj()) ||
-                (entry.getType() == 2 && change.replaced.count(entry.getObjStreamNumber()))) {
-                compared.insert(og);
-            } else if (entry.getType() == 1) {
-                offsets.emplace_back(entry.getOffset(), og);
+        for (const Entry& e : before) {
+            if (everyObject || change.moved.count(e.og.getObj()) ||
+                (e.type == 2 && change.replaced.count(int(e.where)))) {
+                compared.insert(e.og);
             }
         }
-        std::sort(offsets.begin(), offsets.end());
+        const std::vector<std::pair<long long, QPDFObjGen>>& offsets = input_.byOffset;
         for (const auto& [begin, end] : change.blanks) {
             auto it = std::upper_bound(offsets.begin(), offsets.end(),
                                        std::make_pair(begin, QPDFObjGen(0x7fffffff, 0xffff)));

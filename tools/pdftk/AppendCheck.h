@@ -31,9 +31,12 @@ public:
     };
 
     // Maps the output at `path` and has libqpdf read it, with `password` when encrypted: one
-    // reading serves this check and the read-back of the fields (output()). Throws ToolkitError
-    // when the output cannot be read.
-    explicit AppendCheck(const std::string& path, const std::string& password = {});
+    // reading serves this check and the read-back of the fields (output()). Given the document's
+    // `key`, libqpdf reads it with that instead of hashing the password again; problem() then
+    // holds that the password gives that key here too. Throws ToolkitError when the output cannot
+    // be read.
+    explicit AppendCheck(const std::string& path, const std::string& password = {},
+                         const std::string& key = {});
     ~AppendCheck();
     AppendCheck(const AppendCheck&) = delete;
     AppendCheck& operator=(const AppendCheck&) = delete;
@@ -42,16 +45,26 @@ public:
     // problem() tells.
     QPDF& output() { return *output_; }
 
-    // The input as libqpdf reads it up to `end`, with its cross-reference table: what the
-    // output is compared with. Independent of the output, so it may be read beside it.
+    // The input as libqpdf reads it up to its end, with its cross-reference table: what the
+    // output is compared with. Independent of the output, so it may be read beside it, even
+    // before the output is written.
+    struct Entry {
+        QPDFObjGen og;
+        int type = 0;
+        long long where = 0;  // offset, or object stream
+        int index = 0;        // in the object stream
+        bool operator==(const Entry&) const = default;
+    };
+    // A cross-reference table flat, in object order: far quicker to walk than libqpdf's map.
+    using Table = std::vector<Entry>;
+    static Table table(QPDF& pdf);
+
     struct Input {
         std::unique_ptr<QPDF> pdf;
-        std::map<QPDFObjGen, QPDFXRefEntry> table;
+        Table table;
+        std::vector<std::pair<long long, QPDFObjGen>> byOffset;  // objects of their own
     };
-    // `key`, when given, is the document's key, which spares libqpdf the password's hashing
-    // (AES-256 hashes for milliseconds).
-    static Input readInput(const char* data, long long end, const std::string& password,
-                           const std::string& key = {});
+    static Input readInput(const char* data, long long end, const std::string& password);
 
     // What is wrong with the output for the input `data`, or nullopt when nothing is.
     // `everyObject` compares every object, not only those next to a blanked range. An encrypted
@@ -71,6 +84,7 @@ private:
                                             const Change& change) const;
 
     std::string password_;
+    std::string key_;
     const char* data_ = nullptr;  // the output, mapped
     long long size_ = 0;
     std::unique_ptr<QPDF> output_;

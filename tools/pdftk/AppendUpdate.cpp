@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppendUpdate.h"
 
+#include "HugePages.h"
 #include "InfoUpdate.h"
 #include "SafeOutput.h"
 #include "ToolkitError.h"
@@ -78,17 +79,14 @@ bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile:
                             const std::string& target) {
     // The input's reading ends before this returns, whatever happens: the process may end
     // right after, and it reads the mapped input.
-    struct Joined {
-        std::future<AppendCheck::Input>& input;
-        ~Joined() {
-            if (input.valid()) {
-                input.wait();
-            }
-        }
-    } joined{input_};
+    struct Settled {
+        AppendUpdate& update;
+        ~Settled() { update.settle(); }
+    } settled{*this};
     try {
         // One reading of the output for both checks; never freed, as the process ends soon.
-        AppendCheck& check = *new AppendCheck(path, password_);
+        AppendCheck& check =
+            *new AppendCheck(path, password_, cipher_ ? cipher_->key() : std::string());
         InfoUpdate::verify(check.output(), fields, claimedPages_, cipher_ != nullptr, target,
                            writtenPacket_);
         if (!input_.valid()) {
@@ -135,6 +133,7 @@ void AppendUpdate::plan(const std::string& path) {
         throw Unsure("cannot be mapped");
     }
     data_ = static_cast<const char*>(map);
+    readInputBeside();
     chain_ = std::make_unique<XrefChain>(refs_, data_, size_);
 
     QPDFObjectHandle trailer = chain_->sections().front().trailer;
@@ -416,10 +415,14 @@ void AppendUpdate::free(QPDFObjGen object, long long offset) {
     freed_[object.getObj()] = object.getGen();
 }
 
-AppendUpdate::~AppendUpdate() {
+void AppendUpdate::settle() {
     if (input_.valid()) {
         input_.wait();
     }
+}
+
+AppendUpdate::~AppendUpdate() {
+    settle();
     if (data_) {
         ::munmap(const_cast<char*>(data_), size_t(size_));
     }
@@ -766,7 +769,6 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
         }
         whole += appended;
         writeAt(out, whole.data(), whole.size(), 0, target);
-        readInputBeside();
         return;
     }
 
@@ -798,13 +800,15 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
         writeAt(out, writtenPacket_->data(), writtenPacket_->size(), inPlace.first, target);
     }
     writeAt(out, appended.data(), appended.size(), size_, target);
-    readInputBeside();
 }
 
 void AppendUpdate::readInputBeside() {
     try {
-        input_ = std::async(std::launch::async, &AppendCheck::readInput, data_, chain_->end(),
-                            password_, cipher_ ? cipher_->key() : std::string());
+        input_ = std::async(std::launch::async,
+                            [data = data_, end = XrefChain::end(data_, size_), this] {
+                                preferHugePages(32 << 20);
+                                return AppendCheck::readInput(data, end, password_);
+                            });
     } catch (const std::system_error&) {
         // No thread to be had: AppendCheck reads the input itself.
     }

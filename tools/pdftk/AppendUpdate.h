@@ -44,6 +44,9 @@ public:
     // AppendCheck finds nothing wrong; a file that fails here is rewritten whole instead.
     bool verified(const std::string& path, const std::vector<InfoFile::Field>& fields,
                   const std::string& target);
+    // Waits for the reading of the input begun beside the plan, which must end before the
+    // process does.
+    void settle();
     // What write() changed, for checking the output again (fuzzing).
     const AppendCheck::Change& change() const { return change_; }
     const char* input() const { return data_; }
@@ -102,8 +105,8 @@ private:
     int fresh() { return nextObject_++; }
     // Objects of an object stream copied under a fresh number: their entries there.
     std::map<int, XrefChain::Entry> moved_;
-    // libqpdf's reading of the input for AppendCheck, begun once the output is written: on a
-    // second core it takes no time of its own.
+    // libqpdf's reading of the input for AppendCheck, begun with the plan: on a second core it
+    // takes no time of its own.
     std::future<AppendCheck::Input> input_;
     int fd_ = -1;
     const char* data_ = nullptr;

@@ -60,8 +60,7 @@ XrefChain::XrefChain(QPDF& pdf, const char* data, long long size)
         throw Unsure("no startxref");
     }
     startxref_ = static_cast<long long>(at);
-    const size_t eof = std::string_view(data_, size_t(size_)).find("%%EOF", at);
-    end_ = eof == std::string_view::npos ? size_ : static_cast<long long>(eof) + 5;
+    end_ = end(data_, size_);
     long long pos = startxref_ + 9;
     skipSpace(pos);
     long long next = number(pos);
@@ -96,6 +95,13 @@ XrefChain::XrefChain(QPDF& pdf, const char* data, long long size)
     index(stored);
 }
 
+long long XrefChain::end(const char* data, long long size) {
+    const std::string_view bytes(data, size_t(size));
+    const size_t at = bytes.rfind("startxref");
+    const size_t eof = at == std::string_view::npos ? at : bytes.find("%%EOF", at);
+    return eof == std::string_view::npos ? size : static_cast<long long>(eof) + 5;
+}
+
 void XrefChain::index(long long stored) {
     byObject_.reserve(size_t(stored));
     for (size_t k = 0; k < sections_.size(); ++k) {
@@ -104,9 +110,13 @@ void XrefChain::index(long long stored) {
             byObject_.push_back({entries[i].object, unsigned(k), unsigned(i)});
         }
     }
-    std::sort(byObject_.begin(), byObject_.end(), [](const Listed& a, const Listed& b) {
+    auto before = [](const Listed& a, const Listed& b) {
         return a.object != b.object ? a.object < b.object : a.section < b.section;
-    });
+    };
+    // Most files list their objects in order, in one section.
+    if (!std::is_sorted(byObject_.begin(), byObject_.end(), before)) {
+        std::sort(byObject_.begin(), byObject_.end(), before);
+    }
     for (size_t i = 1; i < byObject_.size(); ++i) {
         // Readers disagree on which of two entries in one section wins.
         if (byObject_[i].object == byObject_[i - 1].object &&

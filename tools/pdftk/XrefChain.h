@@ -55,6 +55,8 @@ public:
     long long startxref() const { return startxref_; }
     // Where the PDF ends: past the "%%EOF" after the last startxref; data may follow.
     long long end() const { return end_; }
+    // The same, found without reading the chain.
+    static long long end(const char* data, long long size);
     // The entry the newest revision uses for `object`, or a free one.
     Entry current(int object) const { return at(0, object); }
     // The entry the revision of sections()[section] uses for `object`, or a free one.

@@ -5,6 +5,7 @@
 #include "AppendUpdate.h"
 #include "CommandLine.h"
 #include "HiddenMetadata.h"
+#include "HugePages.h"
 #include "InfoDump.h"
 #include "InfoFile.h"
 #include "InfoUpdate.h"
@@ -128,6 +129,10 @@ void update(const CommandLine& cl, const std::string& password) {
         try {
             // Never freed either: its tables go with the process.
             AppendUpdate& append = *new AppendUpdate(cl.input, password);
+            struct Settled {
+                AppendUpdate& update;
+                ~Settled() { update.settle(); }
+            } settled{append};
             SafeOutput out(cl.output, mode);
             out.takeIdentityFrom(cl.input);
             append.write(out, fields, cl.output);
@@ -181,9 +186,10 @@ int main(int argc, char** argv) {
     ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
     ::mallopt(M_TOP_PAD, 16 << 20);
-    // The append path reads its input in a second thread: one heap for both, rather than an
-    // arena of 64 MB of address space for it.
-    ::mallopt(M_ARENA_MAX, 1);
+    // The append path reads its input in a second thread, in an arena of its own: sharing one
+    // heap, the two threads spend their time waiting for its lock.
+    ::mallopt(M_ARENA_MAX, 2);
+    preferHugePages(48 << 20);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::fputs(CommandLine::usage(), args.empty() ? stderr : stdout);
