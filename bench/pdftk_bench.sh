@@ -104,10 +104,18 @@ timed() {  # kind tool input json
     [ "$2" != ours ] || stat -c %s "$out" > "outsize.$1"
 }
 
+# The tools in turn, from the k-th on: no tool always runs after the same one (after a JVM of
+# 400 MB the next run finds the memory in another state than after a copy).
+rotated() {  # k tool...
+    local k=$1
+    shift
+    local tools=("$@") i
+    for ((i = 0; i < ${#tools[@]}; i++)); do echo "${tools[(i + k) % ${#tools[@]}]}"; done
+}
 for i in $(seq 1 "$N"); do cp small.pdf "small.$i.pdf"; done
 echo "Timing: $N copies of the small file, $ROUNDS rounds of each big file, tools in turn..."
 for i in $(seq 1 "$N"); do
-    for tool in "${TOOLS[@]}"; do timed small "$tool" "small.$i.pdf" small.json; done
+    for tool in $(rotated "$i" "${TOOLS[@]}"); do timed small "$tool" "small.$i.pdf" small.json; done
 done
 # ExifTool and pdftk-java are left out on the encrypted files.
 tools_for() {  # kind
@@ -118,7 +126,9 @@ tools_for() {  # kind
 }
 for round in $(seq 1 "$ROUNDS"); do
     for kind in images many revisions many-aes256 many-rc4; do
-        for tool in $(tools_for $kind); do timed $kind "$tool" $kind.pdf $kind.json; done
+        for tool in $(rotated "$round" $(tools_for $kind)); do
+            timed $kind "$tool" $kind.pdf $kind.json
+        done
     done
 done
 
