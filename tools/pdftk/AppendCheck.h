@@ -53,7 +53,9 @@ public:
         int type = 0;
         long long where = 0;  // offset, or object stream
         int index = 0;        // in the object stream
-        bool operator==(const Entry&) const = default;
+        bool operator==(const Entry& o) const {
+            return og == o.og && type == o.type && where == o.where && index == o.index;
+        }
     };
     // A cross-reference table flat, in object order: far quicker to walk than libqpdf's map.
     using Table = std::vector<Entry>;

@@ -442,7 +442,8 @@ std::optional<std::string> XmpUpdate::identificationPacket(
     for (const Leaf& leaf : leaves(xmp.get())) {
         const std::string name = topName(leaf.path);
         if (leaf.schema == kKept[0] || leaf.schema == kKept[1]) {
-            declares = declares || name.ends_with(":part");
+            declares =
+                declares || (name.size() >= 5 && name.compare(name.size() - 5, 5, ":part") == 0);
         }
         if (std::find(std::begin(kKept), std::end(kKept), leaf.schema) == std::end(kKept)) {
             gone.emplace_back(leaf.schema, name.substr(name.find(':') + 1));
