@@ -804,11 +804,11 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
 
 void AppendUpdate::readInputBeside() {
     try {
-        input_ = std::async(std::launch::async,
-                            [data = data_, end = XrefChain::end(data_, size_), this] {
-                                preferHugePages(32 << 20);
-                                return AppendCheck::readInput(data, end, password_);
-                            });
+        input_ = std::async(std::launch::async, [data = data_, end = XrefChain::end(data_, size_),
+                                                 password = password_] {
+            preferHugePages(32 << 20);
+            return AppendCheck::readInput(data, end, password);
+        });
     } catch (const std::system_error&) {
         // No thread to be had: AppendCheck reads the input itself.
     }
