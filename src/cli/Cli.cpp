@@ -5,13 +5,10 @@
 #include "CsvTable.h"
 #include "EndSignals.h"
 #include "FolderWalk.h"
-#include "HandedFile.h"
 #include "KilledRuns.h"
 #include "PathHelpers.h"
 #include "PdfFields.h"
 #include "ProgramFolder.h"
-#include "RunAndWait.h"
-#include "ToolkitContract.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,7 +17,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -38,33 +34,28 @@ const QStringList kColumns = {QStringLiteral("Title"),      QStringLiteral("Subj
                               QStringLiteral("Creator"),    QStringLiteral("Producer"),
                               QStringLiteral("CreateDate"), QStringLiteral("ModifyDate")};
 
+// The columns of ExifTool's sheets that import applies to each field, in field order: its tag
+// names plain and with their groups (-G, -G1). The document-information ones come first and
+// win; the XMP ones apply when those are empty.
+struct SheetColumns {
+    QStringList info;
+    QStringList xmp;
+};
+const SheetColumns kSheetColumns[] = {
+    {{"Title", "PDF:Title"}, {"XMP:Title", "XMP-dc:Title"}},
+    {{"Subject", "PDF:Subject"}, {"XMP:Description", "XMP-dc:Description"}},
+    {{"Author", "PDF:Author"}, {"XMP:Creator", "XMP-dc:Creator"}},
+    {{"Keywords", "PDF:Keywords"}, {"XMP:Keywords", "XMP-pdf:Keywords", "XMP:Subject", "XMP-dc:Subject"}},
+    {{"Creator", "PDF:Creator"}, {"XMP:CreatorTool", "XMP-xmp:CreatorTool"}},
+    {{"Producer", "PDF:Producer"}, {"XMP:Producer", "XMP-pdf:Producer"}},
+    {{"CreateDate", "PDF:CreateDate"}, {"XMP:CreateDate", "XMP-xmp:CreateDate"}},
+    {{"ModifyDate", "PDF:ModifyDate"}, {"XMP:ModifyDate", "XMP-xmp:ModifyDate"}},
+};
+
 // A name that is not UTF-8 goes out as its bytes, as the file system gave them.
 void write(QFile* file, const QString& text) {
     file->write(NameToBytes(text));
     file->flush();
-}
-
-// "D:20240501143000+02'00'" as ExifTool writes it, "2024:05:01 14:30:00+02:00"; anything else
-// as stored.
-QString exifDate(const QString& pdfDate) {
-    static const QRegularExpression date(QStringLiteral(
-        R"(^D:(\d{4})(\d{2})?(\d{2})?(\d{2})?(\d{2})?(\d{2})?(?:(Z)|([+-])(\d{2})'?(\d{2})?'?)?$)"));
-    const QRegularExpressionMatch m = date.match(pdfDate);
-    if (!m.hasMatch()) {
-        return pdfDate;
-    }
-    const auto part = [&](int n, const char* otherwise) {
-        return m.captured(n).isEmpty() ? QLatin1String(otherwise) : m.captured(n);
-    };
-    QString text = QStringLiteral("%1:%2:%3 %4:%5:%6")
-                       .arg(m.captured(1), part(2, "01"), part(3, "01"), part(4, "00"),
-                            part(5, "00"), part(6, "00"));
-    if (!m.captured(7).isEmpty()) {
-        text += QLatin1Char('Z');
-    } else if (!m.captured(8).isEmpty()) {
-        text += m.captured(8) + m.captured(9) + QLatin1Char(':') + part(10, "00");
-    }
-    return text;
 }
 
 // The one-line progress bar on a terminal: "[  120/5000]  2%  ETA 0:21  path".
@@ -234,34 +225,15 @@ QString Cli::password() {
     return *password_;
 }
 
-namespace {
-
-// What else the file carries, as the window's preview lists it: our toolkit's findings. The
-// password goes to its standard input, never onto its command line.
-QStringList hiddenMetadata(const QString& path, const QString& password) {
-    const HandedFile input(path);
-    const QString dumpFile = DumpFilePath();
-    ToolkitCall call = DumpCommand(ProgramFolder::path(), input.toolkitInput(), dumpFile, password);
-    call.commandLine += QStringLiteral(" show_hidden");
-    RunAndWait(call.commandLine, kStyleHidden, call.input, nullptr, input.descriptor());
-    QFile dump(dumpFile);
-    const QStringList rows =
-        dump.open(QIODevice::ReadOnly) ? ParseHiddenMetadata(dump.readAll()) : QStringList();
-    dump.remove();
-    return rows;
-}
-
-}  // namespace
-
 int Cli::show() {
     const QStringList files = expandInputs(options_.inputs);
     const QString pass = password();
     bool allRead = true;
     for (const QString& path : files) {
         QString error;
-        const PdfFields fields = PdfFields::read(path, pass, &error);
+        const PdfFields fields = PdfFields::read(path, pass, true, &error);
         const QMap<QString, QString> differ = fields.xmpDifferences();
-        QStringList hidden = error.isEmpty() ? hiddenMetadata(path, pass) : QStringList();
+        QStringList hidden = fields.hidden;
         // An XMP value that differs from its field is told once, as "differs".
         hidden.removeIf([&](const QString& finding) {
             for (auto it = differ.cbegin(); it != differ.cend(); ++it) {
@@ -329,7 +301,7 @@ int Cli::exportSheet() {
     QByteArray rows;
     for (const QString& path : files) {
         QString error;
-        const PdfFields fields = PdfFields::read(path, pass, &error);
+        const PdfFields fields = PdfFields::read(path, pass, false, &error);
         if (!error.isEmpty()) {
             write(err_, path + QStringLiteral(": ") + error + QLatin1Char('\n'));
             allRead = false;
@@ -337,8 +309,7 @@ int Cli::exportSheet() {
         }
         QStringList row = {path};
         for (const QString& key : PdfFields::keys()) {
-            const QString value = fields.info.value(key);
-            row << (key.endsWith(QLatin1String("Date")) ? exifDate(value) : value);
+            row << fields.shown(key);
         }
         rows += CsvTable::line(row);
         if (rows.size() > 1 << 16) {
@@ -371,15 +342,26 @@ int Cli::importSheet() {
         throw CliUsageError(sheet + QStringLiteral(": no SourceFile column"));
     }
     QStringList ignored;
+    bool applicable = false;
     for (const QString& name : header) {
-        if (name != QLatin1String("SourceFile") && !kColumns.contains(name)) {
+        bool known = name == QLatin1String("SourceFile");
+        for (const SheetColumns& columns : kSheetColumns) {
+            known = known || columns.info.contains(name) || columns.xmp.contains(name);
+        }
+        applicable = applicable || (known && name != QLatin1String("SourceFile"));
+        if (!known) {
             ignored << name;
         }
+    }
+    if (!applicable) {
+        throw CliUsageError(sheet + QStringLiteral(": no column of a field to change (") +
+                            kColumns.join(QStringLiteral(", ")) + QLatin1Char(')'));
     }
     if (!ignored.isEmpty()) {
         write(err_, QStringLiteral("quillset-cli: columns ignored: ") +
                         ignored.join(QStringLiteral(", ")) + QLatin1Char('\n'));
     }
+    const QString pass = password();
     QList<Planned> planned;
     for (qsizetype r = 1; r < rows.size(); ++r) {
         const QStringList& row = rows[r];
@@ -391,17 +373,58 @@ int Cli::importSheet() {
             throw CliUsageError(
                 QStringLiteral("%1: row %2 has no SourceFile").arg(sheet).arg(r + 1));
         }
+        // The file as it is, read once a cell asks for a comparison; unreadable, every cell is
+        // a change and the run says why the file was not changed.
+        std::optional<PdfFields> now;
+        const auto current = [&]() -> const PdfFields& {
+            if (!now) {
+                QString error;
+                now = PdfFields::read(plan.path, pass, false, &error);
+            }
+            return *now;
+        };
         for (int k = 0; k < FieldChoices::kFieldCount; ++k) {
-            const qsizetype column = header.indexOf(kColumns[k]);
-            // Only SourceFile is a name: a value's stray bytes read as replacement characters.
-            QString cell = column < 0 ? QString() : NameShown(row.value(column));
+            const QString& key = PdfFields::keys()[k];
+            // The first filled cell of the document-information columns, else of the XMP ones.
+            QString column, cell, xmpColumn, xmpCell;
+            for (const QString& name : kSheetColumns[k].info + kSheetColumns[k].xmp) {
+                const qsizetype at = header.indexOf(name);
+                // Only SourceFile is a name: a value's stray bytes read as replacement characters.
+                const QString value = at < 0 ? QString() : NameShown(row.value(at));
+                const bool isXmp = kSheetColumns[k].xmp.contains(name);
+                if (!value.isEmpty() && (isXmp ? xmpCell : cell).isEmpty()) {
+                    (isXmp ? xmpColumn : column) = name;
+                    (isXmp ? xmpCell : cell) = value;
+                }
+            }
+            if (cell.isEmpty()) {
+                std::swap(cell, xmpCell);
+                column = xmpColumn;
+            } else if (!xmpCell.isEmpty() && !SameFieldValue(key, cell, xmpCell)) {
+                write(err_, QStringLiteral("quillset-cli: %1, row %2: %3 differs from %4, which "
+                                           "is applied\n")
+                                .arg(sheet)
+                                .arg(r + 1)
+                                .arg(xmpColumn, column));
+            }
             if (cell.isEmpty()) {
                 continue;  // do not change
             }
+            const PdfFields& file = current();
+            const bool held = file.info.contains(key) || file.xmp.contains(key);
+            const QString stored = file.info.contains(key) ? file.info.value(key) : file.xmp.value(key);
             if (cell == QLatin1String("-")) {
+                if (!held) {
+                    continue;
+                }
                 cell.clear();
+            } else if (held && cell == stored) {
+                continue;  // as stored, though perhaps no date any reader accepts
             } else if (k >= 6) {
-                cell = PdfDateFor(cell, QStringLiteral("%1, row %2").arg(kColumns[k]).arg(r + 1));
+                cell = PdfDateFor(cell, QStringLiteral("%1, row %2").arg(column).arg(r + 1));
+            }
+            if (held && !cell.isEmpty() && SameFieldValue(key, cell, stored)) {
+                continue;
             }
             plan.choices.fields[static_cast<std::size_t>(k)] = {true, cell};
             plan.nothingToDo = false;
@@ -417,7 +440,7 @@ int Cli::dryRun(const QList<Planned>& planned) {
     QJsonArray files;
     for (const Planned& plan : planned) {
         QString error;
-        const PdfFields now = PdfFields::read(plan.path, pass, &error);
+        const PdfFields now = PdfFields::read(plan.path, pass, false, &error);
         if (!error.isEmpty()) {
             outcomes.append({plan.path, QStringLiteral("failed"), error});
             continue;

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PdfFields.h"
 
+#include "HandedFile.h"
 #include "PathHelpers.h"
+#include "PdfDate.h"
+#include "ProgramFolder.h"
+#include "RunAndWait.h"
+#include "ToolkitContract.h"
 
+#include <QFile>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
-#include <qpdf/QPDF.hh>
-
-#include <exception>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -17,96 +20,46 @@ namespace {
 struct XmpProperty {
     const char* key;
     const char* name;
-    const char* ns;
 };
 
 constexpr XmpProperty kXmp[] = {
-    {"Title", "dc:title", "http://purl.org/dc/elements/1.1/"},
-    {"Subject", "dc:description", "http://purl.org/dc/elements/1.1/"},
-    {"Author", "dc:creator", "http://purl.org/dc/elements/1.1/"},
-    {"Keywords", "pdf:Keywords", "http://ns.adobe.com/pdf/1.3/"},
-    {"Creator", "xmp:CreatorTool", "http://ns.adobe.com/xap/1.0/"},
-    {"Producer", "pdf:Producer", "http://ns.adobe.com/pdf/1.3/"},
-    {"CreationDate", "xmp:CreateDate", "http://ns.adobe.com/xap/1.0/"},
-    {"ModDate", "xmp:ModifyDate", "http://ns.adobe.com/xap/1.0/"},
+    {"Title", "dc:title"},           {"Subject", "dc:description"},
+    {"Author", "dc:creator"},        {"Keywords", "pdf:Keywords"},
+    {"Creator", "xmp:CreatorTool"},  {"Producer", "pdf:Producer"},
+    {"CreationDate", "xmp:CreateDate"}, {"ModDate", "xmp:ModifyDate"},
 };
 
-const XmpProperty* propertyOf(QStringView ns, QStringView local) {
-    for (const XmpProperty& p : kXmp) {
-        if (ns == QLatin1String(p.ns) &&
-            local == QLatin1String(p.name).mid(QLatin1String(p.name).indexOf(':') + 1)) {
-            return &p;
-        }
-    }
-    return nullptr;
+bool isDate(const QString& key) {
+    return key.endsWith(QLatin1String("Date"));
 }
 
-// The first text of each of our properties, as an element (its text or its first rdf:li)
-// or as an attribute of rdf:Description.
-QMap<QString, QString> readXmp(const QByteArray& packet) {
-    QMap<QString, QString> values;
-    QXmlStreamReader xml(packet);
-    const XmpProperty* open = nullptr;
-    QString text;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement()) {
-            if (!open) {
-                if ((open = propertyOf(xml.namespaceUri(), xml.name()))) {
-                    text.clear();
-                }
-                for (const QXmlStreamAttribute& a : xml.attributes()) {
-                    if (const XmpProperty* p = propertyOf(a.namespaceUri(), a.name())) {
-                        values.insert(QLatin1String(p->key), a.value().toString());
-                    }
-                }
-            }
-        } else if (xml.isCharacters() && open) {
-            text += xml.text();
-        } else if (xml.isEndElement() && open) {
-            if (xml.name() == QLatin1String("li") && !values.contains(QLatin1String(open->key))) {
-                values.insert(QLatin1String(open->key), text.trimmed());
-            } else if (propertyOf(xml.namespaceUri(), xml.name()) == open) {
-                if (!values.contains(QLatin1String(open->key))) {
-                    values.insert(QLatin1String(open->key), text.trimmed());
-                }
-                open = nullptr;
-            }
-            text.clear();
-        }
-    }
-    return values;
+std::optional<PdfDate> dateOf(const QString& text) {
+    return PdfDate::read(text.toStdString());
 }
 
-// A PDF date or an XMP date as "YYYY-MM-DDTHH:MM:SS+HH:MM" so the two can be compared.
-QString instant(const QString& date) {
-    static const QRegularExpression pdf(QStringLiteral(
-        R"(^(?:D:)?(\d{4})(\d{2})?(\d{2})?(\d{2})?(\d{2})?(\d{2})?(?:(Z)|([+-])(\d{2})'?(\d{2})?'?)?)"));
-    static const QRegularExpression iso(QStringLiteral(
-        R"(^(\d{4})(?:-(\d{2}))?(?:-(\d{2}))?(?:T(\d{2}):(\d{2})(?::(\d{2}))?(?:\.\d+)?)?(?:(Z)|([+-])(\d{2}):(\d{2}))?$)"));
-    QRegularExpressionMatch m = iso.match(date);
-    if (!m.hasMatch()) {
-        m = pdf.match(date);
-    }
-    if (!m.hasMatch()) {
-        return date;
-    }
-    const auto part = [&](int n, const char* otherwise) {
-        return m.captured(n).isEmpty() ? QLatin1String(otherwise) : m.captured(n);
-    };
-    QString zone = QStringLiteral("Z");
-    if (!m.captured(8).isEmpty()) {
-        zone = m.captured(8) + m.captured(9) + QLatin1Char(':') + part(10, "00");
-        if (zone == QLatin1String("+00:00") || zone == QLatin1String("-00:00")) {
-            zone = QStringLiteral("Z");
+// The dump's entities undone, in one pass as the toolkit writes them.
+QString decoded(const QString& text) {
+    static const QRegularExpression entity(
+        QStringLiteral("&(?:(amp|lt|gt|quot|apos)|#(\\d{1,7})|#[xX]([0-9a-fA-F]{1,6}));"));
+    static const QMap<QString, QString> named = {
+        {QStringLiteral("amp"), QStringLiteral("&")},  {QStringLiteral("lt"), QStringLiteral("<")},
+        {QStringLiteral("gt"), QStringLiteral(">")},   {QStringLiteral("quot"), QStringLiteral("\"")},
+        {QStringLiteral("apos"), QStringLiteral("'")}};
+    QString out;
+    qsizetype from = 0;
+    for (auto it = entity.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(from, m.capturedStart() - from);
+        if (!m.captured(1).isEmpty()) {
+            out += named.value(m.captured(1));
+        } else {
+            const char32_t c = m.captured(2).isEmpty() ? m.captured(3).toUInt(nullptr, 16)
+                                                       : m.captured(2).toUInt();
+            out += QString::fromUcs4(&c, 1);
         }
-    } else if (m.captured(7).isEmpty()) {
-        zone.clear();
+        from = m.capturedEnd();
     }
-    return QStringLiteral("%1-%2-%3T%4:%5:%6")
-               .arg(m.captured(1), part(2, "01"), part(3, "01"), part(4, "00"), part(5, "00"),
-                    part(6, "00")) +
-           zone;
+    return out + text.mid(from);
 }
 
 }  // namespace
@@ -128,7 +81,8 @@ QString PdfFields::xmpName(const QString& key) {
     return {};
 }
 
-PdfFields PdfFields::read(const QString& path, const QString& password, QString* error) {
+PdfFields PdfFields::read(const QString& path, const QString& password, bool withHidden,
+                          QString* error) {
     PdfFields fields;
     // Only regular files: a pipe or a device would block or never end. By the name's bytes.
     struct stat st {};
@@ -140,41 +94,64 @@ PdfFields PdfFields::read(const QString& path, const QString& password, QString*
         *error = QStringLiteral("not a regular file");
         return fields;
     }
-    try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.setAttemptRecovery(false);
-        pdf.processFile(NameToBytes(path).constData(), password.toUtf8().constData());
-        QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
-        for (const QString& key : keys()) {
-            QPDFObjectHandle value =
-                info.isDictionary() ? info.getKey("/" + key.toStdString()) : QPDFObjectHandle();
-            if (value.isString()) {
-                fields.info.insert(key, QString::fromStdString(value.getUTF8Value()));
-            }
+    const HandedFile input(path);
+    const QString dumpFile = DumpFilePath();
+    ToolkitCall call = DumpCommand(ProgramFolder::path(), input.toolkitInput(), dumpFile, password);
+    call.commandLine += withHidden ? QStringLiteral(" show_xmp show_hidden")
+                                   : QStringLiteral(" show_xmp");
+    QByteArray tail;
+    const int status =
+        RunAndWait(call.commandLine, kStyleHidden, call.input, &tail, input.descriptor());
+    QFile dump(dumpFile);
+    const bool opened = status == 0 && dump.open(QIODevice::ReadOnly);
+    const QByteArray text = opened ? dump.readAll() : QByteArray();
+    dump.remove();
+    if (!opened) {
+        *error = ToolkitFailure(status, tail);
+        return fields;
+    }
+    QString key;
+    for (QByteArray line : text.split('\n')) {
+        if (line.endsWith('\r')) {
+            line.chop(1);
         }
-        QPDFObjectHandle metadata = pdf.getRoot().getKey("/Metadata");
-        if (metadata.isStream()) {
-            const std::shared_ptr<Buffer> data = metadata.getStreamData(qpdf_dl_generalized);
-            fields.xmp = readXmp(QByteArray(reinterpret_cast<const char*>(data->getBuffer()),
-                                            static_cast<qsizetype>(data->getSize())));
+        const QString value = decoded(QString::fromLocal8Bit(line.mid(line.indexOf(": ") + 2)));
+        if (line.startsWith("InfoKey: ") || line.startsWith("XmpKey: ")) {
+            key = value;
+        } else if (line.startsWith("InfoValue: ") && keys().contains(key)) {
+            fields.info.insert(std::exchange(key, {}), value);
+        } else if (line.startsWith("XmpValue: ") && keys().contains(key)) {
+            fields.xmp.insert(std::exchange(key, {}), value);
+        } else if (line.startsWith("HiddenMetadata: ")) {
+            fields.hidden << value;
         }
-    } catch (const std::exception& failure) {
-        QString why = QString::fromStdString(failure.what());
-        // qpdf's message starts with the file name, which the caller shows already.
-        const QString prefix = path + QStringLiteral(": ");
-        *error = why.startsWith(prefix) ? why.mid(prefix.size()) : why;
-        return PdfFields();
     }
     return fields;
+}
+
+QString PdfFields::shown(const QString& key) const {
+    const QString stored = info.contains(key) ? info.value(key) : xmp.value(key);
+    if (isDate(key)) {
+        if (const std::optional<PdfDate> date = dateOf(stored)) {
+            return QString::fromStdString(date->exif());
+        }
+    }
+    return stored;
+}
+
+bool SameFieldValue(const QString& key, const QString& a, const QString& b) {
+    if (a == b || !isDate(key)) {
+        return a == b;
+    }
+    const std::optional<PdfDate> first = dateOf(a);
+    const std::optional<PdfDate> second = dateOf(b);
+    return first && second && first->sameInstant(*second);
 }
 
 QMap<QString, QString> PdfFields::xmpDifferences() const {
     QMap<QString, QString> differ;
     for (auto it = xmp.cbegin(); it != xmp.cend(); ++it) {
-        const QString stored = info.value(it.key());
-        const bool date = it.key().endsWith(QLatin1String("Date"));
-        if (date ? instant(stored) != instant(it.value()) : stored != it.value()) {
+        if (!SameFieldValue(it.key(), info.value(it.key()), it.value())) {
             differ.insert(it.key(), it.value());
         }
     }

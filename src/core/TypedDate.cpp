@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TypedDate.h"
 
+#include "PdfDate.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -12,53 +14,19 @@ const QString kTwoDigitYear =
     QStringLiteral("a two-digit year is ambiguous: type the year with four digits");
 const QString kNoForm = QStringLiteral("it has no form of date that is read here");
 
-// "+02'00'", the PDF form of an offset from UTC in seconds.
-QString pdfZone(int offsetSeconds) {
-    const QChar sign = offsetSeconds < 0 ? QLatin1Char('-') : QLatin1Char('+');
-    const int minutes = std::abs(offsetSeconds) / 60;
-    return QStringLiteral("%1%2'%3'")
-        .arg(sign)
-        .arg(minutes / 60, 2, 10, QLatin1Char('0'))
-        .arg(minutes % 60, 2, 10, QLatin1Char('0'));
-}
-
-// A typed zone ("Z", "+02", "+0200", "+02:00") in PDF form; empty when it is no zone.
-QString typedZone(const QString& zone) {
+// A typed zone ("Z", "+02", "+0200", "+02:00") in minutes east of UTC; none when it is no zone.
+std::optional<int> typedZone(const QString& zone) {
     if (zone.compare(QLatin1String("Z"), Qt::CaseInsensitive) == 0) {
-        return QStringLiteral("Z");
+        return 0;
     }
     static const QRegularExpression form(QStringLiteral("^([+-])(\\d{2}):?(\\d{2})?$"));
     const QRegularExpressionMatch m = form.match(zone);
     const int hours = m.captured(2).toInt();
     const int minutes = m.captured(3).toInt();
     if (!m.hasMatch() || hours > 23 || minutes > 59) {
-        return {};
+        return std::nullopt;
     }
-    return pdfZone((m.captured(1) == QLatin1String("-") ? -60 : 60) * (hours * 60 + minutes));
-}
-
-// The PDF date's own form: every part after the year optional, each needing the one before.
-TypedDate::Reading checkedPdfDate(const QString& text) {
-    static const QRegularExpression form(QStringLiteral(
-        "^D:(\\d{4})(?:(\\d{2})(?:(\\d{2})(?:(\\d{2})(?:(\\d{2})(?:(\\d{2}))?)?)?)?)?"
-        "(?:Z(?:00'?(?:00'?)?)?|[+-](\\d{2})'?(?:(\\d{2})'?)?)?$"));
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch()) {
-        return {{}, kNoForm};
-    }
-    const auto part = [&m](int n, int absent) {
-        return m.captured(n).isEmpty() ? absent : m.captured(n).toInt();
-    };
-    if (!QDate::isValid(part(1, 0) == 0 ? 1 : part(1, 0), part(2, 1), part(3, 1))) {
-        return {{}, kNoCalendarDay};
-    }
-    if (!QTime::isValid(part(4, 0), part(5, 0), part(6, 0))) {
-        return {{}, kNoTime};
-    }
-    if (part(7, 0) > 23 || part(8, 0) > 59) {
-        return {{}, kNoZone};
-    }
-    return {text, {}};
+    return (m.captured(1) == QLatin1String("-") ? -1 : 1) * (hours * 60 + minutes);
 }
 
 int hour12(int hour, const QString& amPm) {
@@ -82,9 +50,6 @@ TypedDate::Reading TypedDate::read(const QString& typed) const {
     if (text.isEmpty()) {
         return {};
     }
-    if (text.startsWith(QLatin1String("D:"))) {
-        return checkedPdfDate(text);
-    }
     if (text.compare(QLatin1String("now"), Qt::CaseInsensitive) == 0) {
         const QDateTime here = now_.toTimeZone(zone_);
         return fromParts(here.date(),
@@ -93,17 +58,13 @@ TypedDate::Reading TypedDate::read(const QString& typed) const {
     if (text.compare(QLatin1String("today"), Qt::CaseInsensitive) == 0) {
         return fromParts(now_.toTimeZone(zone_).date(), QTime(0, 0), {});
     }
-    // ISO 8601 and ExifTool's form differ only in the date's separator.
-    static const QRegularExpression iso(
-        QStringLiteral("^(\\d{4})([-:])(\\d{1,2})\\2(\\d{1,2})"
-                       "(?:(?:T|\\s+)(\\d{1,2}):(\\d{2})(?::(\\d{2})(?:[.,]\\d+)?)?"
-                       "\\s*(Z|[+-][\\d:]+)?)?$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = iso.match(text);
-    if (m.hasMatch()) {
-        const QDate date(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
-        const QTime time(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(7).toInt());
-        return fromParts(date, time, m.captured(8));
+    if (const std::optional<PdfDate> date = PdfDate::read(text.toStdString())) {
+        // A PDF date means what it says; any other without a zone is the local zone's.
+        if (date->form() == PdfDate::Form::Pdf || date->hasZone()) {
+            return {QString::fromStdString(date->pdf()), {}};
+        }
+        const QDateTime clock = stored(text);
+        return fromParts(clock.date(), clock.time(), {});
     }
     return fromLocale(text);
 }
@@ -145,10 +106,10 @@ TypedDate::Reading TypedDate::fromParts(QDate date, QTime time, const QString& z
     if (!time.isValid()) {
         return {{}, kNoTime};
     }
-    QString suffix;
+    std::optional<int> east;
     if (!zone.isEmpty()) {
-        suffix = typedZone(zone);
-        if (suffix.isEmpty()) {
+        east = typedZone(zone);
+        if (!east) {
             return {{}, kNoZone};
         }
     } else {
@@ -157,11 +118,25 @@ TypedDate::Reading TypedDate::fromParts(QDate date, QTime time, const QString& z
         const QDateTime local(date, time, zone_);
         date = local.date();
         time = local.time();
-        suffix = pdfZone(local.offsetFromUtc());
+        east = local.offsetFromUtc() / 60;
     }
-    return {QStringLiteral("D:") + date.toString(QStringLiteral("yyyyMMdd")) +
-                time.toString(QStringLiteral("HHmmss")) + suffix,
-            {}};
+    const std::optional<PdfDate> written = PdfDate::of(
+        date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), east);
+    return {written ? QString::fromStdString(written->pdf()) : QString(),
+            written ? QString() : kNoCalendarDay};
+}
+
+QDateTime TypedDate::stored(const QString& text) {
+    const std::optional<PdfDate> date = PdfDate::read(text.toStdString());
+    if (!date) {
+        return {};
+    }
+    const QString clock = QString::fromStdString(date->exif());
+    const QDate day = QDate::fromString(clock.left(10), QStringLiteral("yyyy:MM:dd"));
+    const QTime time = QTime::fromString(clock.mid(11, 8), QStringLiteral("HH:mm:ss"));
+    const std::optional<int> east = date->eastMinutes();
+    return east ? QDateTime(day, time, QTimeZone(*east * 60))
+                : QDateTime(day, time);
 }
 
 QString TypedDate::localShortFormat() const {

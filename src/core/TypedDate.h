@@ -6,9 +6,12 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <optional>
+
 // Reads a date as a person types it and gives the PDF date to write
 // (D:YYYYMMDDHHmmSS+HH'mm'). Accepted:
-// - a PDF date ("D:2024", "D:20240501143000+02'00'"), written as typed;
+// - a PDF date ("D:2024", "D:20240501143000+02'00'", the forms of PdfDate), written
+//   canonically, without a zone when it has none;
 // - ISO 8601 and ExifTool's form: 2024-05-01, 2024-05-01 14:30, 2024-05-01T14:30:00Z,
 //   2024:05:01 14:30:00+02:00;
 // - the locale's short date with a four-digit year (5/1/2024, 01.05.2024), optionally
@@ -29,6 +32,10 @@ public:
                        QTimeZone zone = QTimeZone::systemTimeZone());
 
     Reading read(const QString& typed) const;
+
+    // A date as a PDF, its XMP or ExifTool stores it, for showing: at its own offset from
+    // UTC, or on the local clock when it has no zone; invalid when no reader accepts it.
+    static QDateTime stored(const QString& text);
 
     // Examples of what is accepted, in the locale's order, for a box that refuses a text.
     QString examples() const;

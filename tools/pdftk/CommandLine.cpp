@@ -28,6 +28,7 @@ bool exists(const std::string& path) {
 
 const char* CommandLine::usage() {
     return "usage: pdftk IN [input_pw PW] dump_data output OUT|- [show_hidden]\n"
+           "             [show_xmp]\n"
            "       pdftk IN [input_pw PW] update_info INFO output OUT [dont_ask|do_ask]\n"
            "             [drop_xmp] [drop_other_metadata]\n"
            "       (IN may be given as A=IN, its password as A=PW or A=PROMPT)\n";
@@ -96,6 +97,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             cl.ask = Ask::DoAsk;
         } else if (opt == "show_hidden" && cl.operation == Operation::Dump) {
             cl.showHidden = true;
+        } else if (opt == "show_xmp" && cl.operation == Operation::Dump) {
+            cl.showXmp = true;
         } else if (opt == "drop_xmp" && cl.operation == Operation::Update) {
             cl.dropXmp = true;
         } else if (opt == "drop_other_metadata" && cl.operation == Operation::Update) {

@@ -44,7 +44,8 @@ std::string idPart(QPDFObjectHandle trailer, int index) {
 }  // namespace
 
 std::string InfoDump::text(QPDF& pdf, int pages, const LocaleText& locale,
-                           const std::vector<std::string>& findings) {
+                           const std::vector<std::string>& findings,
+                           const std::vector<InfoFile::Field>& xmp) {
     const char* eol = "\r\n";
     std::string out;
     QPDFObjectHandle trailer = pdf.getTrailer();
@@ -66,6 +67,10 @@ std::string InfoDump::text(QPDF& pdf, int pages, const LocaleText& locale,
     out += "NumberOfPages: " + std::to_string(pages) + eol;
     for (const std::string& finding : findings) {
         out += "HiddenMetadata: " + locale.fromUtf8(oneLineValue(finding)) + eol;
+    }
+    for (const auto& [key, value] : xmp) {
+        out += "XmpKey: " + key + eol;
+        out += "XmpValue: " + locale.fromUtf8(oneLineValue(value)) + eol;
     }
     return out;
 }

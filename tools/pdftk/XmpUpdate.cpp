@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "XmpUpdate.h"
 
+#include "PdfDate.h"
+
 #include <exempi/xmp.h>
 #include <exempi/xmpconsts.h>
 
@@ -198,21 +200,6 @@ std::optional<std::string> serialized(XmpPtr xmp, const Wrapper& wrapper) {
     return std::string(xmp_string_cstr(out.get()), xmp_string_len(out.get()));
 }
 
-bool twoDigits(const std::string& s, size_t at, int low, int high, int& value) {
-    if (at + 2 > s.size() || !std::isdigit(static_cast<unsigned char>(s[at])) ||
-        !std::isdigit(static_cast<unsigned char>(s[at + 1]))) {
-        return false;
-    }
-    value = (s[at] - '0') * 10 + (s[at + 1] - '0');
-    return value >= low && value <= high;
-}
-
-int daysIn(int year, int month) {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[month - 1];
-}
-
 bool hasCounterpart(const std::string& infoKey) {
     for (const char* key : {"Title", "Subject", "Author", "Keywords", "Creator", "Producer",
                             "CreationDate", "ModDate"}) {
@@ -235,76 +222,8 @@ bool XmpUpdate::touches(const std::vector<InfoFile::Field>& fields) {
 }
 
 std::optional<std::string> XmpUpdate::isoDate(const std::string& pdfDate) {
-    std::string s = trimmed(pdfDate);
-    if (s.compare(0, 2, "D:") == 0) {
-        s.erase(0, 2);
-    }
-    size_t i = 0;
-    int century, yy, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (!twoDigits(s, 0, 0, 99, century) || !twoDigits(s, 2, 0, 99, yy)) {
-        return std::nullopt;
-    }
-    const int year = century * 100 + yy;
-    std::string iso = s.substr(0, 4);
-    i = 4;
-    char part[8];
-    // Each part is optional, but only after the one before it.
-    if (twoDigits(s, i, 1, 12, month)) {
-        std::snprintf(part, sizeof part, "-%02d", month);
-        iso += part;
-        i += 2;
-        if (twoDigits(s, i, 1, daysIn(year, month), day)) {
-            std::snprintf(part, sizeof part, "-%02d", day);
-            iso += part;
-            i += 2;
-            if (twoDigits(s, i, 0, 23, hour)) {
-                i += 2;
-                if (twoDigits(s, i, 0, 59, minute)) {
-                    i += 2;
-                }
-                std::snprintf(part, sizeof part, "T%02d:%02d", hour, minute);
-                iso += part;
-                if (twoDigits(s, i, 0, 59, second)) {
-                    std::snprintf(part, sizeof part, ":%02d", second);
-                    iso += part;
-                    i += 2;
-                }
-            }
-        }
-    }
-    const bool hasTime = iso.size() > 10;
-    if (i < s.size() && (s[i] == 'Z' || s[i] == '+' || s[i] == '-')) {
-        const char sign = s[i++];
-        int tzHour = 0, tzMinute = 0;
-        const bool digits = twoDigits(s, i, 0, 23, tzHour);
-        if (digits) {
-            i += 2;
-            if (i < s.size() && s[i] == '\'') {
-                ++i;
-            }
-            if (twoDigits(s, i, 0, 59, tzMinute)) {
-                i += 2;
-                if (i < s.size() && s[i] == '\'') {
-                    ++i;
-                }
-            }
-        } else if (sign != 'Z') {
-            return std::nullopt;
-        }
-        // XMP gives a zone only with a time of day.
-        if (hasTime) {
-            if (sign == 'Z' || (tzHour == 0 && tzMinute == 0 && sign == '+')) {
-                iso += 'Z';
-            } else {
-                std::snprintf(part, sizeof part, "%c%02d:%02d", sign, tzHour, tzMinute);
-                iso += part;
-            }
-        }
-    }
-    if (i != s.size()) {
-        return std::nullopt;
-    }
-    return iso;
+    const std::optional<PdfDate> date = PdfDate::read(pdfDate);
+    return date ? std::optional<std::string>(date->xmp()) : std::nullopt;
 }
 
 std::optional<std::string> XmpUpdate::packetOf(QPDFObjectHandle stream) {
@@ -411,6 +330,55 @@ std::vector<Leaf> leaves(XmpPtr xmp) {
 }
 
 }  // namespace
+
+std::optional<std::vector<InfoFile::Field>> XmpUpdate::fieldValues(const std::string& packet) {
+    const QuietExempi quiet;
+    const Xmp xmp = parsed(packet);
+    if (!xmp) {
+        return std::nullopt;
+    }
+    XmpText value(xmp_string_new()), lang(xmp_string_new());
+    uint32_t options = 0;
+    const auto text = [&] { return std::string(xmp_string_cstr(value.get())); };
+    // A language alternative's x-default entry (Exempi falls back to its first); a plain
+    // property as it is.
+    const auto single = [&](const char* ns, const char* name) -> std::optional<std::string> {
+        if (xmp_get_localized_text(xmp.get(), ns, name, "", "x-default", lang.get(), value.get(),
+                                   &options) ||
+            (xmp_get_property(xmp.get(), ns, name, value.get(), &options) &&
+             !XMP_IS_PROP_ARRAY(options) && !XMP_IS_PROP_STRUCT(options))) {
+            return text();
+        }
+        return std::nullopt;
+    };
+    // An array's items as ExifTool lists them, with ", ".
+    const auto items = [&](const char* ns, const char* name) -> std::optional<std::string> {
+        std::optional<std::string> joined;
+        for (int32_t i = 1; xmp_get_array_item(xmp.get(), ns, name, i, value.get(), &options);
+             ++i) {
+            joined = joined ? *joined + ", " + text() : text();
+        }
+        return joined;
+    };
+    const std::pair<const char*, std::optional<std::string>> found[] = {
+        {"Title", single(NS_DC, "title")},
+        {"Subject", single(NS_DC, "description")},
+        {"Author", items(NS_DC, "creator")},
+        {"Keywords", single(NS_PDF, "Keywords") ? single(NS_PDF, "Keywords")
+                                                : items(NS_DC, "subject")},
+        {"Creator", single(NS_XAP, "CreatorTool")},
+        {"Producer", single(NS_PDF, "Producer")},
+        {"CreationDate", single(NS_XAP, "CreateDate")},
+        {"ModDate", single(NS_XAP, "ModifyDate")},
+    };
+    std::vector<InfoFile::Field> fields;
+    for (const auto& [key, held] : found) {
+        if (held) {
+            fields.emplace_back(key, *held);
+        }
+    }
+    return fields;
+}
 
 std::optional<std::vector<XmpUpdate::Property>> XmpUpdate::properties(const std::string& packet) {
     const QuietExempi quiet;

@@ -33,14 +33,18 @@ public:
     static std::optional<std::string> updatedPacket(const std::string& packet,
                                                     const std::vector<InfoFile::Field>& fields);
 
-    // "D:YYYYMMDDHHmmSSOHH'mm'" (any tail may be left off) in ISO 8601 as XMP writes dates;
-    // nullopt for anything else.
+    // A date any PdfDate reads, in ISO 8601 as XMP writes dates; nullopt for anything else.
     static std::optional<std::string> isoDate(const std::string& pdfDate);
 
     // Every leaf value of a packet as ("prefix:name", value), an array's items under the array's
     // name, qualifiers left out; nullopt when it is not XMP that can be parsed.
     using Property = std::pair<std::string, std::string>;
     static std::optional<std::vector<Property>> properties(const std::string& packet);
+
+    // The eight fields as the packet holds them, by /Info key, in field order: a language
+    // alternative's x-default entry, an array's items joined with ", ", Keywords from
+    // pdf:Keywords or else dc:subject, dates as stored; nullopt when it is not XMP.
+    static std::optional<std::vector<InfoFile::Field>> fieldValues(const std::string& packet);
 
     // The words of a Keywords value, as dc:subject holds them.
     static std::vector<std::string> keywordList(const std::string& keywords);

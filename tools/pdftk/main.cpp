@@ -15,6 +15,7 @@
 #include "PdfInput.h"
 #include "SafeOutput.h"
 #include "ToolkitError.h"
+#include "XmpUpdate.h"
 
 #include <qpdf/QPDF.hh>
 
@@ -92,7 +93,14 @@ void dump(const CommandLine& cl, QPDF& pdf, const std::string& password) {
     } else {
         pages = PdfInput::pageCount(pdf, cl.input);
     }
-    const std::string text = InfoDump::text(pdf, pages, LocaleText(), findings);
+    std::vector<InfoFile::Field> xmp;
+    if (cl.showXmp) {
+        QPDFObjectHandle metadata = pdf.getRoot().getKey("/Metadata");
+        const std::optional<std::string> packet =
+            metadata.isStream() ? XmpUpdate::packetOf(metadata) : std::nullopt;
+        xmp = packet ? XmpUpdate::fieldValues(*packet).value_or(xmp) : xmp;
+    }
+    const std::string text = InfoDump::text(pdf, pages, LocaleText(), findings, xmp);
     if (cl.output == "-") {
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
             std::fflush(stdout) != 0) {
