@@ -7,6 +7,7 @@
 #include "FolderWalk.h"
 #include "KilledRuns.h"
 #include "PathHelpers.h"
+#include "PdfDate.h"
 #include "PdfFields.h"
 #include "ProgramFolder.h"
 
@@ -56,6 +57,18 @@ const SheetColumns kSheetColumns[] = {
 void write(QFile* file, const QString& text) {
     file->write(NameToBytes(text));
     file->flush();
+}
+
+// Whether a sheet's cell says what the file holds: the same text or instant, or, for a cell of
+// no zone, the same clock (ExifTool shows a zone it cannot read, "-0800", as none).
+bool sheetKeeps(const QString& key, const QString& cell, const QString& stored) {
+    if (SameFieldValue(key, cell, stored)) {
+        return true;
+    }
+    const std::optional<PdfDate> shown = PdfDate::read(cell.toStdString());
+    const std::optional<PdfDate> held = PdfDate::read(stored.toStdString());
+    return key.endsWith(QLatin1String("Date")) && shown && held && !shown->hasZone() &&
+           shown->sameClock(*held);
 }
 
 // The one-line progress bar on a terminal: "[  120/5000]  2%  ETA 0:21  path".
@@ -418,13 +431,10 @@ int Cli::importSheet() {
                     continue;
                 }
                 cell.clear();
-            } else if (held && cell == stored) {
-                continue;  // as stored, though perhaps no date any reader accepts
+            } else if (held && sheetKeeps(key, cell, stored)) {
+                continue;  // as stored, or the same instant; perhaps no date any reader accepts
             } else if (k >= 6) {
                 cell = PdfDateFor(cell, QStringLiteral("%1, row %2").arg(column).arg(r + 1));
-            }
-            if (held && !cell.isEmpty() && SameFieldValue(key, cell, stored)) {
-                continue;
             }
             plan.choices.fields[static_cast<std::size_t>(k)] = {true, cell};
             plan.nothingToDo = false;

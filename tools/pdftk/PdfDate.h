@@ -36,6 +36,9 @@ public:
     // clock. Missing parts count as the first of their kind.
     bool sameInstant(const PdfDate& other) const;
 
+    // The same reading of the clock, whatever the zones.
+    bool sameClock(const PdfDate& other) const { return clockSeconds() == other.clockSeconds(); }
+
     Form form() const { return form_; }
     bool hasZone() const { return zone_ != Zone::None; }
     // The zone's offset from UTC in minutes, east positive; none for a date of no zone.
