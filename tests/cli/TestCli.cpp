@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -100,6 +101,10 @@ private slots:
         QTest::newRow("sheet without SourceFile")
             << QStringList{"import", "nosource.csv"} << 2 << "SourceFile";
         QTest::newRow("broken quote") << QStringList{"import", "broken.csv"} << 2 << "quote";
+        QTest::newRow("sheet applying nothing")
+            << QStringList{"import", "nothing.csv"} << 2 << "no column of a field";
+        QTest::newRow("date cell no reader takes")
+            << QStringList{"import", "baddate.csv"} << 2 << "XMP:ModifyDate, row 3";
         QTest::newRow("missing file")
             << QStringList{"change", "--title", "T", "a.pdf", "gone.pdf"} << 1 << "";
         QTest::newRow("show a non-PDF") << QStringList{"show", "a.pdf", "nosource.csv"} << 1 << "";
@@ -112,6 +117,9 @@ private slots:
         const QString a = makePdf("a.pdf");
         TestPdf::writeBytes(work->filePath("nosource.csv"), "Title\r\nx\r\n");
         TestPdf::writeBytes(work->filePath("broken.csv"), "SourceFile,Title\r\na.pdf,\"x\r\n");
+        TestPdf::writeBytes(work->filePath("nothing.csv"), "SourceFile,FileName\r\na.pdf,a\r\n");
+        TestPdf::writeBytes(work->filePath("baddate.csv"),
+                            "SourceFile,PDF:Title,XMP:ModifyDate\r\na.pdf,T,\r\na.pdf,,D:2024x\r\n");
         const QByteArray before = TestPdf::readBytes(a);
         const Ran ran = cli(arguments);
         QVERIFY2(ran.status == status, ran.err.constData());
@@ -285,6 +293,78 @@ private slots:
         QCOMPARE(TestPdf::readBytes(files[0]), before);
     }
 
+    // Files with every form of date producers write, and one with its dates and title only in
+    // XMP: our sheet and ExifTool's (plain and -G) import unchanged, touching no file; an
+    // edited cell changes that value alone, in /Info and XMP alike.
+    void sheetsOfEveryDateFormImportUnchanged() {
+        if (QStandardPaths::findExecutable("exiftool").isEmpty()) {
+            QSKIP("ExifTool (libimage-exiftool-perl) is not installed");
+        }
+        QStringList files;
+        for (const char* date : {"D:20221220004256Z'", "D:20261207195349Z00'00'",
+                                 "D:20240501143000+05'30'", "D:20240501143000-0800", "D:2024",
+                                 "D:20240501", "20240501143000", "D:20240501143000+02'00"}) {
+            QMap<QString, QString> info = kOriginal;
+            info["CreationDate"] = info["ModDate"] = date;
+            files << makePdf(QStringLiteral("f%1.pdf").arg(files.size()), info);
+        }
+        files << makePdf("xmp.pdf", {{"Author", "B"}},
+                         R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF )"
+                         R"(xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">)"
+                         R"(<rdf:Description xmlns:xmp="http://ns.adobe.com/xap/1.0/" )"
+                         R"(xmp:CreateDate="2023-03-04T05:06:07+01:00" )"
+                         R"(xmp:ModifyDate="2023-03-05T05:06:07Z"/></rdf:RDF></x:xmpmeta>)");
+        QMap<QString, QByteArray> before;
+        for (const QString& file : files) {
+            before[file] = TestPdf::readBytes(file);
+        }
+        const auto exiftool = [&](const QStringList& arguments) {
+            QProcess p;
+            p.setWorkingDirectory(work->path());
+            p.start("exiftool", arguments);
+            p.waitForFinished();
+            return p.readAllStandardOutput();
+        };
+        const QStringList names = QDir(work->path()).entryList({"*.pdf"});
+        const QByteArray ours = cli({"export", "."}).out;
+        QVERIFY2(ours.contains(",2022:12:20 00:42:56Z,") && ours.contains(",2024:05:01 14:30:00-08:00,") &&
+                     ours.contains(",2023:03:04 05:06:07+01:00,2023:03:05 05:06:07Z\r\n"),
+                 ours.constData());
+        QByteArray grouped;
+        for (const QByteArray& sheet : {ours, exiftool(QStringList{"-csv"} + names),
+                                        grouped = exiftool(QStringList{"-G", "-csv"} + names)}) {
+            TestPdf::writeBytes(work->filePath("sheet.csv"), sheet);
+            const Ran ran = cli({"import", "sheet.csv"});
+            QVERIFY2(ran.status == 0 && ran.out.startsWith("0 changed, 9 not changed"),
+                     ran.out + ran.err);
+            for (const QString& file : files) {
+                QVERIFY2(TestPdf::readBytes(file) == before[file], qPrintable(file));
+            }
+        }
+
+        QList<QByteArray> lines = grouped.split('\n');
+        const QList<QByteArray> header = lines[0].split(',');
+        for (QByteArray& line : lines) {
+            QList<QByteArray> cells = line.split(',');
+            if (cells[0] == "f0.pdf") {
+                cells[header.indexOf("PDF:Author")] = "Edited";
+            } else if (cells[0] == "xmp.pdf") {
+                cells[header.indexOf("XMP:ModifyDate")] = "2025:01:02 03:04:05+01:00";
+            }
+            line = cells.join(',');
+        }
+        TestPdf::writeBytes(work->filePath("sheet.csv"), lines.join('\n'));
+        QCOMPARE(cli({"import", "sheet.csv"}).out, QByteArray("2 changed, 7 not changed\n"));
+        QMap<QString, QString> expected = kOriginal;
+        expected["CreationDate"] = expected["ModDate"] = "D:20221220004256Z'";  // as they were
+        expected["Author"] = "Edited";
+        QCOMPARE(TestPdf::readInfo(files[0]), expected);
+        QCOMPARE(exiftool({"-T", "-PDF:ModifyDate", "-XMP:ModifyDate", "-XMP:CreateDate",
+                           "xmp.pdf"}),
+                 QByteArray("2025:01:02 03:04:05+01:00\t2025:01:02 03:04:05+01:00\t"
+                            "2023:03:04 05:06:07+01:00\n"));
+    }
+
     // show names the XMP values that say otherwise than /Info; a date written alike is no
     // difference.
     void showNamesXmpDifferences() {
@@ -294,6 +374,7 @@ private slots:
             R"(xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"><rdf:Description )"
             R"(xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:xmp="http://ns.adobe.com/xap/1.0/" )"
             R"(xmp:ModifyDate="2002-02-02T00:00:00+02:00"><dc:title><rdf:Alt>)"
+            R"(<rdf:li xml:lang="de">Alter Titel</rdf:li>)"
             R"(<rdf:li xml:lang="x-default">Stale title</rdf:li></rdf:Alt></dc:title>)"
             R"(</rdf:Description></rdf:RDF></x:xmpmeta>)");
         const Ran ran = cli({"show", file});
