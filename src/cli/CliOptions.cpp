@@ -11,7 +11,8 @@
 namespace {
 
 const char kExitStatus[] =
-    "\nExit status: 0 when every file was changed (or, for show, export and --dry-run, read),\n"
+    "\nExit status: 0 when every file was changed or had nothing to change (or, for show,\n"
+    "export and --dry-run, read),\n"
     "1 when some were not (each is named with its reason), 2 for a usage error (nothing\n"
     "touched).\n";
 
@@ -67,7 +68,8 @@ Described describe(CliOptions::Command command) {
         default:
             return {"import [OPTIONS] SHEET.csv",
                     "Changes each row's SourceFile: an empty cell leaves the field as it is, a\n"
-                    "cell holding only - empties it. Columns other than ours are ignored."};
+                    "cell holding only - empties it, one saying what the file holds changes\n"
+                    "nothing. ExifTool's PDF: and XMP: columns are read; others are ignored."};
     }
 }
 
