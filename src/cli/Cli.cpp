@@ -46,7 +46,8 @@ const SheetColumns kSheetColumns[] = {
     {{"Title", "PDF:Title"}, {"XMP:Title", "XMP-dc:Title"}},
     {{"Subject", "PDF:Subject"}, {"XMP:Description", "XMP-dc:Description"}},
     {{"Author", "PDF:Author"}, {"XMP:Creator", "XMP-dc:Creator"}},
-    {{"Keywords", "PDF:Keywords"}, {"XMP:Keywords", "XMP-pdf:Keywords", "XMP:Subject", "XMP-dc:Subject"}},
+    {{"Keywords", "PDF:Keywords"},
+     {"XMP:Keywords", "XMP-pdf:Keywords", "XMP:Subject", "XMP-dc:Subject"}},
     {{"Creator", "PDF:Creator"}, {"XMP:CreatorTool", "XMP-xmp:CreatorTool"}},
     {{"Producer", "PDF:Producer"}, {"XMP:Producer", "XMP-pdf:Producer"}},
     {{"CreateDate", "PDF:CreateDate"}, {"XMP:CreateDate", "XMP-xmp:CreateDate"}},
@@ -425,7 +426,8 @@ int Cli::importSheet() {
             }
             const PdfFields& file = current();
             const bool held = file.info.contains(key) || file.xmp.contains(key);
-            const QString stored = file.info.contains(key) ? file.info.value(key) : file.xmp.value(key);
+            const QString stored =
+                file.info.contains(key) ? file.info.value(key) : file.xmp.value(key);
             if (cell == QLatin1String("-")) {
                 if (!held) {
                     continue;

@@ -23,10 +23,14 @@ struct XmpProperty {
 };
 
 constexpr XmpProperty kXmp[] = {
-    {"Title", "dc:title"},           {"Subject", "dc:description"},
-    {"Author", "dc:creator"},        {"Keywords", "pdf:Keywords"},
-    {"Creator", "xmp:CreatorTool"},  {"Producer", "pdf:Producer"},
-    {"CreationDate", "xmp:CreateDate"}, {"ModDate", "xmp:ModifyDate"},
+    {"Title", "dc:title"},
+    {"Subject", "dc:description"},
+    {"Author", "dc:creator"},
+    {"Keywords", "pdf:Keywords"},
+    {"Creator", "xmp:CreatorTool"},
+    {"Producer", "pdf:Producer"},
+    {"CreationDate", "xmp:CreateDate"},
+    {"ModDate", "xmp:ModifyDate"},
 };
 
 bool isDate(const QString& key) {
@@ -41,10 +45,11 @@ std::optional<PdfDate> dateOf(const QString& text) {
 QString decoded(const QString& text) {
     static const QRegularExpression entity(
         QStringLiteral("&(?:(amp|lt|gt|quot|apos)|#(\\d{1,7})|#[xX]([0-9a-fA-F]{1,6}));"));
-    static const QMap<QString, QString> named = {
-        {QStringLiteral("amp"), QStringLiteral("&")},  {QStringLiteral("lt"), QStringLiteral("<")},
-        {QStringLiteral("gt"), QStringLiteral(">")},   {QStringLiteral("quot"), QStringLiteral("\"")},
-        {QStringLiteral("apos"), QStringLiteral("'")}};
+    static const QMap<QString, QString> named = {{QStringLiteral("amp"), QStringLiteral("&")},
+                                                 {QStringLiteral("lt"), QStringLiteral("<")},
+                                                 {QStringLiteral("gt"), QStringLiteral(">")},
+                                                 {QStringLiteral("quot"), QStringLiteral("\"")},
+                                                 {QStringLiteral("apos"), QStringLiteral("'")}};
     QString out;
     qsizetype from = 0;
     for (auto it = entity.globalMatch(text); it.hasNext();) {
@@ -97,8 +102,8 @@ PdfFields PdfFields::read(const QString& path, const QString& password, bool wit
     const HandedFile input(path);
     const QString dumpFile = DumpFilePath();
     ToolkitCall call = DumpCommand(ProgramFolder::path(), input.toolkitInput(), dumpFile, password);
-    call.commandLine += withHidden ? QStringLiteral(" show_xmp show_hidden")
-                                   : QStringLiteral(" show_xmp");
+    call.commandLine +=
+        withHidden ? QStringLiteral(" show_xmp show_hidden") : QStringLiteral(" show_xmp");
     QByteArray tail;
     const int status =
         RunAndWait(call.commandLine, kStyleHidden, call.input, &tail, input.descriptor());

@@ -135,8 +135,7 @@ QDateTime TypedDate::stored(const QString& text) {
     const QDate day = QDate::fromString(clock.left(10), QStringLiteral("yyyy:MM:dd"));
     const QTime time = QTime::fromString(clock.mid(11, 8), QStringLiteral("HH:mm:ss"));
     const std::optional<int> east = date->eastMinutes();
-    return east ? QDateTime(day, time, QTimeZone(*east * 60))
-                : QDateTime(day, time);
+    return east ? QDateTime(day, time, QTimeZone(*east * 60)) : QDateTime(day, time);
 }
 
 QString TypedDate::localShortFormat() const {

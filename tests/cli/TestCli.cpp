@@ -118,8 +118,9 @@ private slots:
         TestPdf::writeBytes(work->filePath("nosource.csv"), "Title\r\nx\r\n");
         TestPdf::writeBytes(work->filePath("broken.csv"), "SourceFile,Title\r\na.pdf,\"x\r\n");
         TestPdf::writeBytes(work->filePath("nothing.csv"), "SourceFile,FileName\r\na.pdf,a\r\n");
-        TestPdf::writeBytes(work->filePath("baddate.csv"),
-                            "SourceFile,PDF:Title,XMP:ModifyDate\r\na.pdf,T,\r\na.pdf,,D:2024x\r\n");
+        TestPdf::writeBytes(
+            work->filePath("baddate.csv"),
+            "SourceFile,PDF:Title,XMP:ModifyDate\r\na.pdf,T,\r\na.pdf,,D:2024x\r\n");
         const QByteArray before = TestPdf::readBytes(a);
         const Ran ran = cli(arguments);
         QVERIFY2(ran.status == status, ran.err.constData());
@@ -327,7 +328,8 @@ private slots:
         };
         const QStringList names = QDir(work->path()).entryList({"*.pdf"});
         const QByteArray ours = cli({"export", "."}).out;
-        QVERIFY2(ours.contains(",2022:12:20 00:42:56Z,") && ours.contains(",2024:05:01 14:30:00-08:00,") &&
+        QVERIFY2(ours.contains(",2022:12:20 00:42:56Z,") &&
+                     ours.contains(",2024:05:01 14:30:00-08:00,") &&
                      ours.contains(",2023:03:04 05:06:07+01:00,2023:03:05 05:06:07Z\r\n"),
                  ours.constData());
         QByteArray grouped;
@@ -359,10 +361,10 @@ private slots:
         expected["CreationDate"] = expected["ModDate"] = "D:20221220004256Z'";  // as they were
         expected["Author"] = "Edited";
         QCOMPARE(TestPdf::readInfo(files[0]), expected);
-        QCOMPARE(exiftool({"-T", "-PDF:ModifyDate", "-XMP:ModifyDate", "-XMP:CreateDate",
-                           "xmp.pdf"}),
-                 QByteArray("2025:01:02 03:04:05+01:00\t2025:01:02 03:04:05+01:00\t"
-                            "2023:03:04 05:06:07+01:00\n"));
+        QCOMPARE(
+            exiftool({"-T", "-PDF:ModifyDate", "-XMP:ModifyDate", "-XMP:CreateDate", "xmp.pdf"}),
+            QByteArray("2025:01:02 03:04:05+01:00\t2025:01:02 03:04:05+01:00\t"
+                       "2023:03:04 05:06:07+01:00\n"));
     }
 
     // show names the XMP values that say otherwise than /Info; a date written alike is no

@@ -79,7 +79,7 @@ void TestTypedDate::storedDateForms_data() {
     const auto row = [](const char* stored, const char* exif, const char* xmp) {
         QTest::addRow("%s", stored) << stored << exif << xmp;
     };
-    row("D:20221220004256Z'", "2022:12:20 00:42:56Z", "2022-12-20T00:42:56Z");  // LibreOffice
+    row("D:20221220004256Z'", "2022:12:20 00:42:56Z", "2022-12-20T00:42:56Z");       // LibreOffice
     row("D:20261207195349Z00'00'", "2026:12:07 19:53:49Z", "2026-12-07T19:53:49Z");  // Ghostscript
     row("D:20240501143000+05'30'", "2024:05:01 14:30:00+05:30", "2024-05-01T14:30:00+05:30");
     row("D:20240501143000+05'30", "2024:05:01 14:30:00+05:30", "2024-05-01T14:30:00+05:30");

@@ -206,8 +206,8 @@ std::optional<PdfDate> PdfDate::read(const std::string& text) {
     return d;
 }
 
-std::optional<PdfDate> PdfDate::of(int year, int month, int day, int hour, int minute,
-                                   int second, std::optional<int> eastMinutes) {
+std::optional<PdfDate> PdfDate::of(int year, int month, int day, int hour, int minute, int second,
+                                   std::optional<int> eastMinutes) {
     PdfDate d;
     d.year_ = year;
     d.month_ = month;

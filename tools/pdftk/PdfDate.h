@@ -21,8 +21,8 @@ public:
     static std::optional<PdfDate> read(const std::string& text);
     // A full date and time; `eastMinutes` the zone's offset from UTC (east positive), none for
     // a date of no zone. nullopt for parts that are no date.
-    static std::optional<PdfDate> of(int year, int month, int day, int hour, int minute,
-                                     int second, std::optional<int> eastMinutes);
+    static std::optional<PdfDate> of(int year, int month, int day, int hour, int minute, int second,
+                                     std::optional<int> eastMinutes);
 
     // "D:YYYYMMDDHHmmSS+HH'mm'" ("Z" for UTC) to the precision read.
     std::string pdf() const;

@@ -364,8 +364,8 @@ std::optional<std::vector<InfoFile::Field>> XmpUpdate::fieldValues(const std::st
         {"Title", single(NS_DC, "title")},
         {"Subject", single(NS_DC, "description")},
         {"Author", items(NS_DC, "creator")},
-        {"Keywords", single(NS_PDF, "Keywords") ? single(NS_PDF, "Keywords")
-                                                : items(NS_DC, "subject")},
+        {"Keywords",
+         single(NS_PDF, "Keywords") ? single(NS_PDF, "Keywords") : items(NS_DC, "subject")},
         {"Creator", single(NS_XAP, "CreatorTool")},
         {"Producer", single(NS_PDF, "Producer")},
         {"CreationDate", single(NS_XAP, "CreateDate")},
