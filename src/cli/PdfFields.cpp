@@ -9,7 +9,6 @@
 #include "ToolkitContract.h"
 
 #include <QFile>
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -39,32 +38,6 @@ bool isDate(const QString& key) {
 
 std::optional<PdfDate> dateOf(const QString& text) {
     return PdfDate::read(text.toStdString());
-}
-
-// The dump's entities undone, in one pass as the toolkit writes them.
-QString decoded(const QString& text) {
-    static const QRegularExpression entity(
-        QStringLiteral("&(?:(amp|lt|gt|quot|apos)|#(\\d{1,7})|#[xX]([0-9a-fA-F]{1,6}));"));
-    static const QMap<QString, QString> named = {{QStringLiteral("amp"), QStringLiteral("&")},
-                                                 {QStringLiteral("lt"), QStringLiteral("<")},
-                                                 {QStringLiteral("gt"), QStringLiteral(">")},
-                                                 {QStringLiteral("quot"), QStringLiteral("\"")},
-                                                 {QStringLiteral("apos"), QStringLiteral("'")}};
-    QString out;
-    qsizetype from = 0;
-    for (auto it = entity.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += text.mid(from, m.capturedStart() - from);
-        if (!m.captured(1).isEmpty()) {
-            out += named.value(m.captured(1));
-        } else {
-            const char32_t c = m.captured(2).isEmpty() ? m.captured(3).toUInt(nullptr, 16)
-                                                       : m.captured(2).toUInt();
-            out += QString::fromUcs4(&c, 1);
-        }
-        from = m.capturedEnd();
-    }
-    return out + text.mid(from);
 }
 
 }  // namespace
@@ -115,22 +88,10 @@ PdfFields PdfFields::read(const QString& path, const QString& password, bool wit
         *error = ToolkitFailure(status, tail);
         return fields;
     }
-    QString key;
-    for (QByteArray line : text.split('\n')) {
-        if (line.endsWith('\r')) {
-            line.chop(1);
-        }
-        const QString value = decoded(QString::fromLocal8Bit(line.mid(line.indexOf(": ") + 2)));
-        if (line.startsWith("InfoKey: ") || line.startsWith("XmpKey: ")) {
-            key = value;
-        } else if (line.startsWith("InfoValue: ") && keys().contains(key)) {
-            fields.info.insert(std::exchange(key, {}), value);
-        } else if (line.startsWith("XmpValue: ") && keys().contains(key)) {
-            fields.xmp.insert(std::exchange(key, {}), value);
-        } else if (line.startsWith("HiddenMetadata: ")) {
-            fields.hidden << value;
-        }
-    }
+    DumpFields read = ParseFieldDump(text);
+    fields.info = std::move(read.info);
+    fields.xmp = std::move(read.xmp);
+    fields.hidden = std::move(read.hidden);
     return fields;
 }
 

@@ -271,3 +271,54 @@ QString ToolkitFailure(int exitCode, const QByteArray& errorTail) {
     }
     return QStringLiteral("the toolkit ended with status %1").arg(exitCode);
 }
+
+namespace {
+
+// The dump's entities undone, in one pass as the toolkit writes them.
+QString decoded(const QString& text) {
+    static const QRegularExpression entity(
+        QStringLiteral("&(?:(amp|lt|gt|quot|apos)|#(\\d{1,7})|#[xX]([0-9a-fA-F]{1,6}));"));
+    static const QMap<QString, QString> named = {{QStringLiteral("amp"), QStringLiteral("&")},
+                                                 {QStringLiteral("lt"), QStringLiteral("<")},
+                                                 {QStringLiteral("gt"), QStringLiteral(">")},
+                                                 {QStringLiteral("quot"), QStringLiteral("\"")},
+                                                 {QStringLiteral("apos"), QStringLiteral("'")}};
+    QString out;
+    qsizetype from = 0;
+    for (auto it = entity.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += text.mid(from, m.capturedStart() - from);
+        if (!m.captured(1).isEmpty()) {
+            out += named.value(m.captured(1));
+        } else {
+            const char32_t c = m.captured(2).isEmpty() ? m.captured(3).toUInt(nullptr, 16)
+                                                       : m.captured(2).toUInt();
+            out += QString::fromUcs4(&c, 1);
+        }
+        from = m.capturedEnd();
+    }
+    return out + text.mid(from);
+}
+
+}  // namespace
+
+DumpFields ParseFieldDump(const QByteArray& dump) {
+    DumpFields fields;
+    QString key;
+    for (QByteArray line : dump.split('\n')) {
+        if (line.endsWith('\r')) {
+            line.chop(1);
+        }
+        const QString value = decoded(QString::fromLocal8Bit(line.mid(line.indexOf(": ") + 2)));
+        if (line.startsWith("InfoKey: ") || line.startsWith("XmpKey: ")) {
+            key = value;
+        } else if (line.startsWith("InfoValue: ")) {
+            fields.info.insert(std::exchange(key, {}), value);
+        } else if (line.startsWith("XmpValue: ")) {
+            fields.xmp.insert(std::exchange(key, {}), value);
+        } else if (line.startsWith("HiddenMetadata: ")) {
+            fields.hidden << value;
+        }
+    }
+    return fields;
+}

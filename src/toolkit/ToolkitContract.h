@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -33,7 +34,8 @@ QString ToolkitPath(const QString& programFolder);
 QString DumpCommand(const QString& programFolder, const QString& file, const QString& dumpFile);
 
 // The same dump with our toolkit's show_hidden: "HiddenMetadata: " lines follow, one for each
-// thing the file carries besides the eight fields.
+// thing the file carries besides the eight fields. Our show_xmp adds "XmpKey: " and
+// "XmpValue: " lines for each of the eight the catalog's XMP holds.
 QString HiddenMetadataCommand(const QString& programFolder, const QString& file,
                               const QString& dumpFile);
 
@@ -79,3 +81,12 @@ QByteArray InfoText(const QList<InfoField>& fields);
 // value, with every "InfoValue:" removed and blanks trimmed; lines end at LF or CR LF.
 // A key on the last line has no value and gives no row.
 QStringList ParseDump(const QByteArray& dump);
+
+// A dump's fields exactly as stored, entities undone: the /Info text entries, the catalog's
+// XMP fields (our show_xmp, by /Info key) and the findings (show_hidden).
+struct DumpFields {
+    QMap<QString, QString> info;
+    QMap<QString, QString> xmp;
+    QStringList hidden;
+};
+DumpFields ParseFieldDump(const QByteArray& dump);

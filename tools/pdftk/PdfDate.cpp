@@ -233,7 +233,8 @@ bool PdfDate::valid() const {
 }
 
 std::string PdfDate::pdf() const {
-    if (precision_ == 6 && zone_ != Zone::None) {
+    // libqpdf writes "Z" for any zero offset; a local zone of UTC's time keeps "+00'00'".
+    if (precision_ == 6 && (zone_ == Zone::Utc || (zone_ == Zone::Offset && eastMinutes_ != 0))) {
         // QPDFTime counts the zone in minutes before UTC: west is positive.
         return QUtil::qpdf_time_to_pdf_time(
             QUtil::QPDFTime(year_, month_, day_, hour_, minute_, second_, -eastMinutes_));
@@ -243,7 +244,7 @@ std::string PdfDate::pdf() const {
     for (int p = 1; p < precision_; ++p) {
         out += twoDigits(parts[p - 1]);
     }
-    if (zone_ == Zone::Utc || (zone_ == Zone::Offset && eastMinutes_ == 0)) {
+    if (zone_ == Zone::Utc) {
         out += 'Z';
     } else if (zone_ == Zone::Offset) {
         const int minutes = std::abs(eastMinutes_);
