@@ -333,6 +333,9 @@ private slots:
         QCOMPARE(ours, theirs);
         const Ran piped = cli({"change", "--title", "T", "n/a\nb.pdf"});
         QVERIFY2(piped.err.startsWith("n/a\nb.pdf: "), piped.err.constData());
+        const Ran shown = cli({"-qec", QUILLSET_CLI " change --title T n/a?b.pdf", "/dev/null"}, {},
+                              {}, "script");  // on a terminal of its own
+        QVERIFY2(shown.out.contains("'n/a'$'\\n''b.pdf': "), shown.out.constData());
     }
 
     // The report a script reads: every file with its status, the reason for those not changed.

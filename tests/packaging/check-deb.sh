@@ -55,7 +55,8 @@ for provided in '<binary>quillset-cli</binary>' '<mediatype>application/pdf</med
     [[ $metainfo == *"$provided"* ]] || fail "the metainfo does not provide $provided"
 done
 offered=$(bash -c 'source /usr/share/bash-completion/bash_completion && source "$1" &&
-    COMP_WORDS=(quillset-cli change --ti) COMP_CWORD=2 && _quillset_cli && echo "${COMPREPLY[*]}"' \
+    COMP_LINE="quillset-cli change --ti" COMP_POINT=25 COMP_WORDS=(quillset-cli change --ti) \
+    COMP_CWORD=2 && _quillset_cli && echo "${COMPREPLY[*]}"' \
     - "$work/root/usr/share/bash-completion/completions/quillset-cli")
 [[ $offered == "--title --title-from-name" ]] || fail "completion of change --ti: $offered"
 version=$(dpkg-deb --field "$deb" Version)
