@@ -106,7 +106,9 @@ private slots:
             << QStringList{"change", "--password-file", "/dev/zero", "--title", "T", "a.pdf"} << 2
             << "neither a file nor a pipe";
         QTest::newRow("password line too long")
-            << QStringList{"show", "--password-file", "long", "a.pdf"} << 2 << "longer than";
+            << QStringList{"show", "--password-file", "4097", "a.pdf"} << 2 << "longer than";
+        QTest::newRow("password line 4 KB")
+            << QStringList{"show", "--password-file", "4096", "a.pdf"} << 0 << "";
         QTest::newRow("sheet without SourceFile")
             << QStringList{"import", "nosource.csv"} << 2 << "SourceFile";
         QTest::newRow("broken quote") << QStringList{"import", "broken.csv"} << 2 << "quote";
@@ -122,7 +124,10 @@ private slots:
         const QString a = makePdf("a.pdf");
         TestPdf::writeBytes(work->filePath("nosource.csv"), "Title\r\nx\r\n");
         TestPdf::writeBytes(work->filePath("broken.csv"), "SourceFile,Title\r\na.pdf,\"x\r\n");
-        TestPdf::writeBytes(work->filePath("long"), QByteArray(5000, 'x') + '\n');
+        for (const int length : {4096, 4097}) {
+            TestPdf::writeBytes(work->filePath(QString::number(length)),
+                                QByteArray(length, 'x') + '\n');
+        }
         const QByteArray before = TestPdf::readBytes(a);
         QElapsedTimer clock;
         clock.start();
