@@ -273,26 +273,38 @@ private slots:
         QCOMPARE(cli({"show", "--password-file", "pass", open, plain}).status, 0);
     }
 
-    // Waiting on a pipe nobody writes to, SIGTERM or Ctrl+C's SIGINT ends it at once.
+    // Waiting on a pipe nobody writes to, SIGTERM or Ctrl+C's SIGINT ends it at once; so does
+    // one that came earlier, while the list of files was read.
     void endedWhileWaitingForAPasswordFile_data() {
         QTest::addColumn<int>("sig");
-        QTest::newRow("SIGTERM") << SIGTERM;
-        QTest::newRow("SIGINT") << SIGINT;
+        QTest::addColumn<QByteArray>("waitingIn");  // where the signal finds it
+        QTest::newRow("SIGTERM") << SIGTERM << QByteArray("poll");
+        QTest::newRow("SIGINT") << SIGINT << QByteArray("poll");
+        QTest::newRow("SIGTERM before") << SIGTERM << QByteArray("pipe_read");
     }
     void endedWhileWaitingForAPasswordFile() {
         QFETCH(int, sig);
+        QFETCH(QByteArray, waitingIn);
         const QString a = makePdf("a.pdf");
         const QByteArray before = TestPdf::readBytes(a);
         QVERIFY(::mkfifo(QFile::encodeName(work->filePath("fifo")), 0600) == 0);
         QProcess process;
         process.start(QStringLiteral(QUILLSET_CLI),
-                      {"change", "--password-file", work->filePath("fifo"), "--title", "T", a});
+                      {"change", "--password-file", work->filePath("fifo"), "--title", "T", "-"});
         QVERIFY(process.waitForStarted());
+        if (waitingIn == "poll") {
+            process.write(QFile::encodeName(a));
+            process.closeWriteChannel();
+        }
         QVERIFY(QTest::qWaitFor([&] {
             QFile wchan(QStringLiteral("/proc/%1/wchan").arg(process.processId()));
-            return wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains("poll");
+            return wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains(waitingIn);
         }));
         QVERIFY(SignalOwnChild(pid_t(process.processId()), sig));
+        if (waitingIn != "poll") {
+            process.write(QFile::encodeName(a));
+            process.closeWriteChannel();
+        }
         QVERIFY(process.waitForFinished(1000));
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);  // by that signal, as a shell wants
         QCOMPARE(TestPdf::readBytes(a), before);
