@@ -396,9 +396,9 @@ int Cli::importSheet() {
             } else if (!xmpCell.isEmpty() && !SameFieldValue(key, cell, xmpCell)) {
                 write(err_, QStringLiteral("quillset-cli: %1, row %2: %3 differs from %4, which "
                                            "is applied\n")
-                                .arg(sheet)
+                                .arg(errText_.name(sheet))
                                 .arg(r + 1)
-                                .arg(xmpColumn, column));
+                                .arg(errText_.text(xmpColumn), errText_.text(column)));
             }
             if (cell.isEmpty()) {
                 continue;  // do not change
