@@ -450,7 +450,7 @@ int Cli::dryRun(const QList<Planned>& planned) {
             files.append(QJsonObject{{QStringLiteral("path"), NameSpelled(plan.path)},
                                      {QStringLiteral("status"), QStringLiteral("unchanged")},
                                      {QStringLiteral("fields"), changes}});
-        } else {
+        } else if (!plan.nothingToDo) {  // a sheet's row that changes nothing is not listed
             write(out_, text);
         }
         outcomes.append({plan.path, QStringLiteral("unchanged"), QStringLiteral("dry run")});
