@@ -429,28 +429,31 @@ private slots:
     void checkFindsDamage_data() {
         QTest::addColumn<QByteArray>("from");  // in the written file, replaced by `to`
         QTest::addColumn<QByteArray>("to");
-        QTest::addColumn<bool>("blanked");  // the range told as blanked
+        QTest::addColumn<int>("blanked");   // how many of its bytes are told as blanked
         QTest::addColumn<int>("replaced");  // an object told as replaced besides /Info
         QTest::addColumn<int>("relisted");  // an object appended again unchanged, untold
         QTest::addColumn<int>("freed");     // an object told as freed
         QTest::addColumn<bool>("damaged");
-        QTest::newRow("sound") << QByteArray("(Ancient title)") << QByteArray(15, ' ') << true << 0
+        QTest::newRow("sound") << QByteArray("(Ancient title)") << QByteArray(15, ' ') << 15 << 0
                                << 0 << 0 << false;
         QTest::newRow("a live byte")
-            << QByteArray("612") << QByteArray("613") << false << 0 << 0 << 0 << true;
+            << QByteArray("612") << QByteArray("613") << 0 << 0 << 0 << 0 << true;
+        QTest::newRow("a byte after the last blanked range")
+            << QByteArray("(Ancient title) >>\nendobj") << QByteArray(15, ' ') + " >>\nendobx" << 15
+            << 0 << 0 << 0 << true;
         QTest::newRow("a live object blanked")
-            << QByteArray("/Type /Page ") << QByteArray(12, ' ') << true << 0 << 0 << 0 << true;
+            << QByteArray("/Type /Page ") << QByteArray(12, ' ') << 12 << 0 << 0 << 0 << true;
         QTest::newRow("a live object replaced")
-            << QByteArray() << QByteArray() << false << 3 << 0 << 0 << true;
+            << QByteArray() << QByteArray() << 0 << 3 << 0 << 0 << true;
         QTest::newRow("a live object elsewhere")
-            << QByteArray() << QByteArray() << false << 0 << 2 << 0 << true;
+            << QByteArray() << QByteArray() << 0 << 0 << 2 << 0 << true;
         QTest::newRow("an object freed still listed")
-            << QByteArray() << QByteArray() << false << 0 << 0 << 3 << true;
+            << QByteArray() << QByteArray() << 0 << 0 << 0 << 3 << true;
     }
     void checkFindsDamage() {
         QFETCH(QByteArray, from);
         QFETCH(QByteArray, to);
-        QFETCH(bool, blanked);
+        QFETCH(int, blanked);
         QFETCH(int, replaced);
         QFETCH(int, relisted);
         QFETCH(int, freed);
@@ -468,7 +471,7 @@ private slots:
         TestPdf::writeBytes(path("out.pdf"), f.bytes);
         AppendCheck::Change change{{}, {}, {4, replaced}, {freed}};
         if (blanked) {
-            change.blanks = {{at, at + to.size()}};
+            change.blanks = {{at, at + blanked}};
         }
         QTEST(
             bool(AppendCheck::problem(in.data(), in.size(), path("out.pdf").toStdString(), change)),
