@@ -360,6 +360,20 @@ private slots:
         QTest::newRow("earlier packets, a revision off the chain")
             << f.bytes << true << QList<QByteArray>{"Ancient", "Middle", "Current"};
 
+        // Dead packets whose /Length says less than their data holds: short, or an object no
+        // revision lists.
+        f = {};
+        f.pages("/Metadata 5 0 R");
+        f.object(5, "<< " + xmp + " /Length 10 >>\nstream\n" + ancient + "\nendstream");
+        f.object(6, "<< " + xmp + " /Length 9 0 R >>\nstream\n" +
+                        xmpPacket("Unlisted title", "Unlisted author", 10) + "\nendstream");
+        f.object(4, info);
+        f.revision("/Root 1 0 R /Info 4 0 R");
+        f.object(5, streamBody(xmp, middle));
+        f.revision("/Root 1 0 R /Info 4 0 R");
+        QTest::newRow("dead packets longer than their /Length")
+            << f.bytes << true << QList<QByteArray>{"Ancient", "Middle", "Unlisted"};
+
         // /Info twice in an object stream: readers disagree on which copy wins.
         f = {};
         f.pages();
