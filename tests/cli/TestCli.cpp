@@ -406,9 +406,13 @@ private slots:
         }
     }
 
-    // What a killed run left is removed by the next start; what a running one made, whose
-    // lock it holds, is not, until it too has ended.
+    // What a killed run left, its toolkit's output too, is removed by the next start; what a
+    // running one made, whose lock it holds, is not, until it too has ended.
     void leftoversGoOnlyOnceTheirRunHasEnded() {
+        const auto pausedIn = [&](const QString& folder) {  // its toolkit's id, once paused
+            QFile marker(work->filePath(folder + ".paused"));
+            return marker.open(QIODevice::ReadOnly) ? pid_t(marker.readAll().toInt()) : 0;
+        };
         const auto paused = [&](QProcess& run, const QString& folder) {
             QDir(work->path()).mkdir(folder);
             const QString file = makePdf(folder + "/a.pdf");
@@ -417,8 +421,7 @@ private slots:
                                            "SHIM_DIR=" + work->filePath(folder),
                                            "SHIM_PAUSE=" + work->filePath(folder + ".paused")});
             run.start(QStringLiteral(QUILLSET_CLI), {"change", "--title", "T", file});
-            return QTest::qWaitFor(
-                [&] { return QFile::exists(work->filePath(folder + ".paused")); });
+            return QTest::qWaitFor([&] { return pausedIn(folder) > 0; });
         };
         const auto killed = [&](QProcess& run, const QString& folder) {
             run.kill();  // its toolkit follows and removes its own files
@@ -429,10 +432,16 @@ private slots:
         QProcess running;
         QProcess ended;
         QVERIFY(paused(running, "running") && paused(ended, "ended"));
-        QVERIFY(killed(ended, "ended"));
-        QCOMPARE(leftIn("tmp").size(), 2);  // each one's working folder, with its info file
+        // Killed with its toolkit, where no handler runs: both leave their files.
+        QVERIFY(SignalOwnChild(pid_t(ended.processId()), SIGSTOP) &&
+                SignalOwnChild(pausedIn("ended"), SIGKILL));
+        ended.kill();
+        QVERIFY(ended.waitForFinished());
+        QCOMPARE(leftIn("ended").size(), 3);  // the document, its side file, the toolkit's output
+        QCOMPARE(leftIn("tmp").size(), 2);    // each one's working folder, with its info file
         QCOMPARE(cli({"change", "--title", "Other", unrelated}).status, 0);
         QCOMPARE(leftIn("tmp").size(), 1);
+        QCOMPARE(leftIn("ended"), QStringList("a.pdf"));
         QCOMPARE(leftIn("running").size(), 3);  // its side file, its toolkit's output
         QVERIFY(killed(running, "running"));
         QCOMPARE(cli({"change", "--title", "Other", unrelated}).status, 0);

@@ -7,7 +7,8 @@
 //   SHIM_DIR=folder    the folder whose files the two faults below apply to
 //   SHIM_DROP=1        each write there (write, pwrite, copy_file_range) stores only half its
 //                      bytes but reports them all
-//   SHIM_PAUSE=marker  the first write there creates `marker` and waits for a signal
+//   SHIM_PAUSE=marker  the first write there writes its process id into `marker` and waits
+//                      for a signal
 //   SHIM_KILL_AT=N     the Nth call that changes one of the files named by SHIM_KILL_IN (a
 //   SHIM_KILL_IN=a:b   colon list; a folder names what lies in it too) is not made: the
 //                      process is killed instead. Counted calls: write, pwrite, fallocate,
@@ -94,7 +95,10 @@ size_t faultySize(int fd, size_t size) {
         return size;
     }
     if (const char* marker = std::getenv("SHIM_PAUSE")) {
-        ::close(::open(marker, O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        const std::string pid = std::to_string(::getpid());
+        const int fd = ::open(marker, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        next<WriteFn>("write")(fd, pid.data(), pid.size());
+        ::close(fd);
         for (;;) {
             ::pause();
         }
