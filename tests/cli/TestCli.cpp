@@ -367,26 +367,36 @@ private slots:
         QVERIFY2(completed >= 5, qPrintable(QString::number(completed)));
     }
 
-    // A rewrite cut off half-way is completed by the next start only when nobody changed the
-    // document since; else the document stays as it is, its side file kept and named.
+    // A rewrite cut off half-way (killed, or an I/O error that ends the run) is completed by the
+    // next start only when nobody changed the document since; else the document stays as it
+    // is, its side file kept and named.
     void cutOffRewriteIsCompletedOnlyWhenUnchangedSince_data() {
+        QTest::addColumn<QString>("cut");        // at the third change of the document
         QTest::addColumn<QString>("meanwhile");  // a shell command on the document, $0
         QTest::addColumn<bool>("completed");
-        QTest::newRow("untouched") << "true" << true;
-        QTest::newRow("appended to") << "printf x >> \"$0\"" << false;
+        QTest::newRow("untouched") << "SHIM_KILL_AT"
+                                   << "true" << true;
+        QTest::newRow("untouched, an I/O error") << "SHIM_FAIL_AT"
+                                                 << "true" << true;
+        QTest::newRow("appended to") << "SHIM_KILL_AT"
+                                     << "printf x >> \"$0\"" << false;
         QTest::newRow("a byte changed")
+            << "SHIM_KILL_AT"
             << "printf X | dd of=\"$0\" seek=100 bs=1 conv=notrunc" << false;
-        QTest::newRow("replaced") << "cp \"$0\" \"$0.new\" && mv \"$0.new\" \"$0\"" << false;
+        QTest::newRow("replaced") << "SHIM_KILL_AT"
+                                  << "cp \"$0\" \"$0.new\" && mv \"$0.new\" \"$0\"" << false;
     }
     void cutOffRewriteIsCompletedOnlyWhenUnchangedSince() {
+        QFETCH(QString, cut);
         QFETCH(QString, meanwhile);
         QFETCH(bool, completed);
         const QString doc = makePdf("linked.pdf");
         QVERIFY(::link(QFile::encodeName(doc), QFile::encodeName(work->filePath("b.pdf"))) == 0);
-        QCOMPARE(cli({"change", "--title", "New", doc}, {},
-                     {"LD_PRELOAD=" TOOLKIT_SHIM, "SHIM_KILL_AT=3", "SHIM_KILL_IN=" + doc})
-                     .status,
-                 -1);
+        const Ran ran = cli({"change", "--title", "New", doc}, {},
+                            {"LD_PRELOAD=" TOOLKIT_SHIM, cut + "=3", "SHIM_KILL_IN=" + doc});
+        QVERIFY2(cut == "SHIM_KILL_AT" ? ran.status == -1
+                                       : ran.out.contains("could not be rewritten in place"),
+                 ran.out.constData());
         QVERIFY(QProcess::execute("sh", {"-c", meanwhile, doc}) == 0);
         const QByteArray left = TestPdf::readBytes(doc);
         const QStringList sides = leftIn(".").filter(".quillset-");
