@@ -90,6 +90,8 @@ private slots:
             << QStringList{"change", "a.pdf", "--author"} << 2 << "author";
         QTest::newRow("jobs 0") << QStringList{"change", "--jobs", "0", "--title", "T", "a.pdf"}
                                 << 2 << "jobs";
+        QTest::newRow("a day not on the calendar")
+            << QStringList{"change", "--created", "2024-02-30", "a.pdf"} << 2 << "--created";
         QTest::newRow("two password ways")
             << QStringList{"change", "--ask-password", "--password-file", "p", "--title",
                            "T",      "a.pdf"}
@@ -152,12 +154,14 @@ private slots:
         QCOMPARE(QDir(work->filePath("tree")).entryList(QDir::Files | QDir::Hidden).size(), 3);
     }
 
-    // Values with quotes, commas, line breaks and other alphabets go out and come back.
+    // Values with quotes, commas, line breaks and other alphabets, and dates west of UTC, go
+    // out and come back; a date typed at the command line is stored as a PDF date.
     void exportThenImportRoundTrip() {
         QMap<QString, QString> odd = kOriginal;
         odd["Title"] = "He said \"yes\", then left";
         odd["Subject"] = "two\nlines";
         odd["Author"] = "Ἀριστοτέλης, 李白";
+        odd["CreationDate"] = "D:20020202000000-05'00'";
         const QString a = makePdf("a.pdf", odd);
         const QString b = makePdf("b.pdf");
         const Ran exported = cli({"export", a, b});
@@ -167,11 +171,12 @@ private slots:
                  exported.out.constData());
         QVERIFY2(exported.out.contains(",\"He said \"\"yes\"\", then left\",\"two\nlines\","),
                  exported.out.constData());
-        QVERIFY(exported.out.contains(",2002:02:02 00:00:00+02:00\r\n"));
+        QVERIFY(exported.out.contains(",2002:02:02 00:00:00-05:00,2002:02:02 00:00:00+02:00\r\n"));
 
         QVERIFY(cli({"change", "--title", "x", "--subject", "y", "--author", "z", "--modified",
-                     "D:20300101000000Z", a})
+                     "D:20300101000000Z", "--created", "2030-01-01 12:00-05:00", a})
                     .status == 0);
+        QCOMPARE(TestPdf::readInfo(a).value("CreationDate"), "D:20300101120000-05'00'");
         TestPdf::writeBytes(work->filePath("fields.csv"), exported.out);
         const Ran imported = cli({"import", "fields.csv"});
         QCOMPARE(imported.status, 0);
