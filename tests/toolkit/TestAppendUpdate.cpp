@@ -450,6 +450,9 @@ private slots:
         QTest::addColumn<bool>("damaged");
         QTest::newRow("sound") << QByteArray("(Ancient title)") << QByteArray(15, ' ') << 15 << 0
                                << 0 << 0 << false;
+        QTest::newRow("a blanked range not all spaces")
+            << QByteArray("(Ancient title)") << QByteArray("(Ancient      )") << 15 << 0 << 0 << 0
+            << true;
         QTest::newRow("a live byte")
             << QByteArray("612") << QByteArray("613") << 0 << 0 << 0 << 0 << true;
         QTest::newRow("a byte after the last blanked range")
