@@ -373,8 +373,8 @@ private slots:
     }
 
     // A rewrite cut off half-way (killed, or an I/O error that ends the run) is completed by the
-    // next start only when nobody changed the document since; else the document stays as it
-    // is, its side file kept and named.
+    // next start that can, only when nobody changed the document since; else the document
+    // stays as it is, its side file kept and named.
     void cutOffRewriteIsCompletedOnlyWhenUnchangedSince_data() {
         QTest::addColumn<QString>("cut");        // at the third change of the document
         QTest::addColumn<QString>("meanwhile");  // a shell command on the document, $0
@@ -405,6 +405,11 @@ private slots:
         QVERIFY(QProcess::execute("sh", {"-c", meanwhile, doc}) == 0);
         const QByteArray left = TestPdf::readBytes(doc);
         const QStringList sides = leftIn(".").filter(".quillset-");
+        if (cut == "SHIM_FAIL_AT") {  // the first start's completion fails too: it stays
+            const Ran again = cli({"change", "--title", "Other", makePdf("first.pdf")}, {},
+                                  {"LD_PRELOAD=" TOOLKIT_SHIM, cut + "=1", "SHIM_KILL_IN=" + doc});
+            QVERIFY2(again.err.contains("could not be completed"), again.err.constData());
+        }
         const QByteArray said = cli({"change", "--title", "Other", makePdf("unrelated.pdf")}).err;
         if (completed) {
             QVERIFY2(said.contains(doc.toUtf8() + ": a change cut off") &&
