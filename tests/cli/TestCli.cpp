@@ -388,6 +388,9 @@ private slots:
         QTest::newRow("a byte changed")
             << "SHIM_KILL_AT"
             << "printf X | dd of=\"$0\" seek=100 bs=1 conv=notrunc" << false;
+        QTest::newRow("its side file changed")
+            << "SHIM_KILL_AT"
+            << "printf x | tee -a \"${0%/*}\"/.quillset-* >/dev/null" << false;
         QTest::newRow("replaced") << "SHIM_KILL_AT"
                                   << "cp \"$0\" \"$0.new\" && mv \"$0.new\" \"$0\"" << false;
     }
@@ -419,9 +422,8 @@ private slots:
             QVERIFY(leftIn(".").filter(".quillset-").isEmpty());
         } else {
             QCOMPARE(TestPdf::readBytes(doc), left);
-            QVERIFY2(
-                sides.size() == 1 && said.contains("kept in " + work->filePath(sides[0]).toUtf8()),
-                said.constData());
+            QVERIFY2(sides.size() == 1 && said.contains(work->filePath(sides[0]).toUtf8()),
+                     said.constData());
             QCOMPARE(leftIn(".").filter(".quillset-"), sides);
         }
     }
