@@ -523,8 +523,8 @@ private slots:
         const Ran ran = cli({"change", "--title", "New", doc}, {},
                             {"LD_PRELOAD=" TOOLKIT_SHIM, cut + "=3", "SHIM_KILL_IN=" + doc});
         QVERIFY2(cut == "SHIM_KILL_AT" ? ran.status == -1
-                                       : ran.out.contains("could not be rewritten in place"),
-                 ran.out.constData());
+                                       : ran.err.contains("could not be rewritten in place"),
+                 ran.err.constData());
         QVERIFY(QProcess::execute("sh", {"-c", meanwhile, doc}) == 0);
         const QByteArray left = TestPdf::readBytes(doc);
         const QStringList sides = leftIn(".").filter(".quillset-");
