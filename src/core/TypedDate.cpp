@@ -59,9 +59,13 @@ TypedDate::Reading TypedDate::read(const QString& typed) const {
         return fromParts(now_.toTimeZone(zone_).date(), QTime(0, 0), {});
     }
     if (const std::optional<PdfDate> date = PdfDate::read(text.toStdString())) {
-        // A PDF date means what it says; any other without a zone is the local zone's.
-        if (date->form() == PdfDate::Form::Pdf || date->hasZone()) {
+        // A PDF date means what it says, to its precision; any other is written whole, on the
+        // local zone when it names none.
+        if (date->form() == PdfDate::Form::Pdf) {
             return {QString::fromStdString(date->pdf()), {}};
+        }
+        if (date->hasZone()) {
+            return {QString::fromStdString(date->whole().pdf()), {}};
         }
         const QDateTime clock = stored(text);
         return fromParts(clock.date(), clock.time(), {});

@@ -32,6 +32,13 @@ public:
     // kind, "Z" or "+HH:MM" when there is a zone.
     std::string exif() const;
 
+    // This date to the second, missing parts the first of their kind.
+    PdfDate whole() const {
+        PdfDate d = *this;
+        d.precision_ = 6;
+        return d;
+    }
+
     // The same moment: both with zones and equal in UTC, or both without and equal on the
     // clock. Missing parts count as the first of their kind.
     bool sameInstant(const PdfDate& other) const;
