@@ -507,7 +507,7 @@ int Cli::runPlanned(const QList<Planned>& planned) {
     for (qsizetype i = 0; i < work.size(); ++i) {
         outcomes.append(
             ended[i].value_or(Outcome{work[i].path, QStringLiteral("unchanged"),
-                                      QStringLiteral("not begun: the run was stopped")}));
+                                      NotBegunReason()}));
     }
     progress.reset();  // the line is cleared before the summary
     return report(outcomes);
