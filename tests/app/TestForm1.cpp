@@ -70,8 +70,8 @@ private slots:
         QCOMPARE(form->windowIcon().availableSizes(),
                  QList<QSize>({{32, 32}, {48, 48}, {128, 128}, {256, 256}}));
         QCOMPARE(form->size(), QSize(536, 453));
-        QCOMPARE(form->minimumSize(), form->maximumSize());
-        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form->minimumSize(), QSize(536, 453));
+        QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
         QCOMPARE(list("ListView1")->headerItem()->text(0), QStringLiteral("PDF File(s)"));
         // The one column fills the list: no empty band beside its header.
         QCOMPARE(list("ListView1")->columnWidth(0), list("ListView1")->viewport()->width());
@@ -137,16 +137,21 @@ private slots:
         QTest::keyClick(list("ListView1"), Qt::Key_Delete);  // nothing selected
         QCOMPARE(rows().size(), 3);
 
+        // The row that takes the removed one's place is taken: Delete again goes on.
         selectRow(1);
         QTest::keyClick(list("ListView1"), Qt::Key_Delete, Qt::ShiftModifier);
         QCOMPARE(rows(), QStringList({"/a/1.pdf", "/a/3.pdf"}));
         QTest::keyClick(list("ListView1"), Qt::Key_Backspace);
         QCOMPARE(rows().size(), 2);
-        QCOMPARE(list("ListView2")->topLevelItemCount(), 0);  // its file left the list
+        QCOMPARE(list("ListView2")->topLevelItemCount(), 1);  // "/a/3.pdf" is gone
+        QTest::keyClick(list("ListView1"), Qt::Key_Delete);
+        QCOMPARE(rows(), QStringList({"/a/1.pdf"}));
+        QVERIFY(list("ListView1")->topLevelItem(0)->isSelected());
 
         // Several rows taken with Ctrl go at once; each row's tooltip holds its whole path.
-        program->addFiles({"/a/4.pdf"});
+        program->addFiles({"/a/3.pdf", "/a/4.pdf"});
         QCOMPARE(list("ListView1")->topLevelItem(2)->toolTip(0), QStringLiteral("/a/4.pdf"));
+        list("ListView1")->clearSelection();
         selectRow(0);
         const QRect last = list("ListView1")->visualItemRect(list("ListView1")->topLevelItem(2));
         QTest::mouseClick(list("ListView1")->viewport(), Qt::LeftButton, Qt::ControlModifier,
