@@ -31,9 +31,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardPaths>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QUrl>
 

@@ -194,8 +194,8 @@ void Form2::buildControls() {
 
     PushButton3 = MakeButton(this, "PushButton3", QStringLiteral("< Back"), 120,
                              4470 + kRemoveOtherRow, 4455);
-    PushButton4 = MakeButton(this, "PushButton4", texts().start, 4670,
-                             4470 + kRemoveOtherRow, 4455);
+    PushButton4 =
+        MakeButton(this, "PushButton4", texts().start, 4670, 4470 + kRemoveOtherRow, 4455);
 
     // A date box shows the longest date form whole; the right column, and the window with it,
     // grow by the width that takes.

@@ -25,8 +25,8 @@ const QList<std::pair<QRegularExpression, QString>>& kinds() {
              "owner and group cannot be kept|permissions cannot be kept|extended attribute.* "
              "cannot be kept|^(cannot open .*: )?(Permission denied|Operation not permitted)$")),
          QStringLiteral("The file belongs to another user or cannot be written")},
-        {QRegularExpression(QStringLiteral(
-             "not a PDF file or damaged|the file is empty|: it is a folder$|wrote no PDF")),
+        {QRegularExpression(
+             QStringLiteral("not a PDF file or damaged|the file is empty|: it is a folder$")),
          QStringLiteral("Not a PDF, or damaged")},
         {QRegularExpression(QStringLiteral("^(cannot open .*: )?No such file or directory$")),
          QStringLiteral("Gone: deleted or moved since it was listed")},
@@ -79,18 +79,14 @@ QString FailureKind(const QString& reason) {
             return kind;
         }
     }
-    QString own = reason;
-    if (!own.isEmpty()) {
-        own[0] = own[0].toUpper();
-    }
-    return own;
+    return reason;
 }
 
 QString RunSummary(int fileCount, const QList<NotChanged>& notChanged) {
     const auto groups = grouped(notChanged);
-    const qsizetype notBegun =
-        !groups.isEmpty() && groups.last().first == kinds()[0].second ? groups.last().second.size()
-                                                                      : 0;
+    const qsizetype notBegun = !groups.isEmpty() && groups.last().first == kinds()[0].second
+                                   ? groups.last().second.size()
+                                   : 0;
     const QString crlf = QStringLiteral("\r\n");
     QString text = notBegun > 0 ? QStringLiteral("Stopped.") : QStringLiteral("Done.");
     text += crlf + QStringLiteral("%1 changed").arg(files(fileCount - notChanged.size()));

@@ -15,7 +15,7 @@ QString NotBegunReason();
 
 // What kind of failure a reason tells of, in plain words: the folder cannot be written; the
 // file belongs to another user or cannot be written; a password; not a PDF or damaged;
-// changed meanwhile; not begun. Any other reason is its own kind, as it reads.
+// changed meanwhile; gone; not begun. Any other reason is its own kind, as it reads.
 QString FailureKind(const QString& reason);
 
 // The text of the box that ends a run: "Done." ("Stopped." when files were not begun), then

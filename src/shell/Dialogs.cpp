@@ -7,13 +7,13 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QInputDialog>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
-#include <QInputDialog>
-#include <QLabel>
-#include <QPushButton>
 
 #include <algorithm>
 #include <deque>
@@ -153,8 +153,8 @@ int Dialogs::choose(QWidget* parent, const QString& text, const QString& details
     auto* row = new QDialogButtonBox(&box);
     int chosen = static_cast<int>(last);
     for (qsizetype i = 0; i < buttons.size(); ++i) {
-        QPushButton* button = row->addButton(buttons[i], i == last ? QDialogButtonBox::RejectRole
-                                                                   : QDialogButtonBox::AcceptRole);
+        QPushButton* button = row->addButton(
+            buttons[i], i == last ? QDialogButtonBox::RejectRole : QDialogButtonBox::AcceptRole);
         button->setDefault(i == last);
         QObject::connect(button, &QPushButton::clicked, &box, [&box, &chosen, i] {
             chosen = static_cast<int>(i);
@@ -168,8 +168,8 @@ int Dialogs::choose(QWidget* parent, const QString& text, const QString& details
     });
 
     // As large as its text, within the screen: the details area gets what is left.
-    const QScreen* screen = parent && parent->screen() ? parent->screen()
-                                                       : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
     const QSize room = screen ? screen->availableGeometry().size() * 0.9 : QSize(1024, 700);
     const QFontMetrics metrics(area->font());
     int widest = label->sizeHint().width();

@@ -338,8 +338,8 @@ private slots:
         QVERIFY(!in2<QCheckBox>("CheckRemoveOther")->isChecked());
         QTest::keyClicks(text(1), "New");
         start();
-        QCOMPARE(TestPdf::readInfo(path), (QMap<QString, QString>{{"Title", "New"},
-                                                                   {"Company", "Acme"}}));
+        QCOMPARE(TestPdf::readInfo(path),
+                 (QMap<QString, QString>{{"Title", "New"}, {"Company", "Acme"}}));
         SaveSetting("Jobs", "2");
         QCOMPARE(GetSetting("RemoveOtherMetadata", "gone"), QStringLiteral("gone"));
     }

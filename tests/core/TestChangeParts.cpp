@@ -213,7 +213,7 @@ private slots:
             {"no side file can be made beside it: Permission denied",
              "The folder cannot be written"},
             {"no side file can be made beside it: No space left on device",
-             "No side file can be made beside it: No space left on device"},
+             "no side file can be made beside it: No space left on device"},
             {"its owner and group cannot be kept (Operation not permitted)",
              "The file belongs to another user or cannot be written"},
             {"Permission denied", "The file belongs to another user or cannot be written"},
@@ -243,12 +243,12 @@ private slots:
         QCOMPARE(RunSummary(10, failed),
                  QStringLiteral("Stopped.\r\n4 files changed, 4 not changed, 2 not begun.\r\n\r\n"
                                 "A password is needed, or the one given is wrong: 3 files\r\n"
-                                "The toolkit ended with status 9: 1 file\r\n"
+                                "the toolkit ended with status 9: 1 file\r\n"
                                 "Not begun: the run was stopped: 2 files"));
         QCOMPARE(RunSummaryDetails(failed),
                  QStringLiteral("A password is needed, or the one given is wrong:\n"
                                 "    /d/0.pdf\n    /d/2.pdf\n    /d/4.pdf\n\n"
-                                "The toolkit ended with status 9:\n    /d/x y.pdf\n\n"
+                                "the toolkit ended with status 9:\n    /d/x y.pdf\n\n"
                                 "Not begun: the run was stopped:\n    /d/1.pdf\n    /d/3.pdf\n"));
     }
 };
