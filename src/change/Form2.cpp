@@ -375,6 +375,12 @@ void Form2::PushButton3_Click() {
 }
 
 void Form2::showRunning(bool running) {
+    // Keys typed during the run reach nothing: disabling the focused box would hand the focus
+    // on to "Stop", which a space presses.
+    PushButton4->setFocusPolicy(running ? Qt::NoFocus : Qt::StrongFocus);
+    if (running) {
+        setFocus();
+    }
     // The choices in use stay in view, but cannot be changed until the run has ended.
     for (QWidget* choice : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2),
                             static_cast<QWidget*>(Frame3), static_cast<QWidget*>(Frame4),

@@ -258,6 +258,7 @@ private slots:
         QTimer typist;
         connect(&typist, &QTimer::timeout, this, [&] {
             QTest::keyClicks(text(2), " typed");
+            QTest::keyClicks(QApplication::focusWidget(), " typed");  // wherever the focus is
             QTest::mouseClick(option(5), Qt::LeftButton);
             QTest::mouseClick(in2<QCheckBox>("CheckRemoveOther"), Qt::LeftButton);
             back();
