@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -54,6 +55,23 @@ const Texts& texts() {
     static const Texts t;
     return t;
 }
+
+// Rows as high as their text wrapped at the column's width: a tree view measures a row
+// without the width it has, so a long value would stay on one line, cut at the edge.
+class WrappedRows : public QStyledItemDelegate {
+public:
+    explicit WrappedRows(QTreeView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem wrapped(option);
+        wrapped.rect = QRect(0, 0, view_->header()->sectionSize(index.column()), 1);
+        wrapped.features |= QStyleOptionViewItem::WrapText;
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+private:
+    QTreeView* view_;
+};
 
 // Whether a file manager is there to open a folder: xdg-open fails only after Qt has
 // handed the folder over, so where xdg-mime is, ask it first.
@@ -132,6 +150,7 @@ void Form1::buildControls() {
     ListView2 = makeList(this, "ListView2", texts().previewTip, 4350);
     // Every row whole: long ones wrap, and each row's tooltip holds it too.
     ListView2->setWordWrap(true);
+    ListView2->setItemDelegate(new WrappedRows(ListView2));
     ListView2->setUniformRowHeights(false);
     ListView2->setTextElideMode(Qt::ElideNone);
     ListView2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -460,6 +479,7 @@ void Form1::resizeEvent(QResizeEvent* event) {
     place(Frame1, 120, 3510, 7800, 735, {0, -upper, dx, upper});
     place(ListView2, 120, 4350, 7800, 1815, {0, -upper, dx, dy});
     place(PushButton2, 120, 6270, 7800, 405, {0, -dy, dx, dy});
+    ListView2->doItemsLayout();  // rows wrapped anew at the new width
 }
 
 bool Form1::filterDrag(QEvent* event) {

@@ -89,6 +89,30 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), list("ListView1"));
     }
 
+    // Enlarged, the two lists take the room, half each, nothing overlaps, and a long preview
+    // row wraps within the list instead of running past its edge.
+    void enlargedWindowGivesTheListsTheRoom() {
+        form->resize(900, 800);
+        QCOMPARE(list("ListView1")->height() + list("ListView2")->height(), 2 * 121 + 800 - 453);
+        QCOMPARE(list("ListView2")->width(), 900 - 16);
+        QCOMPARE(button("PushButton2")->geometry().bottom(), 800 - 9);
+        const QList<QWidget*> column = {button("PushButton3"),
+                                        list("ListView1"),
+                                        button("PushButton1"),
+                                        button("PushButton9"),
+                                        form->findChild<QGroupBox*>("Frame1"),
+                                        list("ListView2"),
+                                        button("PushButton2")};
+        for (qsizetype i = 1; i < column.size(); ++i) {
+            QVERIFY(column[i - 1]->geometry().bottom() < column[i]->geometry().top());
+        }
+        QCOMPARE(button("PushButton10")->geometry().right(), 900 - 9);
+        auto* row = new QTreeWidgetItem(list("ListView2"), {QStringList(80, "word").join(' ')});
+        const QRect shown = list("ListView2")->visualItemRect(row);
+        QVERIFY(shown.height() >= 3 * list("ListView2")->fontMetrics().height());
+        QVERIFY(shown.right() < list("ListView2")->viewport()->width());
+    }
+
     void addOneAndSeveralFilesInDialogOrder() {
         program->addFiles({"/docs/Report one.pdf"});
         QCOMPARE(rows(), QStringList({"/docs/Report one.pdf"}));

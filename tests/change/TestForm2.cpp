@@ -262,7 +262,7 @@ private slots:
             QTest::mouseClick(option(5), Qt::LeftButton);
             QTest::mouseClick(in2<QCheckBox>("CheckRemoveOther"), Qt::LeftButton);
             back();
-            locked = locked && form->fieldsWindow()->running() &&
+            locked = locked && form->fieldsWindow()->running() && !text(2)->isEnabled() &&
                      in2<QPushButton>("PushButton4")->text() == QStringLiteral("Stop") &&
                      text(2)->cursor().shape() == Qt::WaitCursor;
             ++tries;
