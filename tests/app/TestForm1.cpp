@@ -93,6 +93,7 @@ private slots:
     // row wraps within the list instead of running past its edge.
     void enlargedWindowGivesTheListsTheRoom() {
         form->resize(900, 800);
+        QCOMPARE(list("ListView1")->height(), 121 + (800 - 453) / 2);
         QCOMPARE(list("ListView1")->height() + list("ListView2")->height(), 2 * 121 + 800 - 453);
         QCOMPARE(list("ListView2")->width(), 900 - 16);
         QCOMPARE(button("PushButton2")->geometry().bottom(), 800 - 9);
@@ -155,33 +156,33 @@ private slots:
     }
 
     void deleteKeyRemovesSelectedOnly() {
-        program->addFiles({"/a/1.pdf", "/a/2.pdf", "/a/3.pdf"});
+        program->addFiles({"/a/1.pdf", "/a/2.pdf", "/a/3.pdf", "/a/4.pdf"});
         new QTreeWidgetItem(list("ListView2"), {"Title: x"});
         list("ListView1")->setFocus();
         QTest::keyClick(list("ListView1"), Qt::Key_Delete);  // nothing selected
-        QCOMPARE(rows().size(), 3);
+        QCOMPARE(rows().size(), 4);
 
         // The row that takes the removed one's place is taken: Delete again goes on.
         selectRow(1);
         QTest::keyClick(list("ListView1"), Qt::Key_Delete, Qt::ShiftModifier);
-        QCOMPARE(rows(), QStringList({"/a/1.pdf", "/a/3.pdf"}));
+        QCOMPARE(rows(), QStringList({"/a/1.pdf", "/a/3.pdf", "/a/4.pdf"}));
         QTest::keyClick(list("ListView1"), Qt::Key_Backspace);
-        QCOMPARE(rows().size(), 2);
+        QCOMPARE(rows().size(), 3);
         QCOMPARE(list("ListView2")->topLevelItemCount(), 1);  // "/a/3.pdf" is gone
         QTest::keyClick(list("ListView1"), Qt::Key_Delete);
-        QCOMPARE(rows(), QStringList({"/a/1.pdf"}));
-        QVERIFY(list("ListView1")->topLevelItem(0)->isSelected());
+        QCOMPARE(rows(), QStringList({"/a/1.pdf", "/a/4.pdf"}));
+        QVERIFY(list("ListView1")->topLevelItem(1)->isSelected());
 
         // Several rows taken with Ctrl go at once; each row's tooltip holds its whole path.
-        program->addFiles({"/a/3.pdf", "/a/4.pdf"});
-        QCOMPARE(list("ListView1")->topLevelItem(2)->toolTip(0), QStringLiteral("/a/4.pdf"));
+        program->addFiles({"/a/5.pdf"});
+        QCOMPARE(list("ListView1")->topLevelItem(2)->toolTip(0), QStringLiteral("/a/5.pdf"));
         list("ListView1")->clearSelection();
         selectRow(0);
         const QRect last = list("ListView1")->visualItemRect(list("ListView1")->topLevelItem(2));
         QTest::mouseClick(list("ListView1")->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           last.center());
         QTest::keyClick(list("ListView1"), Qt::Key_Delete);
-        QCOMPARE(rows(), QStringList({"/a/3.pdf"}));
+        QCOMPARE(rows(), QStringList({"/a/4.pdf"}));
     }
 
     void clearListOnEmptyAndFullList() {
