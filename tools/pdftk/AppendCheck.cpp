@@ -28,6 +28,13 @@ std::string raw(QPDFObjectHandle object) {
            std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
 }
 
+bool sameEntry(const QPDFXRefEntry& a, const QPDFXRefEntry& b) {
+    const int type = a.getType();
+    return type == b.getType() && (type != 1 || a.getOffset() == b.getOffset()) &&
+           (type != 2 || (a.getObjStreamNumber() == b.getObjStreamNumber() &&
+                          a.getObjStreamIndex() == b.getObjStreamIndex()));
+}
+
 std::unique_ptr<QPDF> openWithKey(const char* data, size_t size, const char* what,
                                   const std::string& key) {
     auto pdf = std::make_unique<QPDF>();
@@ -113,32 +120,18 @@ std::optional<std::string> AppendCheck::changedBytes(const char* in, long long s
     return std::nullopt;
 }
 
-AppendCheck::Table AppendCheck::table(QPDF& pdf) {
-    Table table;
-    const std::map<QPDFObjGen, QPDFXRefEntry> copy = pdf.getXRefTable();
-    table.reserve(copy.size());
-    for (const auto& [og, entry] : copy) {
-        const int type = entry.getType();
-        table.push_back({og, type,
-                         type == 1   ? entry.getOffset()
-                         : type == 2 ? entry.getObjStreamNumber()
-                                     : 0,
-                         type == 2 ? entry.getObjStreamIndex() : 0});
-    }
-    return table;
-}
-
 AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
                                           const std::string& password) {
     Input input;
     input.pdf = PdfInput::openBytes(data, size_t(end), password, "the input");
-    input.table = table(*input.pdf);
+    input.table = input.pdf->getXRefTable();
     // What problem() reads first: the /Info and XMP, and the object streams around them.
     input.pdf->getTrailer().getKey("/Info").isDictionary();
     input.pdf->getRoot().getKey("/Metadata").isStream();
-    for (const Entry& e : input.table) {
-        if (e.type == 1) {
-            input.byOffset.emplace_back(e.where, e.og);
+    input.byOffset.reserve(input.table.size());
+    for (const auto& [og, e] : input.table) {
+        if (e.getType() == 1) {
+            input.byOffset.emplace_back(e.getOffset(), og);
         }
     }
     std::sort(input.byOffset.begin(), input.byOffset.end());
@@ -157,7 +150,8 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
         QPDF& input = *input_.pdf;
         QPDF& output = *output_;
         const Table& before = input_.table;
-        const Table after = table(output);
+        after_ = output.getXRefTable();
+        const Table& after = after_;
         if (input.isEncrypted()) {
             // The same /Encrypt and /ID give the same key for the same password: the output
             // opens as the input does, whatever key read it here.
@@ -195,16 +189,15 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
         std::vector<int> replacedListed;
         int lastStream = 0;
         auto found = after.begin();
-        for (const Entry& entry : before) {
-            const QPDFObjGen og = entry.og;
-            for (; found != after.end() && found->og < og; ++found) {
-                if (!change.replaced.count(found->og.getObj())) {
+        for (const auto& [og, entry] : before) {
+            for (; found != after.end() && found->first < og; ++found) {
+                if (!change.replaced.count(found->first.getObj())) {
                     return "the output has an object the update did not write";
                 }
             }
-            const bool listed = found != after.end() && found->og == og;
-            if (entry.type == 2 && entry.where != lastStream) {
-                lastStream = int(entry.where);
+            const bool listed = found != after.end() && found->first == og;
+            if (entry.getType() == 2 && entry.getObjStreamNumber() != lastStream) {
+                lastStream = entry.getObjStreamNumber();
                 allowed.insert(lastStream);
             }
             if (change.freed.count(og.getObj())) {
@@ -212,12 +205,13 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
                     return "an object the update freed is still there";
                 }
             } else if (change.moved.count(og.getObj())) {
-                if (!listed || found->type != 2 || !change.replaced.count(int(found->where))) {
+                if (!listed || found->second.getType() != 2 ||
+                    !change.replaced.count(found->second.getObjStreamNumber())) {
                     return "an object moved elsewhere than into a stream the update wrote";
                 }
             } else if (change.replaced.count(og.getObj())) {
                 replacedListed.push_back(og.getObj());
-            } else if (!listed || !(entry == *found)) {
+            } else if (!listed || !sameEntry(entry, found->second)) {
                 return "libqpdf reads the input's objects elsewhere than the update did";
             }
             if (listed) {
@@ -225,7 +219,7 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
             }
         }
         for (; found != after.end(); ++found) {
-            if (!change.replaced.count(found->og.getObj())) {
+            if (!change.replaced.count(found->first.getObj())) {
                 return "the output has an object the update did not write";
             }
         }
@@ -238,10 +232,10 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
         // The live objects to compare: those next to a blanked range, and those in an object
         // stream written again.
         std::set<QPDFObjGen> compared;
-        for (const Entry& e : before) {
-            if (everyObject || change.moved.count(e.og.getObj()) ||
-                (e.type == 2 && change.replaced.count(int(e.where)))) {
-                compared.insert(e.og);
+        for (const auto& [og, e] : before) {
+            if (everyObject || change.moved.count(og.getObj()) ||
+                (e.getType() == 2 && change.replaced.count(e.getObjStreamNumber()))) {
+                compared.insert(og);
             }
         }
         const std::vector<std::pair<long long, QPDFObjGen>>& offsets = input_.byOffset;

@@ -45,22 +45,13 @@ public:
     // problem() tells.
     QPDF& output() { return *output_; }
 
+    // A cross-reference table as libqpdf hands it out, walked as it is: a copy in another shape
+    // and the freeing of either cost more than the comparison on a 50,000-object file.
+    using Table = std::map<QPDFObjGen, QPDFXRefEntry>;
+
     // The input as libqpdf reads it up to its end, with its cross-reference table: what the
     // output is compared with. Independent of the output, so it may be read beside it, even
     // before the output is written.
-    struct Entry {
-        QPDFObjGen og;
-        int type = 0;
-        long long where = 0;  // offset, or object stream
-        int index = 0;        // in the object stream
-        bool operator==(const Entry& o) const {
-            return og == o.og && type == o.type && where == o.where && index == o.index;
-        }
-    };
-    // A cross-reference table flat, in object order: far quicker to walk than libqpdf's map.
-    using Table = std::vector<Entry>;
-    static Table table(QPDF& pdf);
-
     struct Input {
         std::unique_ptr<QPDF> pdf;
         Table table;
@@ -87,6 +78,7 @@ private:
 
     std::string password_;
     std::string key_;
+    Table after_;                 // the output's table
     const char* data_ = nullptr;  // the output, mapped
     long long size_ = 0;
     std::unique_ptr<QPDF> output_;
