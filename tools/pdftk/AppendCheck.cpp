@@ -28,11 +28,9 @@ std::string raw(QPDFObjectHandle object) {
            std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
 }
 
-bool sameEntry(const QPDFXRefEntry& a, const QPDFXRefEntry& b) {
-    const int type = a.getType();
-    return type == b.getType() && (type != 1 || a.getOffset() == b.getOffset()) &&
-           (type != 2 || (a.getObjStreamNumber() == b.getObjStreamNumber() &&
-                          a.getObjStreamIndex() == b.getObjStreamIndex()));
+bool sameEntry(const AppendCheck::Entry& a, const QPDFXRefEntry& b) {
+    return a.type == b.getType() && (a.type != 1 || a.where == b.getOffset()) &&
+           (a.type != 2 || (a.where == b.getObjStreamNumber() && a.index == b.getObjStreamIndex()));
 }
 
 std::unique_ptr<QPDF> openWithKey(const char* data, size_t size, const char* what,
@@ -124,16 +122,22 @@ AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
                                           const std::string& password) {
     Input input;
     input.pdf = PdfInput::openBytes(data, size_t(end), password, "the input");
-    input.table = input.pdf->getXRefTable();
-    // What problem() reads first: the /Info and XMP, and the object streams around them.
-    input.pdf->getTrailer().getKey("/Info").isDictionary();
-    input.pdf->getRoot().getKey("/Metadata").isStream();
-    input.byOffset.reserve(input.table.size());
-    for (const auto& [og, e] : input.table) {
-        if (e.getType() == 1) {
+    const std::map<QPDFObjGen, QPDFXRefEntry> table = input.pdf->getXRefTable();
+    input.table.reserve(table.size());
+    for (const auto& [og, e] : table) {
+        const int type = e.getType();
+        input.table.push_back({og, type,
+                               type == 1   ? e.getOffset()
+                               : type == 2 ? e.getObjStreamNumber()
+                                           : 0,
+                               type == 2 ? e.getObjStreamIndex() : 0});
+        if (type == 1) {
             input.byOffset.emplace_back(e.getOffset(), og);
         }
     }
+    // What problem() reads first: the /Info and XMP, and the object streams around them.
+    input.pdf->getTrailer().getKey("/Info").isDictionary();
+    input.pdf->getRoot().getKey("/Metadata").isStream();
     std::sort(input.byOffset.begin(), input.byOffset.end());
     return input;
 }
@@ -151,7 +155,7 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
         QPDF& output = *output_;
         const Table& before = input_.table;
         after_ = output.getXRefTable();
-        const Table& after = after_;
+        const auto& after = after_;
         if (input.isEncrypted()) {
             // The same /Encrypt and /ID give the same key for the same password: the output
             // opens as the input does, whatever key read it here.
@@ -189,15 +193,16 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
         std::vector<int> replacedListed;
         int lastStream = 0;
         auto found = after.begin();
-        for (const auto& [og, entry] : before) {
+        for (const Entry& entry : before) {
+            const QPDFObjGen og = entry.og;
             for (; found != after.end() && found->first < og; ++found) {
                 if (!change.replaced.count(found->first.getObj())) {
                     return "the output has an object the update did not write";
                 }
             }
             const bool listed = found != after.end() && found->first == og;
-            if (entry.getType() == 2 && entry.getObjStreamNumber() != lastStream) {
-                lastStream = entry.getObjStreamNumber();
+            if (entry.type == 2 && entry.where != lastStream) {
+                lastStream = int(entry.where);
                 allowed.insert(lastStream);
             }
             if (change.freed.count(og.getObj())) {
@@ -232,10 +237,10 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
         // The live objects to compare: those next to a blanked range, and those in an object
         // stream written again.
         std::set<QPDFObjGen> compared;
-        for (const auto& [og, e] : before) {
-            if (everyObject || change.moved.count(og.getObj()) ||
-                (e.getType() == 2 && change.replaced.count(e.getObjStreamNumber()))) {
-                compared.insert(og);
+        for (const Entry& e : before) {
+            if (everyObject || change.moved.count(e.og.getObj()) ||
+                (e.type == 2 && change.replaced.count(int(e.where)))) {
+                compared.insert(e.og);
             }
         }
         const std::vector<std::pair<long long, QPDFObjGen>>& offsets = input_.byOffset;

@@ -45,9 +45,16 @@ public:
     // problem() tells.
     QPDF& output() { return *output_; }
 
-    // A cross-reference table as libqpdf hands it out, walked as it is: a copy in another shape
-    // and the freeing of either cost more than the comparison on a 50,000-object file.
-    using Table = std::map<QPDFObjGen, QPDFXRefEntry>;
+    struct Entry {
+        QPDFObjGen og;
+        int type = 0;
+        long long where = 0;  // offset, or object stream
+        int index = 0;        // in the object stream
+    };
+    // The input's cross-reference table flat, in object order, built beside the plan: far
+    // quicker to walk than libqpdf's map. The output's is walked as libqpdf hands it out, once,
+    // right after the copy (a second copy in another shape costs more than the comparison).
+    using Table = std::vector<Entry>;
 
     // The input as libqpdf reads it up to its end, with its cross-reference table: what the
     // output is compared with. Independent of the output, so it may be read beside it, even
@@ -78,8 +85,8 @@ private:
 
     std::string password_;
     std::string key_;
-    Table after_;                 // the output's table
-    const char* data_ = nullptr;  // the output, mapped
+    std::map<QPDFObjGen, QPDFXRefEntry> after_;  // the output's table, kept
+    const char* data_ = nullptr;                 // the output, mapped
     long long size_ = 0;
     std::unique_ptr<QPDF> output_;
     Input input_;
