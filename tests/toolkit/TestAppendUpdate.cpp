@@ -360,6 +360,22 @@ private slots:
         QTest::newRow("earlier packets, a revision off the chain")
             << f.bytes << true << QList<QByteArray>{"Ancient", "Middle", "Current"};
 
+        // Revisions off the chain, each header, "trailer" and "/XRef" at another offset in a
+        // sixteen-byte block (the scan compares blocks), the file ending right after "%%EOF".
+        f = {};
+        f.pages();
+        f.object(4, info);
+        const qsizetype base = f.revision("/Root 1 0 R /Info 4 0 R");
+        for (int k = 0; k < 16; ++k) {
+            const QByteArray n = QByteArray::number(5 + k);
+            f.bytes += QByteArray((k - f.bytes.size() - n.size() - 3) & 15, '\n');
+            f.object(5 + k, "<< /Title (Shifted title) /Subject (Kept subject) >>");
+            f.revision("/Root 1 0 R /Info " + n + " 0 R", base, k % 2 ? 30 + k : 0);
+        }
+        f.bytes.chop(1);
+        QTest::newRow("words at every offset in a block")
+            << f.bytes << true << QList<QByteArray>{"Ancient", "Shifted"};
+
         // /Info twice in an object stream: readers disagree on which copy wins.
         f = {};
         f.pages();
