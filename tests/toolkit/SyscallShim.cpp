@@ -8,6 +8,7 @@
 //   SHIM_DROP=1        each write there (write, pwrite, copy_file_range) stores only half its
 //                      bytes but reports them all
 //   SHIM_PAUSE=marker  the first write there creates `marker` and waits for a signal
+//   SHIM_SYNC_FAILS=1  each fsync or fdatasync of a file there fails with EIO
 //   SHIM_KILL_AT=N     the Nth call that changes one of the files named by SHIM_KILL_IN (a
 //   SHIM_KILL_IN=a:b   colon list; a folder names what lies in it too) is not made: the
 //                      process is killed instead. Counted calls: write, pwrite, fallocate,
@@ -19,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +107,10 @@ size_t faultySize(int fd, size_t size) {
 int logSync(const char* name, int fd) {
     killPoint(std::getenv("SHIM_KILL_AT") ? pathOf(fd) : std::string());
     record(std::string(name) + " " + pathOf(fd));
+    if (std::getenv("SHIM_SYNC_FAILS") && inFaultyFolder(fd)) {
+        errno = EIO;
+        return -1;
+    }
     return next<SyncFn>(name)(fd);
 }
 
