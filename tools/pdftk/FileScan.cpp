@@ -150,7 +150,11 @@ FileScan::FileScan(const XrefChain& chain) : data_(chain.data()), size_(chain.si
                 starts_.push_back(at);
             }
         } else {
-            names_.push_back(at);
+            // Only the names asked for: a file of nothing but "/X" must not take eight bytes
+            // of memory for every two of its own.
+            if (wordAt(data_, size_, at, "/XRef") || wordAt(data_, size_, at, "/XML")) {
+                names_.push_back(at);
+            }
         }
     });
     std::sort(starts_.begin(), starts_.end());
@@ -177,7 +181,7 @@ std::vector<FileScan::Header> FileScan::holding(const char* word) const {
             found.push_back(*h);
         }
     };
-    if (std::strncmp(word, "/X", 2) != 0) {
+    if (std::strcmp(word, "/XRef") != 0 && std::strcmp(word, "/XML") != 0) {
         eachHit(data_, size_, word, hit);
         return found;
     }
