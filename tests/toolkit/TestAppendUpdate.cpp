@@ -544,6 +544,29 @@ private slots:
         }
     }
 
+    // The scan on its own, the file shifted through a sixteen-byte block so that each word,
+    // the last "%%EOF" too, ends a block, straddles two, or ends the file: an object's bytes
+    // end where the next word begins.
+    void scanStopsAtEveryWord() {
+        for (int shift = 0; shift < 17; ++shift) {
+            RawPdf f;
+            f.bytes += QByteArray(shift, '\n');
+            f.pages();
+            f.object(4, "(Old title)");
+            f.revision("/Root 1 0 R /Info 4 0 R");
+            f.bytes.chop(1);
+            QPDF refs;
+            const XrefChain chain(refs, f.bytes.constData(), f.bytes.size());
+            const FileScan scan(chain);
+            const QList<qsizetype> words = {
+                f.bytes.indexOf("4 0 obj"), f.bytes.indexOf("\nxref") + 1,
+                f.bytes.indexOf("trailer"), f.bytes.indexOf("startxref"), f.bytes.indexOf("%%EOF")};
+            for (qsizetype word : words) {
+                QCOMPARE(scan.next(word - 1), word);
+            }
+        }
+    }
+
     // Data after the last %%EOF stays byte for byte on the append path; where only the full
     // rewrite can be used, which would cut it, the file is refused and named.
     void dataAfterTheEnd_data() {
