@@ -110,7 +110,8 @@ std::optional<std::string> infoCounterpart(const std::string& name, const Values
     if (name == "dc:subject") {
         return joined(XmpUpdate::keywordList(value->second), "; ");
     }
-    if (key->second.ends_with("Date")) {
+    const std::string& field = key->second;
+    if (field.size() >= 4 && field.compare(field.size() - 4, 4, "Date") == 0) {
         return XmpUpdate::isoDate(value->second).value_or(value->second);
     }
     return value->second;
