@@ -93,11 +93,12 @@ QList<Case> corpus() {
          // The packet kept for PDF/A, which names the XMP library that wrote it.
          {"PDF:Author=Office Author", "PDF:Title=Cleaned", "XMP-dc:Creator=Office Author",
           "XMP-dc:Title=Cleaned", "XMP-pdfaid:Conformance=B", "XMP-pdfaid:Part=2",
-          "XMP-x:XMPToolkit"}},
+          "XMP-x:XMPToolkit", "XMP-xmpMM:DocumentID"}},
         {"per-page XMP and application data",
          {.pages = 2, .info = {{"Title", "Drawing"}}, .shape = pagesWithPackets},
          {},
-         {"Other XMP packets: 2", "Application data: Illustrator"},
+         {"Other XMP packets: 2", "XMP of page 1: dc:creator: Page Ghost",
+          "XMP of page 2: dc:creator: Page Ghost", "Application data: Illustrator"},
          {"Page Ghost", "Hidden Layer Note", "Illustrator"},
          {"PDF:Title=Cleaned"}},
         {"comments, a form and a signature, in object streams",
@@ -182,7 +183,9 @@ QStringList exifTags(const QString& path, const QString& password) {
     QStringList tags;
     for (const auto& m : line.globalMatch(QString::fromUtf8(out))) {
         const QString tag = m.captured(1) + ":" + m.captured(2);
-        tags << (tag.endsWith("XMPToolkit") ? tag : tag + "=" + m.captured(3));
+        // Written fresh each time: that it is there is what tells.
+        const bool fresh = tag.endsWith("XMPToolkit") || tag.endsWith("ID");
+        tags << (fresh ? tag : tag + "=" + m.captured(3));
     }
     tags.removeIf([](const QString& tag) { return structure.match(tag).hasMatch(); });
     tags.sort();

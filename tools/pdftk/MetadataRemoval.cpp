@@ -5,9 +5,13 @@
 #include "InfoFile.h"
 #include "XmpUpdate.h"
 
+#include <qpdf/QUtil.hh>
+
+#include <optional>
+
 namespace {
 
-void dropCatalogPacket(QPDF& pdf) {
+void dropCatalogPacket(QPDF& pdf, const std::optional<std::string>& id) {
     QPDFObjectHandle root = pdf.getRoot();
     QPDFObjectHandle metadata = root.getKey("/Metadata");
     if (!metadata.isStream()) {
@@ -25,7 +29,7 @@ void dropCatalogPacket(QPDF& pdf) {
     // A packet that cannot be read goes whole: it declares nothing we could keep.
     const std::optional<std::string> packet = XmpUpdate::packetOf(metadata);
     const std::optional<std::string> kept =
-        packet ? XmpUpdate::identificationPacket(*packet, info) : std::nullopt;
+        packet ? XmpUpdate::identificationPacket(*packet, info, id) : std::nullopt;
     if (!kept) {
         root.removeKey("/Metadata");
         return;
@@ -37,11 +41,60 @@ void dropCatalogPacket(QPDF& pdf) {
     root.replaceKey("/Metadata", fresh);
 }
 
+// Every place within `object`, dictionaries and arrays written inside it included; what it
+// refers to is an object of its own, visited on its own. libqpdf reads nothing nested past its
+// limit (the write then refuses), so this recursion stays bounded.
+void dropPlaces(QPDFObjectHandle object, bool catalog) {
+    if (object.isArray()) {
+        for (QPDFObjectHandle item : object.aitems()) {
+            if (!item.isIndirect()) {
+                dropPlaces(item, false);
+            }
+        }
+        return;
+    }
+    QPDFObjectHandle dict = object.isStream() ? object.getDict() : object;
+    if (!dict.isDictionary()) {
+        return;
+    }
+    if (!catalog) {
+        dict.removeKey("/Metadata");
+    }
+    dict.removeKey("/PieceInfo");
+    if (HiddenMetadata::isComment(dict) ||
+        (dict.getKey("/Subtype").isNameAndEquals("/Popup") && dict.hasKey("/Rect"))) {
+        dict.removeKey("/T");
+    }
+    for (const std::string& key : dict.getKeys()) {
+        if (QPDFObjectHandle value = dict.getKey(key); !value.isIndirect()) {
+            dropPlaces(value, false);
+        }
+    }
+}
+
+// A new /ID where the encryption allows: the old one ties the file to the original. RC4 and
+// AES-128 derive their key from /ID[0], so there it stays.
+std::optional<std::string> renewIdentifier(QPDF& pdf) {
+    int revision = 0, permissions = 0;
+    if (pdf.isEncrypted(revision, permissions) && revision < 5) {
+        return std::nullopt;
+    }
+    unsigned char bytes[16];
+    QUtil::initializeWithRandomBytes(bytes, sizeof bytes);
+    const std::string id(reinterpret_cast<const char*>(bytes), sizeof bytes);
+    // libqpdf writes /ID[0] as the document holds it and makes /ID[1] new.
+    pdf.getTrailer().replaceKey(
+        "/ID", QPDFObjectHandle::newArray(
+                   {QPDFObjectHandle::newString(id), QPDFObjectHandle::newString(id)}));
+    return id;
+}
+
 }  // namespace
 
 void MetadataRemoval::apply(QPDF& pdf, bool dropXmp, bool dropOther) {
+    const std::optional<std::string> id = dropOther ? renewIdentifier(pdf) : std::nullopt;
     if (dropXmp) {
-        dropCatalogPacket(pdf);
+        dropCatalogPacket(pdf, id);
     }
     if (!dropOther) {
         return;
@@ -56,17 +109,6 @@ void MetadataRemoval::apply(QPDF& pdf, bool dropXmp, bool dropOther) {
     }
     const QPDFObjGen root = pdf.getRoot().getObjGen();
     for (QPDFObjectHandle object : pdf.getAllObjects()) {
-        QPDFObjectHandle dict = object.isStream() ? object.getDict() : object;
-        if (!dict.isDictionary()) {
-            continue;
-        }
-        if (object.getObjGen() != root) {
-            dict.removeKey("/Metadata");
-        }
-        dict.removeKey("/PieceInfo");
-        if (HiddenMetadata::isComment(dict) ||
-            (dict.getKey("/Subtype").isNameAndEquals("/Popup") && dict.hasKey("/Rect"))) {
-            dict.removeKey("/T");
-        }
+        dropPlaces(object, object.getObjGen() == root);
     }
 }
