@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "HiddenMetadata.h"
 
+#include "AttachedPdf.h"
 #include "ObjectReader.h"
 #include "PdfInput.h"
 #include "XmpUpdate.h"
@@ -217,27 +218,29 @@ std::set<QPDFObjGen> topLevelNaming(const char* data, size_t size,
     }
     std::sort(starts.begin(), starts.end());
     std::set<QPDFObjGen> out;
-    for (std::string_view word : kPlaceWords) {
-        const char* const end = data + size;
-        for (const char* at = data; at < end;) {
-            at = static_cast<const char*>(::memmem(at, size_t(end - at), word.data(), word.size()));
-            if (!at) {
-                break;
-            }
-            const qpdf_offset_t offset = at - data;
-            at += word.size();
-            if (at < end && !endsName(*at)) {
-                continue;
-            }
-            auto owner = std::upper_bound(starts.begin(), starts.end(),
-                                          std::make_pair(offset, QPDFObjGen(INT_MAX, INT_MAX)));
-            if (owner == starts.begin()) {
-                continue;
-            }
-            --owner;
-            if (!::memmem(data + owner->first, size_t(offset - owner->first), "endobj", 6)) {
-                out.insert(owner->second);
-            }
+    const char* const end = data + size;
+    // One pass over the bytes: every "/" that begins one of the words.
+    for (const char* at = data;
+         (at = static_cast<const char*>(::memchr(at, '/', size_t(end - at)))) != nullptr; ++at) {
+        const qpdf_offset_t offset = at - data;
+        const bool named =
+            std::any_of(std::begin(kPlaceWords), std::end(kPlaceWords), [&](std::string_view word) {
+                const size_t after = word.size();
+                return size_t(end - at) >= after && std::memcmp(at, word.data(), after) == 0 &&
+                       (size_t(end - at) == after || endsName(at[after]));
+            });
+        if (!named) {
+            continue;
+        }
+        auto owner = std::upper_bound(starts.begin(), starts.end(),
+                                      std::make_pair(offset, QPDFObjGen(INT_MAX, INT_MAX)));
+        if (owner == starts.begin()) {
+            continue;
+        }
+        --owner;
+        if (!out.count(owner->second) &&
+            !::memmem(data + owner->first, size_t(offset - owner->first), "endobj", 6)) {
+            out.insert(owner->second);
         }
     }
     return out;
@@ -270,6 +273,7 @@ struct Places {
     int comments = 0;
     std::vector<std::string> authors;
     std::vector<std::string> attachments;
+    std::vector<std::pair<std::string, QPDFObjectHandle>> files;  // name, embedded file stream
     bool tooDeep = false;
 };
 
@@ -291,18 +295,13 @@ public:
         root_ = root.getObjGen();
         acroForm_ = root.getKey("/AcroForm").getObjGen();
         catalogPacket_ = root.getKey("/Metadata").getObjGen();
-        const auto& plain = objects_.pages();
-        int number = 0;
-        for (QPDFObjectHandle page : plain ? *plain : pdf_.getAllPages()) {
-            pageNumbers_.emplace(page.getObjGen(), ++number);
-        }
-        const std::map<QPDFObjGen, QPDFXRefEntry> xref = pdf_.getXRefTable();
+        const std::map<QPDFObjGen, QPDFXRefEntry>& xref = objects_.xref();
         const std::set<QPDFObjGen> top = topLevelNaming(data, size, xref);
         for (const auto& [id, entry] : xref) {
             if (entry.getType() == 2 || (entry.getType() == 1 && top.count(id))) {
                 current_ = id;
-                visit(objects_.resolveNaming(pdf_.getObject(id), {kPlaceWords[0], kPlaceWords[1],
-                                                                  kPlaceWords[2], kPlaceWords[3]}),
+                visit(objects_.resolveNaming(
+                          id, {kPlaceWords[0], kPlaceWords[1], kPlaceWords[2], kPlaceWords[3]}),
                       "", 0);
             }
         }
@@ -342,8 +341,15 @@ private:
                 addOnce(out_.authors, author);
             }
         }
-        if (objects_.resolve(dict.getKey("/EF")).isDictionary()) {
-            addOnce(out_.attachments, HiddenMetadata::attachmentName(dict));
+        if (QPDFObjectHandle files = objects_.resolve(dict.getKey("/EF")); files.isDictionary()) {
+            const std::string name = HiddenMetadata::attachmentName(dict);
+            addOnce(out_.attachments, name);
+            for (const std::string& key : files.getKeys()) {
+                QPDFObjectHandle file = files.getKey(key);
+                if (file.isIndirect() && files_.insert(file.getObjGen()).second) {
+                    out_.files.emplace_back(name, objects_.resolve(file));
+                }
+            }
         }
         for (const std::string& inner : dict.getKeys()) {
             if (QPDFObjectHandle value = dict.getKey(inner); !value.isIndirect()) {
@@ -374,6 +380,14 @@ private:
 
     std::string ownerName(QPDFObjectHandle dict, const std::string& key, int depth, bool stream) {
         if (depth == 0) {
+            if (pageNumbers_.empty()) {
+                // Only an owner needs naming: most revisions hold none.
+                const auto& plain = objects_.pages();
+                int number = 0;
+                for (QPDFObjectHandle page : plain ? *plain : pdf_.getAllPages()) {
+                    pageNumbers_.emplace(page.getObjGen(), ++number);
+                }
+            }
             if (const auto page = pageNumbers_.find(current_); page != pageNumbers_.end()) {
                 return "page " + std::to_string(page->second);
             }
@@ -422,7 +436,7 @@ private:
     Places& out_;
     QPDFObjGen root_, acroForm_, catalogPacket_, current_;
     std::map<QPDFObjGen, int> pageNumbers_;
-    std::set<QPDFObjGen> packets_;
+    std::set<QPDFObjGen> packets_, files_;
 };
 
 struct Finder {
@@ -434,6 +448,7 @@ struct Finder {
     Values info;
     std::vector<std::pair<std::string, std::string>> xmp;
     Places places;
+    int attachedDepth = 0;
 
     void add(const std::string& line) {
         if (std::find(lines.begin(), lines.end(), line) == lines.end()) {
@@ -472,6 +487,11 @@ struct Finder {
         if (places.comments > 0) {
             add("Comments with an author: " + std::to_string(places.comments) + " (" +
                 shortened(joined(places.authors, ", ")) + ")");
+        }
+        for (const auto& [name, file] : places.files) {
+            for (const std::string& line : AttachedPdf::findings(file, name, attachedDepth)) {
+                add(line);
+            }
         }
         if (places.tooDeep) {
             add("Nested deeper than " + std::to_string(HiddenMetadata::kMaxDepth) +
@@ -619,16 +639,22 @@ std::string HiddenMetadata::attachmentName(QPDFObjectHandle fileSpec) {
 std::vector<std::string> HiddenMetadata::findings(QPDF& pdf, ObjectReader& objects,
                                                   const std::string& path,
                                                   const std::string& password) {
+    const Mapping file(path);
+    return findingsIn(pdf, objects, file.data() ? file.data() : "", file.size(), password, 0);
+}
+
+std::vector<std::string> HiddenMetadata::findingsIn(QPDF& pdf, ObjectReader& objects,
+                                                    const char* data, size_t size,
+                                                    const std::string& password,
+                                                    int attachedDepth) {
     Finder finder(pdf, objects);
+    finder.attachedDepth = attachedDepth;
     finder.info = infoValues(pdf.getTrailer().getKey("/Info"));
     finder.xmp = xmpValues(pdf.getRoot().getKey("/Metadata"));
     finder.otherInfoKeys();
     finder.xmpBesideInfo();
-    const Mapping file(path);
-    finder.document(file.data() ? file.data() : "", file.size());
-    if (file.data()) {
-        finder.earlierRevisions(file.data(), file.size(), path, password);
-    }
+    finder.document(data, size);
+    finder.earlierRevisions(data, size, "revision", password);
     finder.identifier();
     finder.signature();
     return finder.lines;

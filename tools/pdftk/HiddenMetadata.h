@@ -22,6 +22,10 @@ public:
     // are read from the bytes), `password` what opened it. Values come as UTF-8.
     static std::vector<std::string> findings(QPDF& pdf, ObjectReader& objects,
                                              const std::string& path, const std::string& password);
+    // The same for a document whose bytes are `data`, lying within `attachedDepth` attachments.
+    static std::vector<std::string> findingsIn(QPDF& pdf, ObjectReader& objects, const char* data,
+                                               size_t size, const std::string& password,
+                                               int attachedDepth);
 
     // Whether the document holds a signed signature field.
     static bool isSigned(QPDF& pdf);

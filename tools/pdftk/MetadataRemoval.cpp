@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "MetadataRemoval.h"
 
+#include "AttachedPdf.h"
 #include "HiddenMetadata.h"
 #include "InfoFile.h"
 #include "XmpUpdate.h"
@@ -8,6 +9,7 @@
 #include <qpdf/QUtil.hh>
 
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -34,6 +36,17 @@ void dropCatalogPacket(QPDF& pdf, const std::optional<std::string>& id) {
         root.removeKey("/Metadata");
         return;
     }
+    // PDF/A wants every entry /Info holds matched in XMP: one XMP cannot hold (emptied, or a
+    // date that is no date) goes from both.
+    if (infoDict.isDictionary() &&
+        packet->find("http://www.aiim.org/pdfa/ns/id/") != std::string::npos) {
+        for (const auto& [key, value] : info) {
+            const bool date = key == "CreationDate" || key == "ModDate";
+            if (value.empty() || (date && !XmpUpdate::isoDate(value))) {
+                infoDict.removeKey("/" + key);
+            }
+        }
+    }
     // A fresh stream: nothing of the old one's dictionary comes along.
     QPDFObjectHandle fresh = QPDFObjectHandle::newStream(&pdf, *kept);
     fresh.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
@@ -44,33 +57,48 @@ void dropCatalogPacket(QPDF& pdf, const std::optional<std::string>& id) {
 // Every place within `object`, dictionaries and arrays written inside it included; what it
 // refers to is an object of its own, visited on its own. libqpdf reads nothing nested past its
 // limit (the write then refuses), so this recursion stays bounded.
-void dropPlaces(QPDFObjectHandle object, bool catalog) {
-    if (object.isArray()) {
-        for (QPDFObjectHandle item : object.aitems()) {
-            if (!item.isIndirect()) {
-                dropPlaces(item, false);
+struct Dropper {
+    int depth;
+    std::vector<std::string>& notCleaned;
+    std::set<QPDFObjGen> attached;
+
+    void dropPlaces(QPDFObjectHandle object, bool catalog) {
+        if (object.isArray()) {
+            for (QPDFObjectHandle item : object.aitems()) {
+                if (!item.isIndirect()) {
+                    dropPlaces(item, false);
+                }
+            }
+            return;
+        }
+        QPDFObjectHandle dict = object.isStream() ? object.getDict() : object;
+        if (!dict.isDictionary()) {
+            return;
+        }
+        if (!catalog) {
+            dict.removeKey("/Metadata");
+        }
+        dict.removeKey("/PieceInfo");
+        if (HiddenMetadata::isComment(dict) ||
+            (dict.getKey("/Subtype").isNameAndEquals("/Popup") && dict.hasKey("/Rect"))) {
+            dict.removeKey("/T");
+        }
+        if (QPDFObjectHandle files = dict.getKey("/EF"); files.isDictionary()) {
+            for (const std::string& key : files.getKeys()) {
+                QPDFObjectHandle file = files.getKey(key);
+                if (!file.isIndirect() || attached.insert(file.getObjGen()).second) {
+                    AttachedPdf::clean(file, HiddenMetadata::attachmentName(dict), depth,
+                                       notCleaned);
+                }
             }
         }
-        return;
-    }
-    QPDFObjectHandle dict = object.isStream() ? object.getDict() : object;
-    if (!dict.isDictionary()) {
-        return;
-    }
-    if (!catalog) {
-        dict.removeKey("/Metadata");
-    }
-    dict.removeKey("/PieceInfo");
-    if (HiddenMetadata::isComment(dict) ||
-        (dict.getKey("/Subtype").isNameAndEquals("/Popup") && dict.hasKey("/Rect"))) {
-        dict.removeKey("/T");
-    }
-    for (const std::string& key : dict.getKeys()) {
-        if (QPDFObjectHandle value = dict.getKey(key); !value.isIndirect()) {
-            dropPlaces(value, false);
+        for (const std::string& key : dict.getKeys()) {
+            if (QPDFObjectHandle value = dict.getKey(key); !value.isIndirect()) {
+                dropPlaces(value, false);
+            }
         }
     }
-}
+};
 
 // A new /ID where the encryption allows: the old one ties the file to the original. RC4 and
 // AES-128 derive their key from /ID[0], so there it stays.
@@ -91,7 +119,8 @@ std::optional<std::string> renewIdentifier(QPDF& pdf) {
 
 }  // namespace
 
-void MetadataRemoval::apply(QPDF& pdf, bool dropXmp, bool dropOther) {
+void MetadataRemoval::apply(QPDF& pdf, bool dropXmp, bool dropOther, int depth,
+                            std::vector<std::string>& notCleaned) {
     const std::optional<std::string> id = dropOther ? renewIdentifier(pdf) : std::nullopt;
     if (dropXmp) {
         dropCatalogPacket(pdf, id);
@@ -108,7 +137,8 @@ void MetadataRemoval::apply(QPDF& pdf, bool dropXmp, bool dropOther) {
         }
     }
     const QPDFObjGen root = pdf.getRoot().getObjGen();
+    Dropper dropper{depth, notCleaned, {}};
     for (QPDFObjectHandle object : pdf.getAllObjects()) {
-        dropPlaces(object, object.getObjGen() == root);
+        dropper.dropPlaces(object, object.getObjGen() == root);
     }
 }

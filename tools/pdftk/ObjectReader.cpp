@@ -75,12 +75,21 @@ QPDFObjectHandle ObjectReader::resolveNaming(QPDFObjectHandle handle,
     return read(handle, &names);
 }
 
+QPDFObjectHandle ObjectReader::resolveNaming(QPDFObjGen id,
+                                             std::initializer_list<std::string_view> names) {
+    return read(id, &names);
+}
+
 QPDFObjectHandle ObjectReader::read(QPDFObjectHandle handle,
                                     const std::initializer_list<std::string_view>* names) {
     if (!handle.isIndirect()) {
         return handle;
     }
-    const QPDFObjGen id = handle.getObjGen();
+    return read(handle.getObjGen(), names);
+}
+
+QPDFObjectHandle ObjectReader::read(QPDFObjGen id,
+                                    const std::initializer_list<std::string_view>* names) {
     if (const auto known = read_.find(id); known != read_.end()) {
         return known->second;
     }
