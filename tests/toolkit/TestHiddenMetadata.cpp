@@ -10,6 +10,7 @@
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 namespace {
 
@@ -59,6 +60,93 @@ void commentedForm(QPDF& pdf) {
                                           {annots.getArrayItem(4), annots.getArrayItem(5)})}}));
 }
 
+QPDFObjectHandle packetBy(QPDF& pdf, const QByteArray& name) {
+    return QPDFObjectHandle::newStream(&pdf, packet(creator(name)).toStdString());
+}
+
+QPDFObjectHandle dict(const std::string& text) {
+    return QPDFObjectHandle::parse(text);
+}
+
+// A one-page PDF with an author of its own, and the ID it is written with, as bytes.
+std::string attachedPdf() {
+    QPDF pdf;
+    pdf.emptyPDF();
+    pdf.addPage(pdf.makeIndirectObject(dict("<< /Type /Page /MediaBox [0 0 9 9] >>")), false);
+    pdf.getTrailer().replaceKey(
+        "/Info", pdf.makeIndirectObject(dict("<< /Author (Attached Author) /Title (Attached) >>")));
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    writer.write();
+    const auto buffer = writer.getBufferSharedPointer();
+    return {reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()};
+}
+
+// Metadata in each place a producer may leave it, most owners written inline.
+void everyPlace(QPDF& pdf) {
+    QPDFObjectHandle root = pdf.getRoot();
+    auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    QPDFObjectHandle first = pages[0].getObjectHandle();
+    first.replaceKey("/Annots",
+                     dict("[<< /Subtype /Text /Rect [0 0 9 9] /T (Inline Annotator) >>]"));
+    QPDFObjectHandle descriptor = dict("<< /Type /FontDescriptor /FontName /Helvetica >>");
+    descriptor.replaceKey("/Metadata", packetBy(pdf, "Font Maker"));
+    QPDFObjectHandle font = dict("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    font.replaceKey("/FontDescriptor", descriptor);
+    QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf, "abc");
+    image.replaceDict(
+        dict("<< /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB "
+             "/BitsPerComponent 8 >>"));
+    image.getDict().replaceKey("/Metadata", packetBy(pdf, "Image Maker"));
+    first.replaceKey("/Resources", dict("<< /Font << >> /XObject << >> >>"));
+    first.getKey("/Resources").getKey("/Font").replaceKey("/F9", font);
+    first.getKey("/Resources").getKey("/XObject").replaceKey("/Im9", image);
+    root.replaceKey("/StructTreeRoot", dict("<< /Type /StructTreeRoot >>"));
+    root.getKey("/StructTreeRoot").replaceKey("/Metadata", packetBy(pdf, "Struct Maker"));
+    root.replaceKey("/AcroForm", dict("<< /Fields [] >>"));
+    root.getKey("/AcroForm").replaceKey("/Metadata", packetBy(pdf, "Form Maker"));
+    root.getKey("/Pages").replaceKey("/PieceInfo",
+                                     dict("<< /Designer << /Private (Tree Secret) >> >>"));
+    pages[1].getObjectHandle().replaceKey(
+        "/Annots", QPDFObjectHandle::newArray({pdf.makeIndirectObject(
+                       dict("<< /Subtype /Text /Rect [0 0 9 9] /T (Gone Commenter) >>"))}));
+    QPDFObjectHandle file = QPDFObjectHandle::newStream(&pdf, attachedPdf());
+    file.getDict().replaceKey("/Params", dict("<< /Size 1 >>"));
+    QPDFObjectHandle spec = dict("<< /Type /Filespec /F (inner.pdf) /Desc (Kept Description) >>");
+    spec.replaceKey("/EF", QPDFObjectHandle::newDictionary({{"/F", file}}));
+    root.replaceKey("/Names", dict("<< /EmbeddedFiles << /Names [(inner.pdf)] >> >>"));
+    root.getKey("/Names").getKey("/EmbeddedFiles").getKey("/Names").appendItem(spec);
+}
+
+// An incremental save in which page 2 lost its comments: its new body holds no string, so it
+// needs no encryption.
+void commentDeletedInLastSave(const QString& path, const QString& password) {
+    QPDF pdf;
+    pdf.processFile(path.toLocal8Bit().constData(), password.toLatin1().constData());
+    QPDFObjectHandle page = QPDFPageDocumentHelper(pdf).getAllPages()[1].getObjectHandle();
+    QPDFObjectHandle body = page.shallowCopy();
+    body.removeKey("/Annots");
+    QPDFObjectHandle trailer = pdf.getTrailer();
+    const QByteArray old = TestPdf::readBytes(path);
+    const qsizetype prev = old.lastIndexOf("startxref");
+    const QByteArray at = QByteArray::number(old.size() + 1).rightJustified(10, '0');
+    QByteArray tail = "\n" + QByteArray::number(page.getObjectID()) + " 0 obj\n" +
+                      QByteArray::fromStdString(body.unparseResolved()) + "\nendobj\n";
+    const qsizetype xref = old.size() + tail.size();
+    tail += "xref\n" + QByteArray::number(page.getObjectID()) + " 1\n" + at + " 00000 n \n";
+    QPDFObjectHandle entries = QPDFObjectHandle::newDictionary();
+    for (const char* key : {"/Size", "/Root", "/Info", "/Encrypt", "/ID"}) {
+        if (trailer.hasKey(key)) {
+            entries.replaceKey(key, trailer.getKey(key));
+        }
+    }
+    entries.replaceKey("/Prev", QPDFObjectHandle::newInteger(
+                                    old.mid(prev + 9).trimmed().split('\n')[0].toLongLong()));
+    tail += "trailer\n" + QByteArray::fromStdString(entries.unparse()) + "\nstartxref\n" +
+            QByteArray::number(xref) + "\n%%EOF\n";
+    TestPdf::writeBytes(path, tail, QIODevice::Append);
+}
+
 struct Case {
     const char* name;
     TestPdf::Recipe recipe;
@@ -71,11 +159,12 @@ struct Case {
     // Bytes spelled otherwise in the file made uncompressed (QDF), each pair of one length.
     QList<QPair<QByteArray, QByteArray>> respelled = {};
     QList<QByteArray> raw = {};  // objects written as they are, for shapes libqpdf would mend
+    bool deleteComment = false;  // page 2's comments deleted in an incremental save
 };
 
 QList<Case> corpus() {
     const QString pw = "pw";
-    return {
+    QList<Case> cases = {
         {"office suite, PDF/A",
          {.info = {{"Title", "Quarterly"},
                    {"Author", "Office Author"},
@@ -148,6 +237,17 @@ QList<Case> corpus() {
           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Annots [5 0 R] >>",
           "<< /Parent 2 0 R /MediaBox [0 0 9 9] >>",
           "<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /T (Dana Odd) >>"}},
+        {"PDF/A with an office suite's date",
+         {.info = {{"Title", "Archive"}, {"Subject", ""}, {"CreationDate", "D:20221220004256Z'"}},
+          .xmp = packet("<pdfaid:part>2</pdfaid:part><pdfaid:conformance>B</pdfaid:conformance>"
+                        "<xmpMM:InstanceID>uuid:archive-instance</xmpMM:InstanceID>")},
+         {},
+         {"XMP pdfaid:part: 2", "XMP pdfaid:conformance: B",
+          "XMP xmpMM:InstanceID: uuid:archive-instance"},
+         {"archive-instance"},
+         {"PDF:CreateDate=2022:12:20 00:42:56Z", "PDF:Title=Cleaned", "XMP-dc:Title=Cleaned",
+          "XMP-pdfaid:Conformance=B", "XMP-pdfaid:Part=2", "XMP-x:XMPToolkit",
+          "XMP-xmp:CreateDate=2022:12:20 00:42:56Z", "XMP-xmpMM:InstanceID"}},
         {"encrypted",
          {.info = {{"Title", "Locked"}, {"Company", "Encrypted Co"}},
           .encryption = TestPdf::Encryption::Aes256,
@@ -158,6 +258,31 @@ QList<Case> corpus() {
          {"Encrypted Co", "Crypt Author"},
          {"PDF:Title=Cleaned"}},
     };
+    for (const QString& password : {QString(), pw}) {
+        cases.append(
+            {"every place",
+             {.pages = 2, .info = {{"Title", "Places"}}, .shape = everyPlace},
+             {},
+             {"Other XMP packets: 4", "XMP of form: dc:creator: Form Maker",
+              "XMP of structure tree: dc:creator: Struct Maker",
+              "XMP of font: dc:creator: Font Maker", "XMP of image: dc:creator: Image Maker",
+              "Application data: Designer", "Comments with an author: 1 (Inline Annotator)",
+              "Earlier revision keeps a comment by Gone Commenter",
+              "Attached PDF inner.pdf: Author: Attached Author",
+              "Attached PDF inner.pdf: Title: Attached"},
+             {"Inline Annotator", "Font Maker", "Image Maker", "Struct Maker", "Form Maker",
+              "Tree Secret", "Designer", "Gone Commenter", "Attached Author"},
+             {"PDF:Title=Cleaned"},
+             {"inner.pdf", "Kept Description", "/Type /Page"},
+             {},
+             {},
+             {},
+             true});
+        cases.last().recipe.userPassword = password;
+        cases.last().recipe.encryption =
+            password.isEmpty() ? TestPdf::Encryption::None : TestPdf::Encryption::Aes256;
+    }
+    return cases;
 }
 
 // The program's exit status; its output, both streams, in *out.
@@ -204,7 +329,8 @@ QByteArray everyReading(const QString& path, const QString& password, QTemporary
                      "--decode-level=all", cut, open});
         all += TestPdf::readBytes(open);
     }
-    return all;
+    // Attached files inflated in turn.
+    return all + TestPdf::everyStreamInflated(all);
 }
 
 }  // namespace
@@ -220,6 +346,9 @@ private slots:
             const QString in = dir.filePath("in.pdf"), out = dir.filePath("out.pdf");
             QVERIFY(c.raw.isEmpty() ? TestPdf::write(in, c.recipe)
                                     : TestPdf::writeRaw(in, c.raw, "/Root 1 0 R"));
+            if (c.deleteComment) {
+                commentDeletedInLastSave(in, c.recipe.userPassword);
+            }
             for (const QByteArray& info : c.laterInfo) {
                 TestPdf::appendInfoRevision(in, info);
             }
@@ -252,7 +381,7 @@ private slots:
                     findings << QString::fromUtf8(l.mid(16).trimmed());
                 }
             }
-            QCOMPARE(findings.join(" | "), c.findings.join(" | "));
+            QCOMPARE(findings, c.findings);
 
             TestPdf::writeBytes(dir.filePath("info.txt"),
                                 "InfoBegin\nInfoKey: Title\nInfoValue: Cleaned\n");

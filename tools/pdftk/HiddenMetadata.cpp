@@ -272,6 +272,7 @@ struct Places {
     std::vector<std::string> applications;
     int comments = 0;
     std::vector<std::string> authors;
+    std::vector<std::string> unlisted;  // authors of comments no page lists
     std::vector<std::string> attachments;
     std::vector<std::pair<std::string, QPDFObjectHandle>> files;  // name, embedded file stream
     bool tooDeep = false;
@@ -336,7 +337,9 @@ private:
         }
         if (HiddenMetadata::isComment(dict)) {
             if (const std::string author = trimmed(dict.getKey("/T").getUTF8Value());
-                !author.empty()) {
+                !author.empty() && depth == 0 && !onPage()) {
+                addOnce(out_.unlisted, author);  // deleted, its bytes left behind
+            } else if (!author.empty()) {
                 ++out_.comments;
                 addOnce(out_.authors, author);
             }
@@ -376,6 +379,23 @@ private:
             }
         }
         out_.packets.push_back(line + (values.empty() ? "" : ": " + shortened(values)));
+    }
+
+    // Whether the object visited is an annotation some page lists.
+    bool onPage() {
+        if (!annotations_) {
+            annotations_.emplace();
+            const auto& plain = objects_.pages();
+            for (QPDFObjectHandle page : plain ? *plain : pdf_.getAllPages()) {
+                QPDFObjectHandle annots =
+                    objects_.resolve(objects_.resolve(page).getKey("/Annots"));
+                for (QPDFObjectHandle annot : annots.isArray() ? annots.getArrayAsVector()
+                                                               : std::vector<QPDFObjectHandle>()) {
+                    annotations_->insert(annot.getObjGen());
+                }
+            }
+        }
+        return annotations_->count(current_) > 0;
     }
 
     std::string ownerName(QPDFObjectHandle dict, const std::string& key, int depth, bool stream) {
@@ -437,6 +457,7 @@ private:
     QPDFObjGen root_, acroForm_, catalogPacket_, current_;
     std::map<QPDFObjGen, int> pageNumbers_;
     std::set<QPDFObjGen> packets_, files_;
+    std::optional<std::set<QPDFObjGen>> annotations_;
 };
 
 struct Finder {
@@ -487,6 +508,9 @@ struct Finder {
         if (places.comments > 0) {
             add("Comments with an author: " + std::to_string(places.comments) + " (" +
                 shortened(joined(places.authors, ", ")) + ")");
+        }
+        for (const std::string& author : places.unlisted) {
+            add("Earlier revision keeps a comment by " + shortened(author));
         }
         for (const auto& [name, file] : places.files) {
             for (const std::string& line : AttachedPdf::findings(file, name, attachedDepth)) {
