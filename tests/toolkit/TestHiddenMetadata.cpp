@@ -333,6 +333,13 @@ QByteArray everyReading(const QString& path, const QString& password, QTemporary
     return all + TestPdf::everyStreamInflated(all);
 }
 
+// The trailer's /ID[0]; every file here is unencrypted or AES-256, where it can be new.
+std::string firstId(const QString& path, const QString& password) {
+    QPDF pdf;
+    pdf.processFile(path.toLocal8Bit().constData(), password.toLatin1().constData());
+    return pdf.getTrailer().getKey("/ID").getArrayItem(0).getStringValue();
+}
+
 }  // namespace
 
 class TestHiddenMetadata : public QObject {
@@ -403,6 +410,7 @@ private slots:
             QVERIFY2(run("qpdf", {"--check", "--password=" + pw, out}) == 0, c.name);
             QCOMPARE(TestPdf::pageContents(out, pw), TestPdf::pageContents(in, pw));
             QCOMPARE(TestPdf::isEncrypted(out, pw), TestPdf::isEncrypted(in, pw));
+            QVERIFY2(firstId(out, pw) != firstId(in, pw), c.name);  // not tied to the original
         }
     }
 };
