@@ -3,12 +3,14 @@
 // drop_xmp drop_other_metadata takes it away for good, the pages, fields and signature staying.
 #include "TestPdf.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -111,7 +113,7 @@ void everyPlace(QPDF& pdf) {
         "/Annots", QPDFObjectHandle::newArray({pdf.makeIndirectObject(
                        dict("<< /Subtype /Text /Rect [0 0 9 9] /T (Gone Commenter) >>"))}));
     QPDFObjectHandle file = QPDFObjectHandle::newStream(&pdf, attachedPdf());
-    file.getDict().replaceKey("/Params", dict("<< /Size 1 >>"));
+    file.getDict().replaceKey("/Params", dict("<< /Size 1 /CheckSum <00> >>"));
     QPDFObjectHandle spec = dict("<< /Type /Filespec /F (inner.pdf) /Desc (Kept Description) >>");
     spec.replaceKey("/EF", QPDFObjectHandle::newDictionary({{"/F", file}}));
     root.replaceKey("/Names", dict("<< /EmbeddedFiles << /Names [(inner.pdf)] >> >>"));
@@ -333,6 +335,27 @@ QByteArray everyReading(const QString& path, const QString& password, QTemporary
     return all + TestPdf::everyStreamInflated(all);
 }
 
+// The attached files that are whole: a PDF of one page, its size and checksum its own.
+QStringList soundAttachments(const QString& path, const QString& password) {
+    QPDF pdf;
+    pdf.processFile(path.toLocal8Bit().constData(), password.toLatin1().constData());
+    QStringList names;
+    for (const auto& [name, spec] : QPDFEmbeddedFileDocumentHelper(pdf).getEmbeddedFiles()) {
+        QPDFEFStreamObjectHelper file = spec->getEmbeddedFileStream();
+        const auto data = file.getObjectHandle().getStreamData();
+        const QByteArray bytes(reinterpret_cast<const char*>(data->getBuffer()),
+                               qsizetype(data->getSize()));
+        QPDF attached;
+        attached.processMemoryFile("attached", bytes.constData(), size_t(bytes.size()));
+        if (file.getSize() == size_t(bytes.size()) && attached.getAllPages().size() == 1 &&
+            QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toStdString() ==
+                file.getChecksum()) {
+            names << QString::fromStdString(name);
+        }
+    }
+    return names;
+}
+
 // The trailer's /ID[0]; every file here is unencrypted or AES-256, where it can be new.
 std::string firstId(const QString& path, const QString& password) {
     QPDF pdf;
@@ -411,6 +434,7 @@ private slots:
             QCOMPARE(TestPdf::pageContents(out, pw), TestPdf::pageContents(in, pw));
             QCOMPARE(TestPdf::isEncrypted(out, pw), TestPdf::isEncrypted(in, pw));
             QVERIFY2(firstId(out, pw) != firstId(in, pw), c.name);  // not tied to the original
+            QCOMPARE(soundAttachments(out, pw).size(), TestPdf::readBytes(in).count("/EF"));
         }
     }
 };
