@@ -432,7 +432,8 @@ void Form2::PushButton4_Click() {
     batch.setJobs(jobs);
     const QList<NotChanged> notChanged = batch.run(n);
     if (!closing_) {
-        g.step(264, [&] { showClosingBox(n, notChanged, batch.signedChanged()); });
+        g.step(264,
+               [&] { showClosingBox(n, notChanged, batch.signedChanged(), batch.notCleaned()); });
     }
     runDates_.reset();
     g.step(266, [&] { unsetCursor(); });
@@ -443,8 +444,9 @@ void Form2::PushButton4_Click() {
     running_ = false;
 }
 
-void Form2::showClosingBox(int fileCount, const QList<NotChanged>& notChanged, int signedChanged) {
-    const QString signedNote = SignedSummary(signedChanged);
+void Form2::showClosingBox(int fileCount, const QList<NotChanged>& notChanged, int signedChanged,
+                           const QList<NotChanged>& notCleaned) {
+    const QString signedNote = SignedSummary(signedChanged) + NotCleanedSummary(notCleaned);
     if (notChanged.isEmpty()) {
         Dialogs::message(this, RunSummary(fileCount, notChanged) + signedNote);
         return;

@@ -504,6 +504,10 @@ int Cli::runPlanned(const QList<Planned>& planned) {
     BatchChange batch(ProgramFolder::path(), std::move(hooks));
     batch.setJobs(options_.jobs);
     batch.run(static_cast<int>(work.size()));
+    for (const NotChanged& file : batch.notCleaned()) {
+        write(err_,
+              QStringLiteral("quillset-cli: %1: %2\n").arg(NameSpelled(file.path), file.reason));
+    }
     for (qsizetype i = 0; i < work.size(); ++i) {
         outcomes.append(
             ended[i].value_or(Outcome{work[i].path, QStringLiteral("unchanged"),

@@ -126,6 +126,7 @@ bool BatchChange::test(int number, F&& condition) {
 QList<NotChanged> BatchChange::run(int n) {
     notChanged_.clear();
     signedChanged_ = 0;
+    notCleaned_.clear();
     freeSlots_.clear();
     for (int slot = 0; slot < jobs_; ++slot) {
         freeSlots_.insert(slot);
@@ -379,6 +380,9 @@ void BatchChange::finish(Job& job) {
         return;
     }
     signedChanged_ += ToolkitNotedSigned(job.errors) ? 1 : 0;
+    for (const QString& what : ToolkitNotCleaned(job.errors)) {
+        notCleaned_.append({job.path, QStringLiteral("not cleaned: ") + what});
+    }
     hooks_.ended(job.index, job.path, {});
 }
 

@@ -47,6 +47,18 @@ QString SignedSummary(int signedChanged) {
                       .arg(signedChanged));
 }
 
+QString NotCleanedSummary(const QList<NotChanged>& notCleaned) {
+    if (notCleaned.isEmpty()) {
+        return {};
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = crlf + crlf + QStringLiteral("Changed, but not cleaned of everything:");
+    for (const NotChanged& file : notCleaned) {
+        text += crlf + named(file, NameSpelled(file.path), crlf);
+    }
+    return text;
+}
+
 QString RunSummaryDetails(const QList<NotChanged>& notChanged) {
     QString text;
     for (const NotChanged& file : notChanged) {

@@ -70,8 +70,8 @@ QPDFObjectHandle dict(const std::string& text) {
     return QPDFObjectHandle::parse(text);
 }
 
-// A one-page PDF with an author of its own, and the ID it is written with, as bytes.
-std::string attachedPdf() {
+// A one-page PDF with an author of its own, as bytes; one that is locked needs a password.
+std::string attachedPdf(bool locked) {
     QPDF pdf;
     pdf.emptyPDF();
     pdf.addPage(pdf.makeIndirectObject(dict("<< /Type /Page /MediaBox [0 0 9 9] >>")), false);
@@ -79,9 +79,34 @@ std::string attachedPdf() {
         "/Info", pdf.makeIndirectObject(dict("<< /Author (Attached Author) /Title (Attached) >>")));
     QPDFWriter writer(pdf);
     writer.setOutputMemory();
+    if (locked) {
+        writer.setR6EncryptionParameters("x", "y", true, true, true, true, true, true,
+                                         qpdf_r3p_full, true);
+    }
     writer.write();
     const auto buffer = writer.getBufferSharedPointer();
     return {reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()};
+}
+
+// An attachment as a name tree entry, its size and checksum right.
+void attach(QPDF& pdf, const char* name, const std::string& data) {
+    QPDFObjectHandle file = QPDFObjectHandle::newStream(&pdf, data);
+    const QByteArray md5 =
+        QCryptographicHash::hash(QByteArray::fromStdString(data), QCryptographicHash::Md5);
+    file.getDict().replaceKey("/Params",
+                              QPDFObjectHandle::newDictionary(
+                                  {{"/Size", QPDFObjectHandle::newInteger(qint64(data.size()))},
+                                   {"/CheckSum", QPDFObjectHandle::newString(md5.toStdString())}}));
+    QPDFObjectHandle spec = dict("<< /Type /Filespec /Desc (Kept Description) >>");
+    spec.replaceKey("/F", QPDFObjectHandle::newString(name));
+    spec.replaceKey("/EF", QPDFObjectHandle::newDictionary({{"/F", file}}));
+    if (!pdf.getRoot().hasKey("/Names")) {
+        pdf.getRoot().replaceKey("/Names", dict("<< /EmbeddedFiles << /Names [] >> >>"));
+    }
+    QPDFObjectHandle names =
+        pdf.getRoot().getKey("/Names").getKey("/EmbeddedFiles").getKey("/Names");
+    names.appendItem(QPDFObjectHandle::newString(name));
+    names.appendItem(spec);
 }
 
 // Metadata in each place a producer may leave it, most owners written inline.
@@ -112,12 +137,8 @@ void everyPlace(QPDF& pdf) {
     pages[1].getObjectHandle().replaceKey(
         "/Annots", QPDFObjectHandle::newArray({pdf.makeIndirectObject(
                        dict("<< /Subtype /Text /Rect [0 0 9 9] /T (Gone Commenter) >>"))}));
-    QPDFObjectHandle file = QPDFObjectHandle::newStream(&pdf, attachedPdf());
-    file.getDict().replaceKey("/Params", dict("<< /Size 1 /CheckSum <00> >>"));
-    QPDFObjectHandle spec = dict("<< /Type /Filespec /F (inner.pdf) /Desc (Kept Description) >>");
-    spec.replaceKey("/EF", QPDFObjectHandle::newDictionary({{"/F", file}}));
-    root.replaceKey("/Names", dict("<< /EmbeddedFiles << /Names [(inner.pdf)] >> >>"));
-    root.getKey("/Names").getKey("/EmbeddedFiles").getKey("/Names").appendItem(spec);
+    attach(pdf, "inner.pdf", attachedPdf(false));
+    attach(pdf, "locked.pdf", attachedPdf(true));
 }
 
 // An incremental save in which page 2 lost its comments: its new body holds no string, so it
@@ -162,6 +183,7 @@ struct Case {
     QList<QPair<QByteArray, QByteArray>> respelled = {};
     QList<QByteArray> raw = {};  // objects written as they are, for shapes libqpdf would mend
     bool deleteComment = false;  // page 2's comments deleted in an incremental save
+    QByteArray note = {};        // the toolkit's note on what it could not clean
 };
 
 QList<Case> corpus() {
@@ -271,7 +293,8 @@ QList<Case> corpus() {
               "Application data: Designer", "Comments with an author: 1 (Inline Annotator)",
               "Earlier revision keeps a comment by Gone Commenter",
               "Attached PDF inner.pdf: Author: Attached Author",
-              "Attached PDF inner.pdf: Title: Attached"},
+              "Attached PDF inner.pdf: Title: Attached",
+              "Attached PDF locked.pdf: encrypted: not cleaned"},
              {"Inline Annotator", "Font Maker", "Image Maker", "Struct Maker", "Form Maker",
               "Tree Secret", "Designer", "Gone Commenter", "Attached Author"},
              {"PDF:Title=Cleaned"},
@@ -346,7 +369,12 @@ QStringList soundAttachments(const QString& path, const QString& password) {
         const QByteArray bytes(reinterpret_cast<const char*>(data->getBuffer()),
                                qsizetype(data->getSize()));
         QPDF attached;
-        attached.processMemoryFile("attached", bytes.constData(), size_t(bytes.size()));
+        attached.setSuppressWarnings(true);
+        try {
+            attached.processMemoryFile("attached", bytes.constData(), size_t(bytes.size()));
+        } catch (const std::exception&) {
+            continue;  // locked
+        }
         if (file.getSize() == size_t(bytes.size()) && attached.getAllPages().size() == 1 &&
             QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toStdString() ==
                 file.getChecksum()) {
@@ -434,7 +462,8 @@ private slots:
             QCOMPARE(TestPdf::pageContents(out, pw), TestPdf::pageContents(in, pw));
             QCOMPARE(TestPdf::isEncrypted(out, pw), TestPdf::isEncrypted(in, pw));
             QVERIFY2(firstId(out, pw) != firstId(in, pw), c.name);  // not tied to the original
-            QCOMPARE(soundAttachments(out, pw).size(), TestPdf::readBytes(in).count("/EF"));
+            QCOMPARE(soundAttachments(out, pw), soundAttachments(in, pw));
+            QVERIFY2(errors.contains(c.note), errors);
         }
     }
 };
