@@ -8,6 +8,7 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
+#include <qpdf/QPDFExc.hh>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -515,6 +516,13 @@ struct Finder {
         for (const auto& [name, file] : places.files) {
             for (const std::string& line : AttachedPdf::findings(file, name, attachedDepth)) {
                 add(line);
+            }
+        }
+        // libqpdf reads an object nested past its own limit as null: nothing in it is seen,
+        // and a removal refuses the file rather than write it without.
+        for (const QPDFExc& warning : pdf.getWarnings()) {
+            if (warning.getMessageDetail().find("deeply nested") != std::string::npos) {
+                add("Nested too deeply to be read: metadata cannot be removed from this file");
             }
         }
         if (places.tooDeep) {
