@@ -485,8 +485,7 @@ int Cli::runPlanned(const QList<Planned>& planned) {
     batch.setJobs(options_.jobs);
     batch.run(static_cast<int>(work.size()));
     for (const NotChanged& file : batch.notCleaned()) {
-        write(err_,
-              QStringLiteral("quillset-cli: %1: %2\n").arg(NameSpelled(file.path), file.reason));
+        tellFailure(file.path, file.reason);  // changed, but something it was asked to remove stays
     }
     for (qsizetype i = 0; i < work.size(); ++i) {
         outcomes.append(
