@@ -112,7 +112,7 @@ std::optional<std::string> infoCounterpart(const std::string& name, const Values
     if (name == "dc:subject") {
         return joined(XmpUpdate::keywordList(value->second), "; ");
     }
-    if (key->second.ends_with("Date")) {
+    if (key->second == "CreationDate" || key->second == "ModDate") {
         return XmpUpdate::isoDate(value->second).value_or(value->second);
     }
     return value->second;
