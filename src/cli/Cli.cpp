@@ -488,9 +488,8 @@ int Cli::runPlanned(const QList<Planned>& planned) {
         tellFailure(file.path, file.reason);  // changed, but something it was asked to remove stays
     }
     for (qsizetype i = 0; i < work.size(); ++i) {
-        outcomes.append(
-            ended[i].value_or(Outcome{work[i].path, QStringLiteral("unchanged"),
-                                      QStringLiteral("not begun: the run was stopped")}));
+        outcomes.append(ended[i].value_or(
+            Outcome{work[i].path, QStringLiteral("unchanged"), NotBegunReason()}));
     }
     progress.reset();  // the line is cleared before the summary
     return report(outcomes);

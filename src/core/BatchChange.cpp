@@ -125,6 +125,7 @@ bool BatchChange::test(int number, F&& condition) {
 
 QList<NotChanged> BatchChange::run(int n) {
     notChanged_.clear();
+    ended_.clear();
     signedChanged_ = 0;
     notCleaned_.clear();
     freeSlots_.clear();
@@ -151,6 +152,16 @@ QList<NotChanged> BatchChange::run(int n) {
         }
     }
     waitWhile([&] { return inFlight_ > 0; });
+    // Stopped: the files never begun are named too, but not as ended.
+    for (int i = 1; i <= n && hooks_.stopRequested(); ++i) {
+        if (ended_.count(i) == 0) {
+            QString path;
+            step(108, [&] { path = hooks_.path(i); });
+            if (!path.isEmpty()) {
+                notChanged_.insert(i, {path, NotBegunReason()});
+            }
+        }
+    }
     return notChanged_.values();
 }
 
@@ -383,10 +394,12 @@ void BatchChange::finish(Job& job) {
     for (const QString& what : ToolkitNotCleaned(job.errors)) {
         notCleaned_.append({job.path, QStringLiteral("not cleaned: ") + what});
     }
+    ended_.insert(job.index);
     hooks_.ended(job.index, job.path, {});
 }
 
 void BatchChange::notChanged(const Job& job, const QString& reason) {
     notChanged_.insert(job.index, {job.path, reason});
+    ended_.insert(job.index);
     hooks_.ended(job.index, job.path, reason);
 }

@@ -9,6 +9,7 @@
 //                      bytes but reports them all
 //   SHIM_PAUSE=marker  the first write there writes its process id into `marker` and waits
 //                      for a signal
+//   SHIM_SYNC_FAILS=1  each fsync or fdatasync of a file there fails with EIO
 //   SHIM_KILL_AT=N     the Nth call that changes one of the files named by SHIM_KILL_IN (a
 //   SHIM_KILL_IN=a:b   colon list; a folder names what lies in it too) is not made: the
 //                      process is killed instead. Counted calls: write, pwrite, fallocate,
@@ -133,6 +134,10 @@ int logSync(const char* name, int fd) {
         return -1;
     }
     record(std::string(name) + " " + pathOf(fd));
+    if (std::getenv("SHIM_SYNC_FAILS") && inFaultyFolder(fd)) {
+        errno = EIO;
+        return -1;
+    }
     return next<SyncFn>(name)(fd);
 }
 

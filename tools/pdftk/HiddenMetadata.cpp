@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -112,7 +113,8 @@ std::optional<std::string> infoCounterpart(const std::string& name, const Values
     if (name == "dc:subject") {
         return joined(XmpUpdate::keywordList(value->second), "; ");
     }
-    if (key->second == "CreationDate" || key->second == "ModDate") {
+    const std::string& field = key->second;
+    if (field.size() >= 4 && field.compare(field.size() - 4, 4, "Date") == 0) {
         return XmpUpdate::isoDate(value->second).value_or(value->second);
     }
     return value->second;
@@ -154,14 +156,10 @@ private:
 // stream data gives a cut that does not open, and is passed over.
 std::vector<size_t> earlierEnds(const char* data, size_t size) {
     std::vector<size_t> ends;
-    const char* at = data;
-    const char* const end = data + size;
-    while (at && at < end) {
-        at = static_cast<const char*>(::memmem(at, size_t(end - at), "%%EOF", 5));
-        if (at) {
-            at += 5;
-            ends.push_back(size_t(at - data));
-        }
+    const std::string_view bytes(data, size);
+    for (size_t at = bytes.find("%%EOF"); at != std::string_view::npos;
+         at = bytes.find("%%EOF", at + 5)) {
+        ends.push_back(at + 5);
     }
     if (!ends.empty()) {
         ends.pop_back();
@@ -240,7 +238,8 @@ std::set<QPDFObjGen> topLevelNaming(const char* data, size_t size,
         }
         --owner;
         if (!out.count(owner->second) &&
-            !::memmem(data + owner->first, size_t(offset - owner->first), "endobj", 6)) {
+            std::string_view(data + owner->first, size_t(offset - owner->first)).find("endobj") ==
+                std::string_view::npos) {
             out.insert(owner->second);
         }
     }
@@ -627,7 +626,9 @@ bool HiddenMetadata::isSigned(QPDF& pdf) {
 
 bool HiddenMetadata::isSignedFile(const std::string& path, const std::string& password) {
     const Mapping file(path);
-    if (!file.data() || !::memmem(file.data(), file.size(), "/ByteRange", 10)) {
+    // string_view's search runs at memchr's speed; memmem compares byte by byte.
+    if (!file.data() ||
+        std::string_view(file.data(), file.size()).find("/ByteRange") == std::string_view::npos) {
         return false;
     }
     try {
