@@ -7,7 +7,7 @@
 //   SHIM_DIR=folder    the folder whose files the two faults below apply to
 //   SHIM_DROP=1        each write there (write, pwrite, copy_file_range) stores only half its
 //                      bytes but reports them all
-//   SHIM_PAUSE=marker  the first write there creates `marker` and waits for a signal
+//   SHIM_PAUSE=1       the first write there logs "paused" and waits for a signal
 //   SHIM_KILL_AT=N     the Nth call that changes one of the files named by SHIM_KILL_IN (a
 //   SHIM_KILL_IN=a:b   colon list; a folder names what lies in it too) is not made: the
 //                      process is killed instead. Counted calls: write, pwrite, fallocate,
@@ -42,16 +42,13 @@ std::string pathOf(int fd) {
     return n > 0 ? std::string(target, size_t(n)) : std::string();
 }
 
+// Opened once, at load: the toolkit's confined worker can open no file.
 void record(const std::string& line) {
     const char* log = std::getenv("SHIM_LOG");
-    if (!log) {
-        return;
-    }
-    const int fd = ::open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    static const int fd = log ? ::open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600) : -1;
     if (fd >= 0) {
         const std::string text = line + "\n";
         next<WriteFn>("write")(fd, text.data(), text.size());
-        ::close(fd);
     }
 }
 
@@ -93,8 +90,8 @@ size_t faultySize(int fd, size_t size) {
     if (!inFaultyFolder(fd)) {
         return size;
     }
-    if (const char* marker = std::getenv("SHIM_PAUSE")) {
-        ::close(::open(marker, O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    if (std::getenv("SHIM_PAUSE")) {
+        record("paused");
         for (;;) {
             ::pause();
         }

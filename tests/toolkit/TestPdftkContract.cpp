@@ -823,12 +823,11 @@ private slots:
         const QString out = path(reserved ? ".in.pdf.Rz81Qa" : "in.pdf2");
         const QByteArray old = reserved ? "" : "an earlier output";
         writeFile(out, old);
-        const QString marker = logs_->filePath("writing");
         // Signalled directly, or run by a stand-in for the program, which has its toolkit sent
         // SIGTERM when it ends, as the program does; the orphan becomes this test's child.
         QProcess program;
         program.setEnvironment(QProcess::systemEnvironment() +
-                               shimEnvironment({"SHIM_PAUSE=" + marker}));
+                               shimEnvironment({"SHIM_PAUSE=1"}));
         ::prctl(PR_SET_CHILD_SUBREAPER, 1);
         if (sig) {
             program.start(ourToolkit(), updateArgs(out));
@@ -841,7 +840,7 @@ private slots:
         }
         const pid_t toolkit = sig ? program.processId() : program.readLine().trimmed().toInt();
         QVERIFY(QTest::qWaitFor(
-            [&] { return QFileInfo::exists(marker) || program.state() == QProcess::NotRunning; },
+            [&] { return shimCalls().contains("paused") || program.state() == QProcess::NotRunning; },
             30000));
         QVERIFY(signalOwnChild(sig ? toolkit : pid_t(program.processId()), sig ? sig : SIGKILL));
         QVERIFY(program.waitForFinished(30000));
@@ -852,7 +851,7 @@ private slots:
         if (!shimLoaded()) {
             QSKIP("the system-call shim cannot be preloaded here");
         }
-        QVERIFY(QFileInfo::exists(marker));
+        QVERIFY(shimCalls().contains("paused"));
         QStringList expected = {"in.pdf", "info.txt"};
         if (outputStays) {
             expected.append(QFileInfo(out).fileName());
