@@ -12,7 +12,8 @@
 //   SHIM_KILL_IN=a:b   colon list; a folder names what lies in it too) is not made: the
 //                      process is killed instead. Counted calls: write, pwrite, fallocate,
 //                      ftruncate, fsync, fdatasync, unlink (of the name), fsync of the folder;
-//                      each is logged as "change PATH" too.
+//                      each is logged as "change PATH" too. SHIM_KILL_WRITES=1 counts only
+//                      the calls that write data.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -93,7 +94,7 @@ size_t faultySize(int fd, size_t size) {
     if (std::getenv("SHIM_PAUSE")) {
         record("paused");
         for (;;) {
-            ::pause();
+            ::sleep(1000);  // pause() is no call the confined toolkit may make
         }
     }
     return std::getenv("SHIM_DROP") && size > 1 ? size / 2 : size;
@@ -157,7 +158,9 @@ int fdatasync(int fd) {
 }
 
 int unlink(const char* path) {
-    killPoint(path);
+    if (!std::getenv("SHIM_KILL_WRITES")) {
+        killPoint(path);
+    }
     return next<int (*)(const char*)>("unlink")(path);
 }
 

@@ -74,7 +74,7 @@ private slots:
         QTest::newRow("refused call") << QStringList{"QUILLSET_PDFTK_PROBE=" + path("beside.txt"),
                                                      "QUILLSET_PDFTK_PROBE_REFUSED=1"};
         QTest::newRow("killed while writing")
-            << QStringList{"LD_PRELOAD=" TOOLKIT_SHIM, "SHIM_KILL_AT=1",
+            << QStringList{"LD_PRELOAD=" TOOLKIT_SHIM, "SHIM_KILL_AT=1", "SHIM_KILL_WRITES=1",
                            "SHIM_KILL_IN=" + QDir(dir_.path()).canonicalPath()};
     }
     void deadWorkerLeavesNothing() {

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -123,20 +124,25 @@ std::vector<sock_filter> buildFilter() {
     if (!ok) {
         return {};
     }
-    // libseccomp 2.5 exports only to a descriptor.
-    const int fd = ::memfd_create("seccomp", MFD_CLOEXEC);
+    // libseccomp 2.5 exports only to a descriptor: a pipe, which no file-size limit cuts
+    // short and which holds the largest program the kernel takes (4,096 instructions).
+    int pipe[2];
+    if (::pipe2(pipe, O_CLOEXEC) != 0) {
+        return {};
+    }
     std::vector<sock_filter> program;
-    struct stat st;
-    if (fd >= 0 && seccomp_export_bpf(ctx.get(), fd) == 0 && ::fstat(fd, &st) == 0 &&
-        st.st_size > 0 && st.st_size % sizeof(sock_filter) == 0) {
-        program.resize(size_t(st.st_size) / sizeof(sock_filter));
-        if (::pread(fd, program.data(), size_t(st.st_size), 0) != st.st_size) {
-            program.clear();
+    if (seccomp_export_bpf(ctx.get(), pipe[1]) == 0) {
+        ::close(pipe[1]);
+        std::vector<sock_filter> read(BPF_MAXINSNS + 1);
+        const ssize_t n = ::read(pipe[0], read.data(), read.size() * sizeof(sock_filter));
+        if (n > 0 && size_t(n) % sizeof(sock_filter) == 0 && size_t(n) < read.size() * 8) {
+            read.resize(size_t(n) / sizeof(sock_filter));
+            program = std::move(read);
         }
+    } else {
+        ::close(pipe[1]);
     }
-    if (fd >= 0) {
-        ::close(fd);
-    }
+    ::close(pipe[0]);
     return program;
 }
 
@@ -168,7 +174,7 @@ void fail(const char* what) {
 Confinement::Confinement() : landlockAbi_(landlockAbi()), filter_(buildFilter()) {
     loadLazyParts();
     // EINVAL: a kernel built without seccomp filters.
-    seccomp_ = ::prctl(PR_GET_SECCOMP) >= 0 && !filter_.empty();
+    seccomp_ = ::prctl(PR_GET_SECCOMP) >= 0;
 }
 
 void Confinement::apply(const std::vector<int>& readable) const {
@@ -208,6 +214,9 @@ void Confinement::apply(const std::vector<int>& readable) const {
         }
     }
     if (seccomp_) {
+        if (filter_.empty()) {
+            fail("seccomp filter not built");
+        }
         std::vector<sock_filter> filter = filter_;
         const auto pid = std::uint32_t(::getpid());
         for (sock_filter& op : filter) {
