@@ -415,10 +415,13 @@ private slots:
             run.setEnvironment(QProcess::systemEnvironment() + runEnvironment() +
                                QStringList{"LD_PRELOAD=" TOOLKIT_SHIM,
                                            "SHIM_DIR=" + work->filePath(folder),
-                                           "SHIM_PAUSE=" + work->filePath(folder + ".paused")});
+                                           "SHIM_PAUSE=1",
+                                           "SHIM_LOG=" + work->filePath(folder + ".log")});
             run.start(QStringLiteral(QUILLSET_CLI), {"change", "--title", "T", file});
-            return QTest::qWaitFor(
-                [&] { return QFile::exists(work->filePath(folder + ".paused")); });
+            return QTest::qWaitFor([&] {
+                QFile log(work->filePath(folder + ".log"));
+                return log.open(QIODevice::ReadOnly) && log.readAll().contains("paused");
+            });
         };
         const auto killed = [&](QProcess& run, const QString& folder) {
             run.kill();  // its toolkit follows and removes its own files

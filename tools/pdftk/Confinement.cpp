@@ -61,19 +61,17 @@ std::uint64_t handledFs(int abi) {
 constexpr std::uint32_t kOwnPid = 0x5e1f5e1f;
 
 // The calls the toolkit makes once its files are open, found by running the test suite
-// confined (strace -f): reading, mapping and writing open files, threads (the append path
-// reads its input in a second one) and their futexes, signals to itself (abort), time, and
-// the calls glibc makes on the way (sysinfo from qsort, isatty's TCGETS).
+// confined (strace -f): reading, mapping, writing and syncing open files, threads (the append
+// path reads its input in a second one) and their futexes, the heap (brk, mremap), time,
+// getrandom (AES IVs); and the calls glibc makes on rarer paths (sysinfo from qsort, pread
+// and fstat from stdio, nanosleep, writev from abort's message; readlink for the tests' shim).
 constexpr const char* kAllowed[] = {
-    "read", "pread64", "readv", "write", "pwrite64", "writev", "lseek", "close", "dup", "dup3",
-    "fstat", "newfstatat", "statx", "lstat", "stat", "readlink", "readlinkat", "getcwd",
-    "fcntl", "ftruncate", "fallocate", "fsync", "fdatasync", "copy_file_range", "munmap",
-    "mremap", "madvise", "brk", "futex", "set_robust_list", "get_robust_list", "rseq",
-    "sched_yield", "sched_getaffinity", "getpid", "gettid", "getppid", "getuid", "geteuid",
-    "getgid", "getegid", "clock_gettime", "clock_getres", "gettimeofday", "time",
-    "clock_nanosleep", "nanosleep", "getrandom", "sysinfo", "prlimit64", "getrlimit",
-    "rt_sigaction", "rt_sigprocmask", "rt_sigreturn", "sigaltstack", "restart_syscall",
-    "exit", "exit_group", "membarrier", "uname"};
+    "read", "pread64", "readv", "write", "pwrite64", "writev", "lseek", "close", "fstat",
+    "newfstatat", "statx", "readlink", "readlinkat", "fcntl", "ftruncate", "fallocate",
+    "fsync", "fdatasync", "copy_file_range", "munmap", "mremap", "madvise", "brk", "futex",
+    "set_robust_list", "rseq", "sched_yield", "getpid", "gettid", "clock_gettime",
+    "gettimeofday", "clock_nanosleep", "nanosleep", "getrandom", "sysinfo", "rt_sigaction",
+    "rt_sigprocmask", "rt_sigreturn", "restart_syscall", "exit", "exit_group"};
 
 // The prepared filter, as libseccomp builds it; null when anything fails.
 std::vector<sock_filter> buildFilter() {
@@ -114,6 +112,7 @@ std::vector<sock_filter> buildFilter() {
     const scmp_arg_cmp self[] = {SCMP_A0(SCMP_CMP_EQ, kOwnPid)};
     rule(SCMP_ACT_ALLOW, "kill", 1, self);
     rule(SCMP_ACT_ALLOW, "tgkill", 1, self);
+    // isatty, from stdio; never TIOCSTI, which types into the terminal.
     const scmp_arg_cmp isatty[] = {SCMP_A1(SCMP_CMP_EQ, TCGETS)};
     rule(SCMP_ACT_ALLOW, "ioctl", 1, isatty);
     // Refused with an error, so that a library trying one fails as it would without rights.
