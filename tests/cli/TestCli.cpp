@@ -414,8 +414,7 @@ private slots:
             const QString file = makePdf(folder + "/a.pdf");
             run.setEnvironment(QProcess::systemEnvironment() + runEnvironment() +
                                QStringList{"LD_PRELOAD=" TOOLKIT_SHIM,
-                                           "SHIM_DIR=" + work->filePath(folder),
-                                           "SHIM_PAUSE=1",
+                                           "SHIM_DIR=" + work->filePath(folder), "SHIM_PAUSE=1",
                                            "SHIM_LOG=" + work->filePath(folder + ".log")});
             run.start(QStringLiteral(QUILLSET_CLI), {"change", "--title", "T", file});
             return QTest::qWaitFor([&] {

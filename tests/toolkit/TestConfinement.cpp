@@ -84,9 +84,10 @@ private slots:
         const Run r = run(update(), env);
         QCOMPARE(r.status, 1);
         // The last line is the reason the program shows.
-        QVERIFY2(r.err.trimmed().split('\n').last().startsWith(
-                     "pdftk: error: cannot read " + path("in.pdf").toUtf8() + ": its reading ended"),
-                 r.err.constData());
+        QVERIFY2(
+            r.err.trimmed().split('\n').last().startsWith(
+                "pdftk: error: cannot read " + path("in.pdf").toUtf8() + ": its reading ended"),
+            r.err.constData());
         QCOMPARE(TestPdf::entries(dir_.path()), entries);
         QCOMPARE(TestPdf::readBytes(path("in.pdf")), before);
     }

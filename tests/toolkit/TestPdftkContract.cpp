@@ -826,8 +826,7 @@ private slots:
         // Signalled directly, or run by a stand-in for the program, which has its toolkit sent
         // SIGTERM when it ends, as the program does; the orphan becomes this test's child.
         QProcess program;
-        program.setEnvironment(QProcess::systemEnvironment() +
-                               shimEnvironment({"SHIM_PAUSE=1"}));
+        program.setEnvironment(QProcess::systemEnvironment() + shimEnvironment({"SHIM_PAUSE=1"}));
         ::prctl(PR_SET_CHILD_SUBREAPER, 1);
         if (sig) {
             program.start(ourToolkit(), updateArgs(out));
@@ -840,7 +839,9 @@ private slots:
         }
         const pid_t toolkit = sig ? program.processId() : program.readLine().trimmed().toInt();
         QVERIFY(QTest::qWaitFor(
-            [&] { return shimCalls().contains("paused") || program.state() == QProcess::NotRunning; },
+            [&] {
+                return shimCalls().contains("paused") || program.state() == QProcess::NotRunning;
+            },
             30000));
         QVERIFY(signalOwnChild(sig ? toolkit : pid_t(program.processId()), sig ? sig : SIGKILL));
         QVERIFY(program.waitForFinished(30000));

@@ -29,8 +29,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -190,6 +190,9 @@ void printError(const std::string& what) {
 
 int statusOf(const std::function<void()>& work) {
     try {
+        // Here, not before the fork: heap this process touched in huge pages would be copied
+        // page by page as the child writes to it.
+        preferHugePages(48 << 20);
         work();
         return 0;
     } catch (const std::exception& e) {
@@ -279,7 +282,6 @@ int main(int argc, char** argv) {
     // The append path reads its input in a second thread, in an arena of its own: sharing one
     // heap, the two threads spend their time waiting for its lock.
     ::mallopt(M_ARENA_MAX, 2);
-    preferHugePages(48 << 20);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::fputs(CommandLine::usage(), args.empty() ? stderr : stdout);
@@ -304,8 +306,7 @@ int main(int argc, char** argv) {
                                    ": it exists, and do_ask was given");
             }
             struct stat st;
-            const mode_t mode =
-                ::stat(cl.input.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+            const mode_t mode = ::stat(cl.input.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
             out = std::make_unique<SafeOutput>(cl.output, mode);
             out->takeIdentityFrom(cl.input);
             readable.push_back(openedForRule(cl.infoPath));
