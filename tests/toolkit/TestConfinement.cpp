@@ -71,14 +71,18 @@ private slots:
     // never leaves an output: its parent names the input and why, and removes the side file.
     void deadWorkerLeavesNothing_data() {
         QTest::addColumn<QStringList>("env");
+        QTest::addColumn<QByteArray>("why");
         QTest::newRow("refused call") << QStringList{"QUILLSET_PDFTK_PROBE=" + path("beside.txt"),
-                                                     "QUILLSET_PDFTK_PROBE_REFUSED=1"};
+                                                     "QUILLSET_PDFTK_PROBE_REFUSED=1"}
+                                      << QByteArray("signal 31 (Bad system call, a call the");
         QTest::newRow("killed while writing")
             << QStringList{"LD_PRELOAD=" TOOLKIT_SHIM, "SHIM_KILL_AT=1", "SHIM_KILL_WRITES=1",
-                           "SHIM_KILL_IN=" + QDir(dir_.path()).canonicalPath()};
+                           "SHIM_KILL_IN=" + QDir(dir_.path()).canonicalPath()}
+            << QByteArray("signal 9 (Killed)");  // a signal to itself, as abort() sends
     }
     void deadWorkerLeavesNothing() {
         QFETCH(QStringList, env);
+        QFETCH(QByteArray, why);
         const QByteArray before = TestPdf::readBytes(path("in.pdf"));
         const QStringList entries = TestPdf::entries(dir_.path());
         const Run r = run(update(), env);
@@ -88,6 +92,7 @@ private slots:
             r.err.trimmed().split('\n').last().startsWith(
                 "pdftk: error: cannot read " + path("in.pdf").toUtf8() + ": its reading ended"),
             r.err.constData());
+        QVERIFY2(r.err.contains("ended by " + why), r.err.constData());
         QCOMPARE(TestPdf::entries(dir_.path()), entries);
         QCOMPARE(TestPdf::readBytes(path("in.pdf")), before);
     }
