@@ -14,8 +14,9 @@
 // with an older ABI) gets what it has; only a failure to apply what it has is an error.
 class Confinement {
 public:
-    // Builds the seccomp filter and asks the kernel which Landlock ABI it has. Also loads what
-    // glibc would load on first use, which the confined process could no longer open.
+    // Takes the seccomp filter built with the toolkit and asks the kernel which Landlock ABI it
+    // has. Also loads what glibc would load on first use, which the confined process could no
+    // longer open.
     Confinement();
 
     // In the child, single-threaded: from here on only the files open as `readable` may be
