@@ -11,7 +11,7 @@ packages=(
     libexempi-dev libimage-exiftool-perl
     fonts-liberation fontconfig
     acl parallel
-    appstream desktop-file-utils dpkg-dev file lintian
+    appstream desktop-file-utils dpkg-dev file lintian bash-completion
     # Tests only: the contract rows run against Debian's own pdftk too.
     pdftk-java
 )
