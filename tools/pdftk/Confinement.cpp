@@ -59,6 +59,8 @@ int landlockAbi() {
 // What glibc loads on first use, from files the confined process can no longer open: the
 // time zone (/etc/localtime), the locale's character set and iconv's gconv module for it
 // (LocaleText converts to it; the descriptor stays open so the module is never unloaded).
+// The test suite run confined under strace -f found nothing else opened after confinement
+// but the input, the info file and the temporary output.
 void loadLazyParts() {
     ::tzset();
     const LocaleText locale;
