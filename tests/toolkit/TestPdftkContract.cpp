@@ -759,10 +759,29 @@ private slots:
 
     // The output's bytes reach the disk before it takes the target's name, so a crash never
     // leaves a named but partial file; until then it is owner-only, and it takes the input's
-    // mode and ACL just before the rename, so a user the ACL shuts out never reads it.
+    // mode and ACL just before the rename, so a user the ACL shuts out never reads it, nor
+    // the output's group when it is not the input's.
+    void outputOnDiskBeforeItTakesTheName_data() {
+        QTest::addColumn<bool>("otherGroup");
+        QTest::newRow("the input's group") << false;
+        QTest::newRow("another group") << true;
+    }
     void outputOnDiskBeforeItTakesTheName() {
+        QFETCH(bool, otherGroup);
         prepare("Durable", 3);
-        ::chmod(QFile::encodeName(path("in.pdf")).constData(), 0644);
+        const QByteArray in = QFile::encodeName(path("in.pdf"));
+        ::chmod(in.constData(), 0664);
+        if (otherGroup) {
+            // As root nobody's group; else one of ours that a new file does not take.
+            gid_t groups[64];
+            const int count = ::getgroups(64, groups);
+            gid_t other = ::geteuid() == 0 ? 65534 : ::getegid();
+            for (int i = 0; i < count && other == ::getegid(); ++i) {
+                other = groups[i];
+            }
+            QVERIFY2(other != ::getegid() && ::chown(in.constData(), uid_t(-1), other) == 0,
+                     "the input cannot be given another group");
+        }
         const bool acl = QProcess::execute("setfacl", {"-m", "u:nobody:---", path("in.pdf")}) == 0;
         const Run r = run(ourToolkit(), updateArgs(path("out.pdf")), {}, {}, shimEnvironment());
         QVERIFY2(r.status == 0, r.err.constData());
@@ -791,7 +810,11 @@ private slots:
                                                               call.startsWith("fdatasync ");
                                                    }),
                  qPrintable("opened up before it was done: " + calls.join(" | ")));
-        QCOMPARE(QFileInfo(path("out.pdf")).permissions(), QFileInfo(path("in.pdf")).permissions());
+        struct stat input {};
+        struct stat output {};
+        QVERIFY(::stat(in.constData(), &input) == 0 &&
+                ::stat(QFile::encodeName(path("out.pdf")).constData(), &output) == 0);
+        QCOMPARE(output.st_mode & 0777, input.st_mode & (otherGroup ? 0707 : 0777));
         if (acl) {
             QProcess get;
             get.start("getfacl", {"-c", path("out.pdf")});
@@ -823,10 +846,12 @@ private slots:
         const QString out = path(reserved ? ".in.pdf.Rz81Qa" : "in.pdf2");
         const QByteArray old = reserved ? "" : "an earlier output";
         writeFile(out, old);
+        const QString marker = logs_->filePath("writing");
         // Signalled directly, or run by a stand-in for the program, which has its toolkit sent
         // SIGTERM when it ends, as the program does; the orphan becomes this test's child.
         QProcess program;
-        program.setEnvironment(QProcess::systemEnvironment() + shimEnvironment({"SHIM_PAUSE=1"}));
+        program.setEnvironment(QProcess::systemEnvironment() +
+                               shimEnvironment({"SHIM_PAUSE=" + marker}));
         ::prctl(PR_SET_CHILD_SUBREAPER, 1);
         if (sig) {
             program.start(ourToolkit(), updateArgs(out));
@@ -839,9 +864,7 @@ private slots:
         }
         const pid_t toolkit = sig ? program.processId() : program.readLine().trimmed().toInt();
         QVERIFY(QTest::qWaitFor(
-            [&] {
-                return shimCalls().contains("paused") || program.state() == QProcess::NotRunning;
-            },
+            [&] { return QFileInfo(marker).size() > 0 || program.state() == QProcess::NotRunning; },
             30000));
         QVERIFY(signalOwnChild(sig ? toolkit : pid_t(program.processId()), sig ? sig : SIGKILL));
         QVERIFY(program.waitForFinished(30000));
@@ -852,7 +875,7 @@ private slots:
         if (!shimLoaded()) {
             QSKIP("the system-call shim cannot be preloaded here");
         }
-        QVERIFY(shimCalls().contains("paused"));
+        QVERIFY(QFileInfo(marker).size() > 0);
         QStringList expected = {"in.pdf", "info.txt"};
         if (outputStays) {
             expected.append(QFileInfo(out).fileName());
