@@ -19,17 +19,50 @@ namespace {
 // confined (strace -f): reading, mapping, writing and syncing open files, threads (the append
 // path reads its input in a second one) and their futexes, the heap (brk, mremap), time,
 // getrandom (AES IVs); and the calls glibc makes on rarer paths (sysinfo from qsort, pread
-// and fstat from stdio, nanosleep, writev from abort's message; readlink for the tests' shim).
-constexpr const char* kAllowed[] = {
-    "read",         "pread64",         "readv",        "write",           "pwrite64",
-    "writev",       "lseek",           "close",        "fstat",           "newfstatat",
-    "statx",        "readlink",        "readlinkat",   "fcntl",           "ftruncate",
-    "fallocate",    "fsync",           "fdatasync",    "copy_file_range", "munmap",
-    "mremap",       "madvise",         "brk",          "futex",           "set_robust_list",
-    "rseq",         "sched_yield",     "getpid",       "gettid",          "clock_gettime",
-    "gettimeofday", "clock_nanosleep", "nanosleep",    "getrandom",       "sysinfo",
-    "rt_sigaction", "rt_sigprocmask",  "rt_sigreturn", "restart_syscall", "exit",
-    "exit_group"};
+// and fstat from stdio, nanosleep, writev from abort's message; readlink and getppid for the
+// tests' shim).
+constexpr const char* kAllowed[] = {"read",
+                                    "pread64",
+                                    "readv",
+                                    "write",
+                                    "pwrite64",
+                                    "writev",
+                                    "lseek",
+                                    "close",
+                                    "fstat",
+                                    "newfstatat",
+                                    "statx",
+                                    "readlink",
+                                    "readlinkat",
+                                    "fcntl",
+                                    "ftruncate",
+                                    "fallocate",
+                                    "fsync",
+                                    "fdatasync",
+                                    "copy_file_range",
+                                    "munmap",
+                                    "mremap",
+                                    "madvise",
+                                    "brk",
+                                    "futex",
+                                    "set_robust_list",
+                                    "rseq",
+                                    "sched_yield",
+                                    "getpid",
+                                    "getppid",
+                                    "gettid",
+                                    "clock_gettime",
+                                    "gettimeofday",
+                                    "clock_nanosleep",
+                                    "nanosleep",
+                                    "getrandom",
+                                    "sysinfo",
+                                    "rt_sigaction",
+                                    "rt_sigprocmask",
+                                    "rt_sigreturn",
+                                    "restart_syscall",
+                                    "exit",
+                                    "exit_group"};
 
 }  // namespace
 
