@@ -10,6 +10,7 @@
 //   SHIM_PAUSE=marker  the first write there writes its process id and its parent's into
 //                      `marker` (one a line; opened at load, as a confined toolkit can open
 //                      no file) and waits for a signal
+//   SHIM_SYNC_FAILS=1  each fsync or fdatasync of a file there fails with EIO
 //   SHIM_KILL_AT=N     the Nth call that changes one of the files named by SHIM_KILL_IN (a
 //   SHIM_KILL_IN=a:b   colon list; a folder names what lies in it too) is not made: the
 //                      process is killed instead. Counted calls: write, pwrite, fallocate,
@@ -139,6 +140,10 @@ int logSync(const char* name, int fd) {
         return -1;
     }
     record(std::string(name) + " " + pathOf(fd));
+    if (std::getenv("SHIM_SYNC_FAILS") && inFaultyFolder(fd)) {
+        errno = EIO;
+        return -1;
+    }
     return next<SyncFn>(name)(fd);
 }
 

@@ -360,6 +360,22 @@ private slots:
         QTest::newRow("earlier packets, a revision off the chain")
             << f.bytes << true << QList<QByteArray>{"Ancient", "Middle", "Current"};
 
+        // Revisions off the chain, each header, "trailer" and "/XRef" at another offset in a
+        // sixteen-byte block (the scan compares blocks), the file ending right after "%%EOF".
+        f = {};
+        f.pages();
+        f.object(4, info);
+        const qsizetype base = f.revision("/Root 1 0 R /Info 4 0 R");
+        for (int k = 0; k < 16; ++k) {
+            const QByteArray n = QByteArray::number(5 + k);
+            f.bytes += QByteArray((k - f.bytes.size() - n.size() - 3) & 15, '\n');
+            f.object(5 + k, "<< /Title (Shifted title) /Subject (Kept subject) >>");
+            f.revision("/Root 1 0 R /Info " + n + " 0 R", base, k % 2 ? 30 + k : 0);
+        }
+        f.bytes.chop(1);
+        QTest::newRow("words at every offset in a block")
+            << f.bytes << true << QList<QByteArray>{"Ancient", "Shifted"};
+
         // Dead packets whose /Length says less than their data holds: short, or an object no
         // revision lists.
         f = {};
@@ -544,6 +560,29 @@ private slots:
                 QVERIFY(plan.ranges() == std::vector<BlankPlan::Range>({{at, at + body.size()}}));
             } else {
                 QVERIFY_THROWS_EXCEPTION(XrefChain::Unsure, plan.ranges());
+            }
+        }
+    }
+
+    // The scan on its own, the file shifted through a sixteen-byte block so that each word,
+    // the last "%%EOF" too, ends a block, straddles two, or ends the file: an object's bytes
+    // end where the next word begins.
+    void scanStopsAtEveryWord() {
+        for (int shift = 0; shift < 17; ++shift) {
+            RawPdf f;
+            f.bytes += QByteArray(shift, '\n');
+            f.pages();
+            f.object(4, "(Old title)");
+            f.revision("/Root 1 0 R /Info 4 0 R");
+            f.bytes.chop(1);
+            QPDF refs;
+            const XrefChain chain(refs, f.bytes.constData(), f.bytes.size());
+            const FileScan scan(chain);
+            const QList<qsizetype> words = {
+                f.bytes.indexOf("4 0 obj"), f.bytes.indexOf("\nxref") + 1,
+                f.bytes.indexOf("trailer"), f.bytes.indexOf("startxref"), f.bytes.indexOf("%%EOF")};
+            for (qsizetype word : words) {
+                QCOMPARE(scan.next(word - 1), word);
             }
         }
     }

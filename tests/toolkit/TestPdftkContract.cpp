@@ -634,6 +634,7 @@ private slots:
         QTest::newRow("file-size limit, update") << "limit";
         QTest::newRow("file-size limit, dump") << "dump";
         QTest::newRow("writes silently cut short") << "drop";
+        QTest::newRow("sync fails") << "sync";
     }
     void failedWriteKeepsTheEarlierOutput() {
         QFETCH(QString, how);
@@ -652,13 +653,18 @@ private slots:
                 const rlimit l{limit, limit};
                 ::setrlimit(RLIMIT_FSIZE, &l);
             },
-            how == "drop" ? shimEnvironment({"SHIM_DROP=1"}) : QStringList());
-        if (how == "drop" && !shimLoaded()) {
+            how == "drop"   ? shimEnvironment({"SHIM_DROP=1"})
+            : how == "sync" ? shimEnvironment({"SHIM_SYNC_FAILS=1"})
+                            : QStringList());
+        if ((how == "drop" || how == "sync") && !shimLoaded()) {
             QSKIP("the system-call shim cannot be preloaded here");
         }
         expectOneLineError(ourToolkit(), r, path("out.pdf"));
         QCOMPARE(r.status, 1);
-        QVERIFY2(how == "drop" || r.err.contains("File too large"), r.err.constData());
+        QVERIFY2(r.err.contains(how == "drop"   ? ""
+                                : how == "sync" ? "Input/output error"
+                                                : "File too large"),
+                 r.err.constData());
         QCOMPARE(folderEntries(), before);
         QCOMPARE(TestPdf::readBytes(path("out.pdf")), old);
     }

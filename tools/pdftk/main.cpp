@@ -34,10 +34,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -139,8 +141,19 @@ void update(const CommandLine& cl, const std::string& password, SafeOutput& out)
                 ~Settled() { update.settle(); }
             } settled{append};
             append.write(out, fields, cl.output);
-            out.close();
-            if (append.verified(out.tempPath(), fields, cl.output)) {
+            // The check reads the written bytes while they go to disk: the parent's commit
+            // waits for both, and a failed sync still fails the run.
+            std::future<void> synced;
+            try {
+                synced = std::async(std::launch::async, [&out] { out.close(); });
+            } catch (const std::system_error&) {
+                out.close();
+            }
+            const bool sound = append.verified(out.tempPath(), fields, cl.output);
+            if (synced.valid()) {
+                synced.get();
+            }
+            if (sound) {
                 noteSigned();
                 return;
             }
