@@ -176,7 +176,8 @@ void update(const CommandLine& cl, const std::string& password, SafeOutput& out)
     const bool encrypted = pdf.isEncrypted();
     const long long claimedPages = PdfInput::claimedPageCount(pdf);
     InfoUpdate::apply(pdf, fields);
-    MetadataRemoval::apply(pdf, cl.dropXmp, cl.dropOtherMetadata);
+    std::vector<std::string> notCleaned;
+    MetadataRemoval::apply(pdf, cl.dropXmp, cl.dropOtherMetadata, 0, notCleaned);
     try {
         InfoUpdate::write(pdf, out);
     } catch (const ToolkitError&) {
@@ -189,6 +190,9 @@ void update(const CommandLine& cl, const std::string& password, SafeOutput& out)
     out.close();
     InfoUpdate::verify(out.tempPath(), password, fields, claimedPages, encrypted, cl.output);
     noteSigned();
+    for (const std::string& what : notCleaned) {
+        std::fprintf(stderr, "pdftk: note: not cleaned: %s\n", what.c_str());
+    }
 }
 
 void printError(const std::string& what) {
