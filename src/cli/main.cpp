@@ -3,6 +3,7 @@
 #include "Cli.h"
 #include "EndSignals.h"
 #include "PathHelpers.h"
+#include "Translation.h"
 
 #include <QCoreApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLSET_VERSION));
     // Asked to end, the run begins no further file and reports what it did.
     WatchEndSignals([] {});
+    Translation::install();
     try {
         // As the bytes the system gave: Qt's decoded arguments turn a name that is not UTF-8
         // into a look-alike.

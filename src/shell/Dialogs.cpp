@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Dialogs.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
@@ -174,10 +175,11 @@ QString Dialogs::password(QWidget* parent, const QString& prompt, const QString&
 
 QString Dialogs::filePassword(QWidget* parent, const QString& file) {
     return password(parent,
-                    QStringLiteral("Enter password for file (") + file +
-                        QStringLiteral("): \r\nNote: Leave this box blank if file is not password "
-                                       "protected"),
-                    QStringLiteral("Input Password"));
+                    QCoreApplication::translate("Dialogs",
+                                                "Enter password for file (%1): \r\nNote: Leave "
+                                                "this box blank if file is not password protected")
+                        .arg(file),
+                    QCoreApplication::translate("Dialogs", "Input Password"));
 }
 
 QStringList Dialogs::openFiles(QWidget* parent, const QString& title, const QString& filter) {
