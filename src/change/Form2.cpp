@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "ErrorReport.h"
 #include "FileList.h"
+#include "Form2Texts.h"
 #include "HandlerGuard.h"
 #include "HoverPointer.h"
 #include "PathHelpers.h"
@@ -108,53 +109,53 @@ Form2::Form2(QWidget* mainWindow, FileList& files, std::function<bool()> passwor
     setFont(DesignFont());
     MakeFixedWindow(this, 9240, 5010 + kRemoveOtherRow);
     buildControls();
+    DescribeForm2(this);
 }
 
 Form2::~Form2() = default;
 
 void Form2::buildControls() {
-    const QString changeTo = QStringLiteral("Change to:");
-    const QString keep = QStringLiteral("Do not change");
+    const QString changeTo = tr("Change to:");
+    const QString keep = tr("Do not change");
 
-    Frame1 = makeFrame(this, "Frame1", QStringLiteral("Title"), 120, 120, 4455, 1095);
+    Frame1 = makeFrame(this, "Frame1", tr("Title"), 120, 120, 4455, 1095);
     Option3 = makeOption(Frame1, "Option3", changeTo, 240);
     Option2 = makeOption(Frame1, "Option2", keep, 480);
-    Option1 = makeOption(Frame1, "Option1", QStringLiteral("Use filename"), 720);
+    Option1 = makeOption(Frame1, "Option1", tr("Use filename"), 720);
     Text1 = makeText(Frame1, "Text1", 2415);
 
-    Frame2 = makeFrame(this, "Frame2", QStringLiteral("Subject"), 120, 1230, 4455, 855);
+    Frame2 = makeFrame(this, "Frame2", tr("Subject"), 120, 1230, 4455, 855);
     Option4 = makeOption(Frame2, "Option4", changeTo, 240);
     Option5 = makeOption(Frame2, "Option5", keep, 480);
     Text2 = makeText(Frame2, "Text2", 2415);
 
-    Frame3 = makeFrame(this, "Frame3", QStringLiteral("Author"), 120, 2110, 4455, 855);
+    Frame3 = makeFrame(this, "Frame3", tr("Author"), 120, 2110, 4455, 855);
     Option7 = makeOption(Frame3, "Option7", changeTo, 240);
     Option6 = makeOption(Frame3, "Option6", keep, 480);
     Text3 = makeText(Frame3, "Text3", 2415);
 
-    Frame4 = makeFrame(this, "Frame4", QStringLiteral("Keywords"), 120, 2990, 4455, 855);
+    Frame4 = makeFrame(this, "Frame4", tr("Keywords"), 120, 2990, 4455, 855);
     Option9 = makeOption(Frame4, "Option9", changeTo, 240);
     Option8 = makeOption(Frame4, "Option8", keep, 480);
     Text4 = makeText(Frame4, "Text4", 2415);
 
-    Frame9 = makeFrame(this, "Frame9", QStringLiteral("Acrobat 7.0 and lower only"), 4670, 120,
-                       4455, 3735);
-    Frame5 = makeFrame(Frame9, "Frame5", QStringLiteral("Creator"), 120, 240, 4215, 855);
+    Frame9 = makeFrame(this, "Frame9", tr("Acrobat 7.0 and lower only"), 4670, 120, 4455, 3735);
+    Frame5 = makeFrame(Frame9, "Frame5", tr("Creator"), 120, 240, 4215, 855);
     Option11 = makeOption(Frame5, "Option11", changeTo, 240);
     Option10 = makeOption(Frame5, "Option10", keep, 480);
     Text5 = makeText(Frame5, "Text5", 2055);
 
-    Frame6 = makeFrame(Frame9, "Frame6", QStringLiteral("Producer"), 120, 1080, 4215, 855);
+    Frame6 = makeFrame(Frame9, "Frame6", tr("Producer"), 120, 1080, 4215, 855);
     Option13 = makeOption(Frame6, "Option13", changeTo, 240);
     Option12 = makeOption(Frame6, "Option12", keep, 480);
     Text6 = makeText(Frame6, "Text6", 2055);
 
-    Frame7 = makeFrame(Frame9, "Frame7", QStringLiteral("Creation Date"), 120, 1920, 4215, 855);
+    Frame7 = makeFrame(Frame9, "Frame7", tr("Creation Date"), 120, 1920, 4215, 855);
     Option15 = makeOption(Frame7, "Option15", changeTo, 240);
     Option14 = makeOption(Frame7, "Option14", keep, 480);
     Text7 = makeText(Frame7, "Text7", 2055);
 
-    Frame8 = makeFrame(Frame9, "Frame8", QStringLiteral("Modified Date"), 120, 2760, 4215, 855);
+    Frame8 = makeFrame(Frame9, "Frame8", tr("Modified Date"), 120, 2760, 4215, 855);
     Option17 = makeOption(Frame8, "Option17", changeTo, 240);
     Option16 = makeOption(Frame8, "Option16", keep, 480);
     Text8 = makeText(Frame8, "Text8", 2055);
@@ -179,16 +180,15 @@ void Form2::buildControls() {
     ProgressBar1->setTextVisible(false);
     PlaceTwips(ProgressBar1, 120, 3960 + kRemoveOtherRow, 9000, 405);
 
-    CheckRemoveOther = new QCheckBox(QStringLiteral("Remove all other metadata"), this);
+    CheckRemoveOther = new QCheckBox(tr("Remove all other metadata"), this);
     CheckRemoveOther->setObjectName(QStringLiteral("CheckRemoveOther"));
     PlaceTwips(CheckRemoveOther, 240, 3960, 8880, 285);
     CheckRemoveOther->setChecked(GetSetting(kRemoveOtherSetting, QStringLiteral("0")) ==
                                  QStringLiteral("1"));
 
-    PushButton3 = MakeButton(this, "PushButton3", QStringLiteral("< Back"), 120,
-                             4470 + kRemoveOtherRow, 4455);
-    PushButton4 = MakeButton(this, "PushButton4", QStringLiteral("Start Changing"), 4670,
-                             4470 + kRemoveOtherRow, 4455);
+    PushButton3 = MakeButton(this, "PushButton3", tr("< Back"), 120, 4470 + kRemoveOtherRow, 4455);
+    PushButton4 =
+        MakeButton(this, "PushButton4", tr("Start Changing"), 4670, 4470 + kRemoveOtherRow, 4455);
 
     changeTo_ = {Option3, Option4, Option7, Option9, Option11, Option13, Option15, Option17};
     text_ = {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8};
@@ -289,9 +289,9 @@ void Form2::showDateWritten(int k) {
     if (typed.trimmed().isEmpty()) {
         hint->clear();
     } else {
-        hint->setText(reading.ok() ? reading.pdfDate : QStringLiteral("not a date"));
+        hint->setText(reading.ok() ? reading.pdfDate : tr("not a date"));
     }
-    hint->setToolTip(reading.ok() ? QStringLiteral("The PDF date written") : reading.problem);
+    hint->setToolTip(reading.ok() ? tr("The PDF date written") : reading.problem);
 }
 
 bool Form2::readyToChange() {
@@ -306,8 +306,8 @@ bool Form2::readyToChange() {
         if (!reading.ok()) {
             const QString caption = (k == 6 ? Frame7 : Frame8)->title();
             Dialogs::message(this,
-                             QStringLiteral("%1: \"%2\" cannot be read as a date: %3.\r\n\r\n"
-                                            "No file was changed. Type a date such as %4.")
+                             tr("%1: \"%2\" cannot be read as a date: %3.\r\n\r\n"
+                                "No file was changed. Type a date such as %4.")
                                  .arg(caption, field.text, reading.problem, runDates_->examples()),
                              {}, QMessageBox::Warning);
             runDates_.reset();
@@ -320,12 +320,11 @@ bool Form2::readyToChange() {
     if (anyField || runStart_.titleFromFileName || runStart_.removeOtherMetadata) {
         return true;
     }
-    const bool rewrite =
-        Dialogs::message(this,
-                         QStringLiteral("No field is set to change. Rewrite the files anyway? "
-                                        "Their earlier values are erased."),
-                         {}, QMessageBox::NoIcon,
-                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    const bool rewrite = Dialogs::message(this,
+                                          tr("No field is set to change. Rewrite the files anyway? "
+                                             "Their earlier values are erased."),
+                                          {}, QMessageBox::NoIcon,
+                                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     if (!rewrite) {
         runDates_.reset();
     }
@@ -449,10 +448,10 @@ void Form2::showClosingBox(int fileCount, const QList<NotChanged>& notChanged, i
         Dialogs::message(this, RunSummary(fileCount, notChanged) + signedNote);
         return;
     }
-    const int answer = Dialogs::choose(
-        this, RunSummary(fileCount, notChanged, 10, unbrokenPath) + signedNote,
-        RunSummaryDetails(notChanged),
-        {QStringLiteral("Keep only these in the list"), QStringLiteral("Keep the whole list")});
+    const int answer =
+        Dialogs::choose(this, RunSummary(fileCount, notChanged, 10, unbrokenPath) + signedNote,
+                        RunSummaryDetails(notChanged),
+                        {tr("Keep only these in the list"), tr("Keep the whole list")});
     if (answer == 0) {
         QStringList failed;
         for (const NotChanged& file : notChanged) {

@@ -3,6 +3,8 @@
 
 #include "PathHelpers.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // The path's line and the reason's, without the path a reason may carry again.
@@ -14,16 +16,18 @@ QString named(const NotChanged& file, const QString& shownPath, const QString& l
 
 QString RunSummary(int fileCount, const QList<NotChanged>& notChanged, int shown,
                    const std::function<QString(const QString&)>& showPath) {
-    QString text = QStringLiteral("Done.");
+    QString text = QCoreApplication::translate("RunSummary", "Done.");
     if (notChanged.isEmpty()) {
         return text;
     }
     const QString crlf = QStringLiteral("\r\n");
     text += crlf + crlf;
-    text += notChanged.size() == 1 ? QStringLiteral("1 of %1 files was not changed:").arg(fileCount)
-                                   : QStringLiteral("%1 of %2 files were not changed:")
-                                         .arg(notChanged.size())
-                                         .arg(fileCount);
+    text += notChanged.size() == 1
+                ? QCoreApplication::translate("RunSummary", "1 of %1 files was not changed:")
+                      .arg(fileCount)
+                : QCoreApplication::translate("RunSummary", "%1 of %2 files were not changed:")
+                      .arg(notChanged.size())
+                      .arg(fileCount);
     for (qsizetype i = 0; i < notChanged.size() && i < shown; ++i) {
         const QString& path = notChanged[i].path;
         // Bytes that are not UTF-8 are spelled out, never a look-alike.
@@ -31,7 +35,9 @@ QString RunSummary(int fileCount, const QList<NotChanged>& notChanged, int shown
                              showPath ? showPath(NameSpelled(path)) : NameSpelled(path), crlf);
     }
     if (notChanged.size() > shown) {
-        text += crlf + QStringLiteral("and %1 more").arg(notChanged.size() - shown);
+        text +=
+            crlf +
+            QCoreApplication::translate("RunSummary", "and %1 more").arg(notChanged.size() - shown);
     }
     return text;
 }
@@ -42,8 +48,11 @@ QString SignedSummary(int signedChanged) {
     }
     return QStringLiteral("\r\n\r\n") +
            (signedChanged == 1
-                ? QStringLiteral("1 changed file was signed: its signature no longer holds.")
-                : QStringLiteral("%1 changed files were signed: their signatures no longer hold.")
+                ? QCoreApplication::translate(
+                      "RunSummary", "1 changed file was signed: its signature no longer holds.")
+                : QCoreApplication::translate(
+                      "RunSummary",
+                      "%1 changed files were signed: their signatures no longer hold.")
                       .arg(signedChanged));
 }
 

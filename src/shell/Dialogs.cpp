@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextEdit>
 
 #include <algorithm>
 #include <deque>
@@ -125,6 +126,12 @@ int Dialogs::choose(QWidget* parent, const QString& text, const QString& details
                     parent);
     box.setTextFormat(Qt::PlainText);
     box.setDetailedText(details);
+    // The details reachable by Tab and read by a screen reader, line by line.
+    for (auto* shown : box.findChildren<QTextEdit*>()) {
+        shown->setFocusPolicy(Qt::StrongFocus);
+        shown->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+        shown->setAccessibleName(QCoreApplication::translate("Dialogs", "Files not changed"));
+    }
     fitTitle(box);
     QList<QPushButton*> added;
     for (const QString& caption : buttons) {
