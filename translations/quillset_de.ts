@@ -1,4 +1,357 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>Files not changed</source>
+        <translation>Nicht geänderte Dateien</translation>
+    </message>
+    <message>
+        <source>Enter password for file (%1): <byte value="xd"/>
+Note: Leave this box blank if file is not password protected</source>
+        <translation>Kennwort für die Datei (%1): <byte value="xd"/>
+Hinweis: Leer lassen, wenn die Datei nicht kennwortgeschützt ist</translation>
+    </message>
+    <message>
+        <source>Input Password</source>
+        <translation>Kennwort eingeben</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorReport</name>
+    <message>
+        <source>at line %1</source>
+        <translation>in Zeile %1</translation>
+    </message>
+    <message>
+        <source>Please email screenshot of this message to %1</source>
+        <translation>Bitte senden Sie ein Bildschirmfoto dieser Meldung an %1</translation>
+    </message>
+    <message>
+        <source>Application Error</source>
+        <translation>Anwendungsfehler</translation>
+    </message>
+</context>
+<context>
+    <name>FieldPreview</name>
+    <message>
+        <source>Subject: </source>
+        <translation>Thema: </translation>
+    </message>
+    <message>
+        <source>Keywords: </source>
+        <translation>Stichwörter: </translation>
+    </message>
+    <message>
+        <source>Modified Date: </source>
+        <translation>Änderungsdatum: </translation>
+    </message>
+    <message>
+        <source>Created Date: </source>
+        <translation>Erstellungsdatum: </translation>
+    </message>
+    <message>
+        <source>Gone: the file was deleted or moved since it was listed</source>
+        <translation>Fehlt: Die Datei wurde gelöscht oder verschoben, seit sie aufgelistet wurde</translation>
+    </message>
+    <message>
+        <source>Password protected: tick the password option and click again</source>
+        <translation>Kennwortgeschützt: Kennwort-Option ankreuzen und erneut klicken</translation>
+    </message>
+    <message>
+        <source>Password protected: click the file to enter its password</source>
+        <translation>Kennwortgeschützt: Datei anklicken, um ihr Kennwort einzugeben</translation>
+    </message>
+    <message>
+        <source>Cannot be read: </source>
+        <translation>Nicht lesbar: </translation>
+    </message>
+</context>
+<context>
+    <name>Form1</name>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Drag and drop files here. Double-click item to remove it. Point at an item to see its full name.</source>
+        <translation>Dateien hierher ziehen. Doppelklick auf einen Eintrag entfernt ihn. Zeigen Sie auf einen Eintrag, um den vollen Namen zu sehen.</translation>
+    </message>
+    <message>
+        <source>Add PDF File(s)</source>
+        <translation>PDF-Datei(en) hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add All PDF File(s) In Folder</source>
+        <translation>Alle PDF-Dateien eines Ordners hinzufügen</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Liste leeren</translation>
+    </message>
+    <message>
+        <source>Load Sample/Example Files</source>
+        <translation>Beispieldateien laden</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>Option</translation>
+    </message>
+    <message>
+        <source>Prompt for password because PDF files are password protected</source>
+        <translation>Nach Kennwort fragen, weil PDF-Dateien kennwortgeschützt sind</translation>
+    </message>
+    <message>
+        <source>Move bar to right and out of window to reveal full names.</source>
+        <translation>Leiste nach rechts über den Fensterrand schieben, um ganze Namen zu sehen.</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>PDF File(s)</source>
+        <translation>PDF-Datei(en)</translation>
+    </message>
+    <message>
+        <source>Click on file above - This is how your file appears to this software</source>
+        <translation>Datei oben anklicken – so sieht diese Software Ihre Datei</translation>
+    </message>
+    <message>
+        <source>A change was cut off when Quillset was ended last time:<byte value="xd"/><byte value="xd"/></source>
+        <translation>Eine Änderung wurde abgebrochen, als Quillset zuletzt beendet wurde:<byte value="xd"/><byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Add File(s) - Use Ctrl &amp; Shift to select multiple files</source>
+        <translation>Datei(en) hinzufügen – mit Strg und Umschalt mehrere Dateien wählen</translation>
+    </message>
+    <message>
+        <source>PDF Files (*.pdf)</source>
+        <translation>PDF-Dateien (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Not added: the name of each of these files cannot be told apart from another&apos;s:<byte value="xd"/>
+</source>
+        <translation>Nicht hinzugefügt: Der Name jeder dieser Dateien ist von einem anderen nicht zu unterscheiden:<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>No files added.</source>
+        <translation>Keine Dateien hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>This program will change the description fields of PDF files. These description fields can be seen by going into Acrobat and going to File &gt; Properties &gt; Description</source>
+        <translation>Dieses Programm ändert die Beschreibungsfelder von PDF-Dateien. Sie sind in Acrobat unter Datei &gt; Eigenschaften &gt; Beschreibung zu sehen</translation>
+    </message>
+    <message>
+        <source>This program will not change description fields that can not be manually changed when going to Acrobat &gt; File &gt; Properties &gt; Description</source>
+        <translation>Dieses Programm ändert keine Beschreibungsfelder, die sich in Acrobat unter Datei &gt; Eigenschaften &gt; Beschreibung nicht von Hand ändern lassen</translation>
+    </message>
+    <message>
+        <source>When description fields can not be manually changed in Acrobat, it means that they are locked and can never be changed even with this program.</source>
+        <translation>Lassen sich Beschreibungsfelder in Acrobat nicht von Hand ändern, sind sie gesperrt und können auch mit diesem Programm nie geändert werden.</translation>
+    </message>
+    <message>
+        <source>Questions? Please contact Team Ravelock at </source>
+        <translation>Fragen? Wenden Sie sich an das Team Ravelock unter </translation>
+    </message>
+    <message>
+        <source>Enter file extension to load:<byte value="xd"/><byte value="xd"/>(* for all files, txt for all txt files, doc for all doc files, etc.)</source>
+        <translation>Dateiendung der zu ladenden Dateien:<byte value="xd"/><byte value="xd"/>(* für alle Dateien, txt für alle txt-Dateien, doc für alle doc-Dateien usw.)</translation>
+    </message>
+    <message>
+        <source>Please select folder:</source>
+        <translation>Bitte Ordner wählen:</translation>
+    </message>
+    <message>
+        <source>The sample files cannot be copied to a folder of your own, so none was added:<byte value="xd"/>
+</source>
+        <translation>Die Beispieldateien lassen sich in keinen eigenen Ordner kopieren, daher wurde keine hinzugefügt:<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Would you like this software to open the folder where these sample files are stored (so that you can view them before working with them)?</source>
+        <translation>Soll diese Software den Ordner mit den Beispieldateien öffnen (damit Sie sie ansehen können, bevor Sie mit ihnen arbeiten)?</translation>
+    </message>
+    <message>
+        <source>PDF files to change</source>
+        <translation>Zu ändernde PDF-Dateien</translation>
+    </message>
+    <message>
+        <source>Add files with the buttons below or by dropping them here. The arrow keys move through the list and show the fields of the file below; Enter reads a locked file with its password; Delete removes the selected files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fields of the selected file</source>
+        <translation>Felder der gewählten Datei</translation>
+    </message>
+    <message>
+        <source>The document fields of the file selected above, as this program reads them. The arrow keys scroll it sideways.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Form2</name>
+    <message>
+        <source>Change to:</source>
+        <translation>Ändern in:</translation>
+    </message>
+    <message>
+        <source>Do not change</source>
+        <translation>Nicht ändern</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Use filename</source>
+        <translation>Dateinamen verwenden</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Thema</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>Stichwörter</translation>
+    </message>
+    <message>
+        <source>Acrobat 7.0 and lower only</source>
+        <translation>Nur Acrobat 7.0 und älter</translation>
+    </message>
+    <message>
+        <source>Creator</source>
+        <translation>Ersteller</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Erzeuger</translation>
+    </message>
+    <message>
+        <source>Creation Date</source>
+        <translation>Erstellungsdatum</translation>
+    </message>
+    <message>
+        <source>Modified Date</source>
+        <translation>Änderungsdatum</translation>
+    </message>
+    <message>
+        <source>Remove all other metadata</source>
+        <translation>Alle anderen Metadaten entfernen</translation>
+    </message>
+    <message>
+        <source>&lt; Back</source>
+        <translation>&lt; Zurück</translation>
+    </message>
+    <message>
+        <source>Start Changing</source>
+        <translation>Ändern beginnen</translation>
+    </message>
+    <message>
+        <source>not a date</source>
+        <translation>kein Datum</translation>
+    </message>
+    <message>
+        <source>The PDF date written</source>
+        <translation>Das geschriebene PDF-Datum</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; cannot be read as a date: %3.<byte value="xd"/>
+<byte value="xd"/>
+No file was changed. Type a date such as %4.</source>
+        <translation>%1: „%2“ ist nicht als Datum lesbar: %3.<byte value="xd"/>
+<byte value="xd"/>
+Keine Datei wurde geändert. Geben Sie ein Datum ein wie %4.</translation>
+    </message>
+    <message>
+        <source>No field is set to change. Rewrite the files anyway? Their earlier values are erased.</source>
+        <translation>Kein Feld soll geändert werden. Die Dateien trotzdem neu schreiben? Ihre früheren Werte werden gelöscht.</translation>
+    </message>
+    <message>
+        <source>Keep only these in the list</source>
+        <translation>Nur diese in der Liste behalten</translation>
+    </message>
+    <message>
+        <source>Keep the whole list</source>
+        <translation>Ganze Liste behalten</translation>
+    </message>
+    <message>
+        <source>Progress of the change</source>
+        <translation>Fortschritt der Änderung</translation>
+    </message>
+    <message>
+        <source>Creation Date written</source>
+        <translation>Geschriebenes Erstellungsdatum</translation>
+    </message>
+    <message>
+        <source>The PDF date written for what is typed as the creation date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modified Date written</source>
+        <translation>Geschriebenes Änderungsdatum</translation>
+    </message>
+    <message>
+        <source>The PDF date written for what is typed as the modified date</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MakeReadable</name>
+    <message>
+        <source>The new %1 of every listed file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RunSummary</name>
+    <message>
+        <source>Done.</source>
+        <translation>Fertig.</translation>
+    </message>
+    <message>
+        <source>1 of %1 files was not changed:</source>
+        <translation>1 von %1 Dateien wurde nicht geändert:</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files were not changed:</source>
+        <translation>%1 von %2 Dateien wurden nicht geändert:</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>1 changed file was signed: its signature no longer holds.</source>
+        <translation>1 geänderte Datei war signiert: Ihre Signatur ist nicht mehr gültig.</translation>
+    </message>
+    <message>
+        <source>%1 changed files were signed: their signatures no longer hold.</source>
+        <translation>%1 geänderte Dateien waren signiert: Ihre Signaturen sind nicht mehr gültig.</translation>
+    </message>
+</context>
+<context>
+    <name>Splash</name>
+    <message>
+        <source>Hide this at next startup</source>
+        <translation>Beim nächsten Start nicht mehr zeigen</translation>
+    </message>
+</context>
+<context>
+    <name>TypedDate</name>
+    <message>
+        <source>now</source>
+        <translation>jetzt</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>heute</translation>
+    </message>
+</context>
 </TS>

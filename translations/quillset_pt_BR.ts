@@ -1,4 +1,357 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR">
+<context>
+    <name>Dialogs</name>
+    <message>
+        <source>Files not changed</source>
+        <translation>Arquivos não alterados</translation>
+    </message>
+    <message>
+        <source>Enter password for file (%1): <byte value="xd"/>
+Note: Leave this box blank if file is not password protected</source>
+        <translation>Senha do arquivo (%1): <byte value="xd"/>
+Observação: deixe em branco se o arquivo não for protegido por senha</translation>
+    </message>
+    <message>
+        <source>Input Password</source>
+        <translation>Digitar senha</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorReport</name>
+    <message>
+        <source>at line %1</source>
+        <translation>na linha %1</translation>
+    </message>
+    <message>
+        <source>Please email screenshot of this message to %1</source>
+        <translation>Envie uma captura de tela desta mensagem para %1</translation>
+    </message>
+    <message>
+        <source>Application Error</source>
+        <translation>Erro do aplicativo</translation>
+    </message>
+</context>
+<context>
+    <name>FieldPreview</name>
+    <message>
+        <source>Subject: </source>
+        <translation>Assunto: </translation>
+    </message>
+    <message>
+        <source>Keywords: </source>
+        <translation>Palavras-chave: </translation>
+    </message>
+    <message>
+        <source>Modified Date: </source>
+        <translation>Data de modificação: </translation>
+    </message>
+    <message>
+        <source>Created Date: </source>
+        <translation>Data de criação: </translation>
+    </message>
+    <message>
+        <source>Gone: the file was deleted or moved since it was listed</source>
+        <translation>Sumiu: o arquivo foi excluído ou movido depois de entrar na lista</translation>
+    </message>
+    <message>
+        <source>Password protected: tick the password option and click again</source>
+        <translation>Protegido por senha: marque a opção de senha e clique novamente</translation>
+    </message>
+    <message>
+        <source>Password protected: click the file to enter its password</source>
+        <translation>Protegido por senha: clique no arquivo para digitar a senha</translation>
+    </message>
+    <message>
+        <source>Cannot be read: </source>
+        <translation>Não pode ser lido: </translation>
+    </message>
+</context>
+<context>
+    <name>Form1</name>
+    <message>
+        <source>Help</source>
+        <translation>Ajuda</translation>
+    </message>
+    <message>
+        <source>Drag and drop files here. Double-click item to remove it. Point at an item to see its full name.</source>
+        <translation>Arraste e solte arquivos aqui. Clique duas vezes em um item para removê-lo. Aponte para um item para ver o nome completo.</translation>
+    </message>
+    <message>
+        <source>Add PDF File(s)</source>
+        <translation>Adicionar arquivo(s) PDF</translation>
+    </message>
+    <message>
+        <source>Add All PDF File(s) In Folder</source>
+        <translation>Adicionar todos os PDFs da pasta</translation>
+    </message>
+    <message>
+        <source>Clear List</source>
+        <translation>Limpar lista</translation>
+    </message>
+    <message>
+        <source>Load Sample/Example Files</source>
+        <translation>Carregar arquivos de exemplo</translation>
+    </message>
+    <message>
+        <source>Option</source>
+        <translation>Opção</translation>
+    </message>
+    <message>
+        <source>Prompt for password because PDF files are password protected</source>
+        <translation>Pedir senha porque os arquivos PDF são protegidos por senha</translation>
+    </message>
+    <message>
+        <source>Move bar to right and out of window to reveal full names.</source>
+        <translation>Mova a barra para a direita, para fora da janela, para ver os nomes completos.</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Avançar</translation>
+    </message>
+    <message>
+        <source>PDF File(s)</source>
+        <translation>Arquivo(s) PDF</translation>
+    </message>
+    <message>
+        <source>Click on file above - This is how your file appears to this software</source>
+        <translation>Clique em um arquivo acima – é assim que este programa vê o seu arquivo</translation>
+    </message>
+    <message>
+        <source>A change was cut off when Quillset was ended last time:<byte value="xd"/><byte value="xd"/></source>
+        <translation>Uma alteração foi interrompida quando o Quillset foi encerrado da última vez:<byte value="xd"/><byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Add File(s) - Use Ctrl &amp; Shift to select multiple files</source>
+        <translation>Adicionar arquivo(s) – use Ctrl e Shift para selecionar vários</translation>
+    </message>
+    <message>
+        <source>PDF Files (*.pdf)</source>
+        <translation>Arquivos PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Not added: the name of each of these files cannot be told apart from another&apos;s:<byte value="xd"/>
+</source>
+        <translation>Não adicionados: o nome de cada um destes arquivos não se distingue do de outro:<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>No files added.</source>
+        <translation>Nenhum arquivo adicionado.</translation>
+    </message>
+    <message>
+        <source>This program will change the description fields of PDF files. These description fields can be seen by going into Acrobat and going to File &gt; Properties &gt; Description</source>
+        <translation>Este programa altera os campos de descrição de arquivos PDF. Eles podem ser vistos no Acrobat em Arquivo &gt; Propriedades &gt; Descrição</translation>
+    </message>
+    <message>
+        <source>This program will not change description fields that can not be manually changed when going to Acrobat &gt; File &gt; Properties &gt; Description</source>
+        <translation>Este programa não altera campos de descrição que não podem ser alterados manualmente em Acrobat &gt; Arquivo &gt; Propriedades &gt; Descrição</translation>
+    </message>
+    <message>
+        <source>When description fields can not be manually changed in Acrobat, it means that they are locked and can never be changed even with this program.</source>
+        <translation>Quando os campos de descrição não podem ser alterados manualmente no Acrobat, eles estão bloqueados e nunca podem ser alterados, nem mesmo com este programa.</translation>
+    </message>
+    <message>
+        <source>Questions? Please contact Team Ravelock at </source>
+        <translation>Dúvidas? Entre em contato com a equipe Ravelock em </translation>
+    </message>
+    <message>
+        <source>Enter file extension to load:<byte value="xd"/><byte value="xd"/>(* for all files, txt for all txt files, doc for all doc files, etc.)</source>
+        <translation>Extensão dos arquivos a carregar:<byte value="xd"/><byte value="xd"/>(* para todos os arquivos, txt para todos os txt, doc para todos os doc etc.)</translation>
+    </message>
+    <message>
+        <source>Please select folder:</source>
+        <translation>Selecione a pasta:</translation>
+    </message>
+    <message>
+        <source>The sample files cannot be copied to a folder of your own, so none was added:<byte value="xd"/>
+</source>
+        <translation>Os arquivos de exemplo não podem ser copiados para uma pasta sua, então nenhum foi adicionado:<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>Would you like this software to open the folder where these sample files are stored (so that you can view them before working with them)?</source>
+        <translation>Deseja que este programa abra a pasta onde estão os arquivos de exemplo (para vê-los antes de trabalhar com eles)?</translation>
+    </message>
+    <message>
+        <source>PDF files to change</source>
+        <translation>Arquivos PDF a alterar</translation>
+    </message>
+    <message>
+        <source>Add files with the buttons below or by dropping them here. The arrow keys move through the list and show the fields of the file below; Enter reads a locked file with its password; Delete removes the selected files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Fields of the selected file</source>
+        <translation>Campos do arquivo selecionado</translation>
+    </message>
+    <message>
+        <source>The document fields of the file selected above, as this program reads them. The arrow keys scroll it sideways.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Form2</name>
+    <message>
+        <source>Change to:</source>
+        <translation>Alterar para:</translation>
+    </message>
+    <message>
+        <source>Do not change</source>
+        <translation>Não alterar</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Título</translation>
+    </message>
+    <message>
+        <source>Use filename</source>
+        <translation>Nome do arquivo</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Assunto</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>Palavras-chave</translation>
+    </message>
+    <message>
+        <source>Acrobat 7.0 and lower only</source>
+        <translation>Somente Acrobat 7.0 e anteriores</translation>
+    </message>
+    <message>
+        <source>Creator</source>
+        <translation>Criador</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Produtor</translation>
+    </message>
+    <message>
+        <source>Creation Date</source>
+        <translation>Data de criação</translation>
+    </message>
+    <message>
+        <source>Modified Date</source>
+        <translation>Data de modificação</translation>
+    </message>
+    <message>
+        <source>Remove all other metadata</source>
+        <translation>Remover todos os outros metadados</translation>
+    </message>
+    <message>
+        <source>&lt; Back</source>
+        <translation>&lt; Voltar</translation>
+    </message>
+    <message>
+        <source>Start Changing</source>
+        <translation>Iniciar alteração</translation>
+    </message>
+    <message>
+        <source>not a date</source>
+        <translation>não é uma data</translation>
+    </message>
+    <message>
+        <source>The PDF date written</source>
+        <translation>A data PDF gravada</translation>
+    </message>
+    <message>
+        <source>%1: &quot;%2&quot; cannot be read as a date: %3.<byte value="xd"/>
+<byte value="xd"/>
+No file was changed. Type a date such as %4.</source>
+        <translation>%1: &quot;%2&quot; não pode ser lido como data: %3.<byte value="xd"/>
+<byte value="xd"/>
+Nenhum arquivo foi alterado. Digite uma data como %4.</translation>
+    </message>
+    <message>
+        <source>No field is set to change. Rewrite the files anyway? Their earlier values are erased.</source>
+        <translation>Nenhum campo está marcado para alteração. Regravar os arquivos mesmo assim? Os valores anteriores serão apagados.</translation>
+    </message>
+    <message>
+        <source>Keep only these in the list</source>
+        <translation>Manter só estes na lista</translation>
+    </message>
+    <message>
+        <source>Keep the whole list</source>
+        <translation>Manter a lista inteira</translation>
+    </message>
+    <message>
+        <source>Progress of the change</source>
+        <translation>Progresso da alteração</translation>
+    </message>
+    <message>
+        <source>Creation Date written</source>
+        <translation>Data de criação gravada</translation>
+    </message>
+    <message>
+        <source>The PDF date written for what is typed as the creation date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Modified Date written</source>
+        <translation>Data de modificação gravada</translation>
+    </message>
+    <message>
+        <source>The PDF date written for what is typed as the modified date</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MakeReadable</name>
+    <message>
+        <source>The new %1 of every listed file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RunSummary</name>
+    <message>
+        <source>Done.</source>
+        <translation>Concluído.</translation>
+    </message>
+    <message>
+        <source>1 of %1 files was not changed:</source>
+        <translation>1 de %1 arquivos não foi alterado:</translation>
+    </message>
+    <message>
+        <source>%1 of %2 files were not changed:</source>
+        <translation>%1 de %2 arquivos não foram alterados:</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>e mais %1</translation>
+    </message>
+    <message>
+        <source>1 changed file was signed: its signature no longer holds.</source>
+        <translation>1 arquivo alterado estava assinado: a assinatura não é mais válida.</translation>
+    </message>
+    <message>
+        <source>%1 changed files were signed: their signatures no longer hold.</source>
+        <translation>%1 arquivos alterados estavam assinados: as assinaturas não são mais válidas.</translation>
+    </message>
+</context>
+<context>
+    <name>Splash</name>
+    <message>
+        <source>Hide this at next startup</source>
+        <translation>Não mostrar na próxima inicialização</translation>
+    </message>
+</context>
+<context>
+    <name>TypedDate</name>
+    <message>
+        <source>now</source>
+        <translation>agora</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>hoje</translation>
+    </message>
+</context>
 </TS>
