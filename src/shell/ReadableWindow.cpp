@@ -62,7 +62,9 @@ void widen(QWidget* widget, double share) {
         const int left = static_cast<int>(std::lround(r.left() * share));
         const int right = static_cast<int>(std::ceil((r.right() + 1) * share));
         child->setGeometry(left, r.top(), right - left, r.height());
-        widen(child, share);
+        if (qobject_cast<QGroupBox*>(child)) {  // a list or box lays out its own parts
+            widen(child, share);
+        }
     }
 }
 
