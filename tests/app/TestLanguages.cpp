@@ -48,25 +48,31 @@ class TestLanguages : public QObject {
         return found;
     }
 
-    // Controls a screen reader reaches without a name, walking the accessible tree.
+    // Controls a screen reader reaches without a name, or with another control's name (eight
+    // "Change to:" options), walking the accessible tree.
     static QStringList unnamed(QWidget* window) {
-        QSet<QObject*> named;
+        QHash<QObject*, QString> named;
         QList<QAccessibleInterface*> open{QAccessible::queryAccessibleInterface(window)};
         while (!open.isEmpty()) {
             QAccessibleInterface* node = open.takeLast();
             if (!node->text(QAccessible::Name).trimmed().isEmpty()) {
-                named << node->object();
+                named[node->object()] = node->text(QAccessible::Name);
             }
             for (int i = 0; i < node->childCount(); ++i) {
                 open << node->child(i);
             }
         }
         QStringList found;
+        QHash<QString, QString> told;
         for (QWidget* w : window->findChildren<QWidget*>()) {
             const bool control = w->focusPolicy() & Qt::TabFocus || qobject_cast<QLabel*>(w) ||
                                  w->inherits("QProgressBar");
-            if (control && !w->objectName().isEmpty() && !named.contains(w)) {
-                found << w->objectName();
+            if (control && !w->objectName().isEmpty()) {
+                const QString name = named.value(w);
+                if (name.isEmpty() || told.contains(name)) {
+                    found << w->objectName() + QLatin1Char('=') + name;
+                }
+                told[name] = w->objectName();
             }
         }
         return found;
@@ -83,7 +89,7 @@ private slots:
         QTest::newRow("Chinese") << QByteArray("zh_CN:en") << QByteArray("en_US.UTF-8") << false
                                  << QStringList{"下一步", "开始更改", "创建日期"};
         QTest::newRow("first with a translation")
-            << QByteArray("ja:fr") << QByteArray() << false
+            << QByteArray("zz:ja:fr") << QByteArray() << false
             << QStringList{"Suivant", "Lancer la modification", "Date de création"};
         QTest::newRow("no translation") << QByteArray("ja_JP") << QByteArray("ja_JP.UTF-8") << false
                                         << QStringList{"Next", "Start Changing", "Creation Date"};
