@@ -36,22 +36,6 @@ Hinweis: Leer lassen, wenn die Datei nicht kennwortgeschützt ist</translation>
 <context>
     <name>FieldPreview</name>
     <message>
-        <source>Subject: </source>
-        <translation>Thema: </translation>
-    </message>
-    <message>
-        <source>Keywords: </source>
-        <translation>Stichwörter: </translation>
-    </message>
-    <message>
-        <source>Modified Date: </source>
-        <translation>Änderungsdatum: </translation>
-    </message>
-    <message>
-        <source>Created Date: </source>
-        <translation>Erstellungsdatum: </translation>
-    </message>
-    <message>
         <source>Gone: the file was deleted or moved since it was listed</source>
         <translation>Fehlt: Die Datei wurde gelöscht oder verschoben, seit sie aufgelistet wurde</translation>
     </message>

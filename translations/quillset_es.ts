@@ -36,22 +36,6 @@ Nota: déjelo en blanco si el archivo no está protegido</translation>
 <context>
     <name>FieldPreview</name>
     <message>
-        <source>Subject: </source>
-        <translation>Asunto: </translation>
-    </message>
-    <message>
-        <source>Keywords: </source>
-        <translation>Palabras clave: </translation>
-    </message>
-    <message>
-        <source>Modified Date: </source>
-        <translation>Fecha de modificación: </translation>
-    </message>
-    <message>
-        <source>Created Date: </source>
-        <translation>Fecha de creación: </translation>
-    </message>
-    <message>
         <source>Gone: the file was deleted or moved since it was listed</source>
         <translation>No está: el archivo se borró o se movió después de añadirlo a la lista</translation>
     </message>

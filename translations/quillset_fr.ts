@@ -36,22 +36,6 @@ Remarque : laissez vide si le fichier n’est pas protégé</translation>
 <context>
     <name>FieldPreview</name>
     <message>
-        <source>Subject: </source>
-        <translation>Sujet : </translation>
-    </message>
-    <message>
-        <source>Keywords: </source>
-        <translation>Mots-clés : </translation>
-    </message>
-    <message>
-        <source>Modified Date: </source>
-        <translation>Date de modification : </translation>
-    </message>
-    <message>
-        <source>Created Date: </source>
-        <translation>Date de création : </translation>
-    </message>
-    <message>
         <source>Gone: the file was deleted or moved since it was listed</source>
         <translation>Disparu : le fichier a été supprimé ou déplacé depuis son ajout à la liste</translation>
     </message>

@@ -36,22 +36,6 @@ Observação: deixe em branco se o arquivo não for protegido por senha</transla
 <context>
     <name>FieldPreview</name>
     <message>
-        <source>Subject: </source>
-        <translation>Assunto: </translation>
-    </message>
-    <message>
-        <source>Keywords: </source>
-        <translation>Palavras-chave: </translation>
-    </message>
-    <message>
-        <source>Modified Date: </source>
-        <translation>Data de modificação: </translation>
-    </message>
-    <message>
-        <source>Created Date: </source>
-        <translation>Data de criação: </translation>
-    </message>
-    <message>
         <source>Gone: the file was deleted or moved since it was listed</source>
         <translation>Sumiu: o arquivo foi excluído ou movido depois de entrar na lista</translation>
     </message>

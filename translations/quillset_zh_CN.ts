@@ -36,22 +36,6 @@ Note: Leave this box blank if file is not password protected</source>
 <context>
     <name>FieldPreview</name>
     <message>
-        <source>Subject: </source>
-        <translation>主题：</translation>
-    </message>
-    <message>
-        <source>Keywords: </source>
-        <translation>关键词：</translation>
-    </message>
-    <message>
-        <source>Modified Date: </source>
-        <translation>修改日期：</translation>
-    </message>
-    <message>
-        <source>Created Date: </source>
-        <translation>创建日期：</translation>
-    </message>
-    <message>
         <source>Gone: the file was deleted or moved since it was listed</source>
         <translation>已不存在：该文件在列出后已被删除或移动</translation>
     </message>

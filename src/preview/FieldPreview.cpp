@@ -29,10 +29,10 @@ struct ShellLabel {
 };
 
 const ShellLabel kShellLabels[] = {
-    {"Subject", QT_TRANSLATE_NOOP("FieldPreview", "Subject: ")},
-    {"Keywords", QT_TRANSLATE_NOOP("FieldPreview", "Keywords: ")},
-    {"Date Modified", QT_TRANSLATE_NOOP("FieldPreview", "Modified Date: ")},
-    {"Date Created", QT_TRANSLATE_NOOP("FieldPreview", "Created Date: ")},
+    {"Subject", "Subject: "},
+    {"Keywords", "Keywords: "},
+    {"Date Modified", "Modified Date: "},
+    {"Date Created", "Created Date: "},
 };
 
 // In the user's language when shown: the translation is installed after these are made.
@@ -299,7 +299,8 @@ QStringList FieldPreview::ShellRows(const QString& file) {
             const QString title = ShellFolder::columnTitle(column);
             for (const ShellLabel& shell : kShellLabels) {
                 if (title == QLatin1String(shell.columnTitle)) {
-                    rows << shown(shell.label) + text;
+                    rows << QLatin1String(shell.label) +
+                                text;  // as the dump's rows: the PDF's own keys
                     break;
                 }
             }

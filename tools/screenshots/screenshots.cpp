@@ -6,7 +6,8 @@
 // DOCUMENTS/Annual Report.pdf (made there when missing), a file saved three times whose
 // earlier saves still hold their titles; fields.png: choices made, two typed dates with the
 // PDF date each gives, "Remove all other metadata" ticked; closing.png: the closing box of a
-// run whose files were gone, its details open (no file is changed).
+// run whose files were gone, its details open (no file is changed); main-de.png and
+// main-zh_CN.png: main.png's window in German and in Simplified Chinese.
 #include "AddFolder.h"
 #include "FolderWalk.h"
 #include "Form1.h"
@@ -14,6 +15,7 @@
 #include "ProgramFolder.h"
 #include "Settings.h"
 #include "Splash.h"
+#include "Translation.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -102,15 +104,29 @@ int main(int argc, char** argv) {
     if (!QFileInfo::exists(saved) && !writeSavedThreeTimes(saved)) {
         std::printf("could not write %s\n", qPrintable(saved));
     }
-    QStringList folders{WithTrailingSeparator(documents.absolutePath())};
-    CollectSubFolders(folders, true);
-    AppendFolderFiles(form.fileList(), folders, QStringLiteral("*.pdf"));
-    if (!given) {
-        form.fileList().append(saved);
+    // The documents listed and the first one previewed.
+    const auto fill = [&](Form1& window) {
+        QStringList folders{WithTrailingSeparator(documents.absolutePath())};
+        CollectSubFolders(folders, true);
+        AppendFolderFiles(window.fileList(), folders, QStringLiteral("*.pdf"));
+        if (!given) {
+            window.fileList().append(saved);
+        }
+        auto* rows = window.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+        rows->setCurrentItem(rows->topLevelItem(rows->topLevelItem(0)->text(0) == saved ? 1 : 0));
+        window.ListView1_Click();
+    };
+    for (const char* language : {"de", "zh_CN"}) {
+        Translation::install({QLatin1String(language)});
+        Form1 translated;
+        translated.Form_Load();
+        translated.show();
+        fill(translated);
+        ok = save(&translated, out, qPrintable(QStringLiteral("main-%1.png").arg(language))) && ok;
     }
+    Translation::remove();
+    fill(form);
     auto* list = form.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
-    list->setCurrentItem(list->topLevelItem(list->topLevelItem(0)->text(0) == saved ? 1 : 0));
-    form.ListView1_Click();
     ok = save(&form, out, "main.png") && ok;
 
     list->setCurrentItem(list->findItems(saved, Qt::MatchExactly).value(0));
