@@ -202,6 +202,19 @@ T = {
 "Cannot be read: ": ["Nicht lesbar: ", "Illisible : ", "No se puede leer: ", "Não pode ser lido: ", "无法读取："],
 "now": ["jetzt", "maintenant", "ahora", "agora", "现在"],
 "today": ["heute", "aujourd’hui", "hoy", "hoje", "今天"],
+# ---- quillset-cli
+"no file given": ["keine Datei angegeben", "aucun fichier indiqué", "no se indicó ningún archivo", "nenhum arquivo informado", "未指定文件"],
+"no sheet given": ["keine Tabelle angegeben", "aucune feuille indiquée", "no se indicó ninguna hoja", "nenhuma planilha informada", "未指定表格"],
+"import reads one sheet": ["import liest genau eine Tabelle", "import lit une seule feuille", "import lee una sola hoja", "import lê uma única planilha", "import 只读取一个表格"],
+"unknown command \"%1\"; quillset-cli --help lists them": [
+    "unbekannter Befehl „%1“; quillset-cli --help listet die Befehle auf",
+    "commande inconnue « %1 » ; quillset-cli --help les énumère",
+    "orden desconocida «%1»; quillset-cli --help las enumera",
+    "comando desconhecido \"%1\"; quillset-cli --help lista os comandos",
+    "未知命令“%1”；quillset-cli --help 会列出所有命令"],
+"%1 changed, %2 not changed\n": ["%1 geändert, %2 nicht geändert\n", "%1 modifiés, %2 non modifiés\n", "%1 cambiados, %2 sin cambiar\n", "%1 alterados, %2 não alterados\n", "已更改 %1 个，未更改 %2 个\n"],
+"--ask-password needs a terminal": ["--ask-password braucht ein Terminal", "--ask-password demande un terminal", "--ask-password necesita un terminal", "--ask-password precisa de um terminal", "--ask-password 需要终端"],
+"Describes this command.": ["Beschreibt diesen Befehl.", "Décrit cette commande.", "Describe esta orden.", "Descreve este comando.", "说明此命令。"],
 }
 
 def decode(raw):

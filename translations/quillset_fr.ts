@@ -2,6 +2,166 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr">
 <context>
+    <name>Cli</name>
+    <message>
+        <source>the password file cannot be read: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--ask-password needs a terminal</source>
+        <translation>--ask-password demande un terminal</translation>
+    </message>
+    <message>
+        <source>: no SourceFile column</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>quillset-cli: columns ignored: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: row %2 has no SourceFile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 changed, %2 not changed
+</source>
+        <translation>%1 modifiés, %2 non modifiés
+</translation>
+    </message>
+</context>
+<context>
+    <name>CliOptions</name>
+    <message>
+        <source>
+Exit status: 0 when every file was changed (or, for show, export and --dry-run, read),
+1 when some were not (each is named with its reason), 2 for a usage error (nothing
+touched).
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Usage: quillset-cli COMMAND [OPTIONS] ...
+Changes the document-information fields of many PDF files, as Quillset&apos;s window does.
+
+Commands:
+  show FILE...                     print each file&apos;s fields as stored
+  change [FIELDS] FILE|FOLDER|-... change the fields of files, folders, listed paths
+  export FILE|FOLDER|-...          print the fields as CSV (ExifTool&apos;s column names)
+  import SHEET.csv                 change each row&apos;s SourceFile as the sheet says
+
+quillset-cli COMMAND --help describes a command; --version prints the version.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prints each file&apos;s eight fields as stored in the PDF (dates as PDF dates),
+the XMP values where they differ from them, and what else the file
+carries, as the window&apos;s preview lists it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changes the fields of the files given; folders are walked with their
+sub-folders; - reads paths from standard input, NUL- or newline-separated.
+An option given an empty text writes an empty value.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prints one CSV row per file: SourceFile,Title,Subject,Author,Keywords,
+Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changes each row&apos;s SourceFile: an empty cell leaves the field as it is, a
+cell holding only - empties it. Columns other than ours are ignored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--%1 wants a whole number of at least 1, not &quot;%2&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;; quillset-cli --help lists them</source>
+        <translation>commande inconnue « %1 » ; quillset-cli --help les énumère</translation>
+    </message>
+    <message>
+        <source>Describes this command.</source>
+        <translation>Décrit cette commande.</translation>
+    </message>
+    <message>
+        <source>One JSON object per file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A JSON report instead of the summary.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password for encrypted files: the file&apos;s first line.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Asks for the password on the terminal, without echo.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The extension of the files taken from folders (default pdf; * for every file).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Prints each field&apos;s old and new value; changes nothing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At most N files at once (default: the number of cores).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The title becomes the file&apos;s name without its extension.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Also removes, for good, every XMP packet, application data, document-information keys other than the eight and comment authors.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sets the %1%2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> (a PDF date, ISO 8601, ExifTool&apos;s YYYY:MM:DD HH:MM:SS, the locale&apos;s date, now)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--password-file wants a file name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--password-file and --ask-password exclude each other</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--ext wants an extension such as pdf, or *</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no field to change: give at least one of --title, --subject, --author, --keywords, --creator, --producer, --created, --modified, --title-from-name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no sheet given</source>
+        <translation>aucune feuille indiquée</translation>
+    </message>
+    <message>
+        <source>no file given</source>
+        <translation>aucun fichier indiqué</translation>
+    </message>
+    <message>
+        <source>import reads one sheet</source>
+        <translation>import lit une seule feuille</translation>
+    </message>
+</context>
+<context>
     <name>Dialogs</name>
     <message>
         <source>Files not changed</source>

@@ -199,8 +199,9 @@ QString Cli::password() {
     if (!options_.passwordFile.isEmpty()) {
         QFile file(options_.passwordFile);
         if (!file.open(QIODevice::ReadOnly)) {
-            throw CliUsageError(QStringLiteral("the password file cannot be read: ") +
-                                file.errorString());
+            throw CliUsageError(
+                QCoreApplication::translate("Cli", "the password file cannot be read: ") +
+                file.errorString());
         }
         QByteArray line = file.readLine();
         while (line.endsWith('\n') || line.endsWith('\r')) {
@@ -210,7 +211,8 @@ QString Cli::password() {
     } else if (options_.askPassword) {
         QFile tty(QStringLiteral("/dev/tty"));
         if (!tty.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-            throw CliUsageError(QStringLiteral("--ask-password needs a terminal"));
+            throw CliUsageError(
+                QCoreApplication::translate("Cli", "--ask-password needs a terminal"));
         }
         tty.write("Password: ");
         struct termios saved {};
@@ -368,7 +370,7 @@ int Cli::importSheet() {
     const QStringList header = rows.value(0);
     const qsizetype source = header.indexOf(QStringLiteral("SourceFile"));
     if (source < 0) {
-        throw CliUsageError(sheet + QStringLiteral(": no SourceFile column"));
+        throw CliUsageError(sheet + QCoreApplication::translate("Cli", ": no SourceFile column"));
     }
     QStringList ignored;
     for (const QString& name : header) {
@@ -377,7 +379,7 @@ int Cli::importSheet() {
         }
     }
     if (!ignored.isEmpty()) {
-        write(err_, QStringLiteral("quillset-cli: columns ignored: ") +
+        write(err_, QCoreApplication::translate("Cli", "quillset-cli: columns ignored: ") +
                         ignored.join(QStringLiteral(", ")) + QLatin1Char('\n'));
     }
     QList<Planned> planned;
@@ -388,8 +390,9 @@ int Cli::importSheet() {
         }
         Planned plan{row.value(source), {}, true};
         if (plan.path.isEmpty()) {
-            throw CliUsageError(
-                QStringLiteral("%1: row %2 has no SourceFile").arg(sheet).arg(r + 1));
+            throw CliUsageError(QCoreApplication::translate("Cli", "%1: row %2 has no SourceFile")
+                                    .arg(sheet)
+                                    .arg(r + 1));
         }
         for (int k = 0; k < FieldChoices::kFieldCount; ++k) {
             const qsizetype column = header.indexOf(kColumns[k]);
@@ -538,7 +541,9 @@ int Cli::report(const QList<Outcome>& outcomes) {
                                                   {QStringLiteral("files"), files}})
                             .toJson()));
     } else {
-        write(out_, QStringLiteral("%1 changed, %2 not changed\n").arg(changed).arg(notChanged) +
+        write(out_, QCoreApplication::translate("Cli", "%1 changed, %2 not changed\n")
+                            .arg(changed)
+                            .arg(notChanged) +
                         failures);
     }
     bool allFine = true;
