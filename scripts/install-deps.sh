@@ -11,7 +11,7 @@ packages=(
     libexempi-dev libimage-exiftool-perl
     fonts-liberation fontconfig
     acl parallel
-    appstream desktop-file-utils dpkg-dev file lintian
+    appstream desktop-file-utils dpkg-dev file lintian bash-completion
     # Tests only: the contract rows run against Debian's own pdftk too; the width rows measure
     # real CJK glyphs; the screenshots are taken under Xvfb.
     pdftk-java fonts-wqy-microhei xvfb xdotool imagemagick

@@ -4,10 +4,6 @@
 <context>
     <name>Cli</name>
     <message>
-        <source>the password file cannot be read: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>--ask-password needs a terminal</source>
         <translation>--ask-password braucht ein Terminal</translation>
     </message>

@@ -7,6 +7,7 @@
 #include "FolderWalk.h"
 #include "HandedFile.h"
 #include "KilledRuns.h"
+#include "PasswordReader.h"
 #include "PathHelpers.h"
 #include "PdfFields.h"
 #include "ProgramFolder.h"
@@ -24,7 +25,6 @@
 
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -97,9 +97,10 @@ public:
         const int width =
             ::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
         const qsizetype room = width - 1 - line.size();
-        line += path.size() <= room
-                    ? path
-                    : QStringLiteral("…") + path.right(qMax<qsizetype>(room - 1, 0));
+        const QString name = TerminalText::shellEscaped(path);
+        line += name.size() <= room
+                    ? name
+                    : QStringLiteral("…") + name.right(qMax<qsizetype>(room - 1, 0));
         write(err_, QStringLiteral("\r\033[K") + line);
         drawn_ = true;
     }
@@ -120,7 +121,12 @@ QJsonValue textOrNull(const QMap<QString, QString>& values, const QString& key) 
 
 }  // namespace
 
-Cli::Cli(CliOptions options) : options_(std::move(options)), out_(new QFile), err_(new QFile) {
+Cli::Cli(CliOptions options)
+    : options_(std::move(options)),
+      out_(new QFile),
+      err_(new QFile),
+      outText_(STDOUT_FILENO),
+      errText_(STDERR_FILENO) {
     out_->open(stdout, QIODevice::WriteOnly);
     err_->open(stderr, QIODevice::WriteOnly);
 }
@@ -128,6 +134,11 @@ Cli::Cli(CliOptions options) : options_(std::move(options)), out_(new QFile), er
 Cli::~Cli() {
     delete out_;
     delete err_;
+}
+
+void Cli::tellFailure(const QString& path, const QString& reason) {
+    write(err_,
+          errText_.name(path) + QStringLiteral(": ") + errText_.text(reason) + QLatin1Char('\n'));
 }
 
 int Cli::run() {
@@ -195,44 +206,9 @@ QString Cli::password() {
     if (password_) {
         return *password_;
     }
-    password_ = QString();
-    if (!options_.passwordFile.isEmpty()) {
-        QFile file(options_.passwordFile);
-        if (!file.open(QIODevice::ReadOnly)) {
-            throw CliUsageError(
-                QCoreApplication::translate("Cli", "the password file cannot be read: ") +
-                file.errorString());
-        }
-        QByteArray line = file.readLine();
-        while (line.endsWith('\n') || line.endsWith('\r')) {
-            line.chop(1);
-        }
-        password_ = QString::fromUtf8(line);
-    } else if (options_.askPassword) {
-        QFile tty(QStringLiteral("/dev/tty"));
-        if (!tty.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-            throw CliUsageError(
-                QCoreApplication::translate("Cli", "--ask-password needs a terminal"));
-        }
-        tty.write("Password: ");
-        struct termios saved {};
-        const bool quiet = ::tcgetattr(tty.handle(), &saved) == 0;
-        if (quiet) {
-            struct termios silent = saved;
-            silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-            ::tcsetattr(tty.handle(), TCSANOW, &silent);  // keeps what was typed ahead
-        }
-        QByteArray line;
-        char c = 0;
-        while (tty.getChar(&c) && c != '\n') {
-            line += c;
-        }
-        if (quiet) {
-            ::tcsetattr(tty.handle(), TCSANOW, &saved);
-        }
-        tty.write("\n");
-        password_ = QString::fromUtf8(line);
-    }
+    password_ = !options_.passwordFile.isEmpty() ? PasswordReader::fromFile(options_.passwordFile)
+                : options_.askPassword           ? PasswordReader::fromTerminal()
+                                                 : QString();
     return *password_;
 }
 
@@ -292,20 +268,21 @@ int Cli::show() {
             write(out_, QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) +
                             QLatin1Char('\n'));
         } else if (!error.isEmpty()) {
-            write(err_, path + QStringLiteral(": ") + error + QLatin1Char('\n'));
+            tellFailure(path, error);
         } else {
-            QString text = path + QLatin1Char('\n');
+            QString text = outText_.name(path) + QLatin1Char('\n');
             for (const QString& key : PdfFields::keys()) {
-                text += QStringLiteral("  %1: %2\n")
-                            .arg(key, fields.info.contains(key) ? fields.info.value(key)
-                                                                : QStringLiteral("(none)"));
+                text +=
+                    QStringLiteral("  %1: %2\n")
+                        .arg(key, fields.info.contains(key) ? outText_.text(fields.info.value(key))
+                                                            : QStringLiteral("(none)"));
             }
             for (auto it = differ.cbegin(); it != differ.cend(); ++it) {
                 text += QStringLiteral("  XMP %1 differs: %2\n")
-                            .arg(PdfFields::xmpName(it.key()), it.value());
+                            .arg(PdfFields::xmpName(it.key()), outText_.text(it.value()));
             }
             for (const QString& finding : hidden) {
-                text += QStringLiteral("  ") + finding + QLatin1Char('\n');
+                text += QStringLiteral("  ") + outText_.text(finding) + QLatin1Char('\n');
             }
             write(out_, text);
         }
@@ -333,7 +310,7 @@ int Cli::exportSheet() {
         QString error;
         const PdfFields fields = PdfFields::read(path, pass, &error);
         if (!error.isEmpty()) {
-            write(err_, path + QStringLiteral(": ") + error + QLatin1Char('\n'));
+            tellFailure(path, error);
             allRead = false;
             continue;
         }
@@ -380,7 +357,7 @@ int Cli::importSheet() {
     }
     if (!ignored.isEmpty()) {
         write(err_, QCoreApplication::translate("Cli", "quillset-cli: columns ignored: ") +
-                        ignored.join(QStringLiteral(", ")) + QLatin1Char('\n'));
+                        errText_.text(ignored.join(QStringLiteral(", "))) + QLatin1Char('\n'));
     }
     QList<Planned> planned;
     for (qsizetype r = 1; r < rows.size(); ++r) {
@@ -425,11 +402,12 @@ int Cli::dryRun(const QList<Planned>& planned) {
             outcomes.append({plan.path, QStringLiteral("failed"), error});
             continue;
         }
-        QString text = plan.path + QLatin1Char('\n');
+        QString text = outText_.name(plan.path) + QLatin1Char('\n');
         QJsonObject changes;
         for (const InfoField& field : plan.choices.infoFields(plan.path)) {
             const QString old = now.info.value(field.first);
-            text += QStringLiteral("  %1: \"%2\" -> \"%3\"\n").arg(field.first, old, field.second);
+            text += QStringLiteral("  %1: \"%2\" -> \"%3\"\n")
+                        .arg(field.first, outText_.text(old), outText_.text(field.second));
             changes.insert(field.first,
                            QJsonObject{{QStringLiteral("old"), textOrNull(now.info, field.first)},
                                        {QStringLiteral("new"), field.second}});
@@ -447,13 +425,11 @@ int Cli::dryRun(const QList<Planned>& planned) {
     for (const Outcome& outcome : outcomes) {
         if (outcome.status == QLatin1String("failed")) {
             ++failed;
+            tellFailure(outcome.path, outcome.reason);
             if (options_.json) {
                 files.append(QJsonObject{{QStringLiteral("path"), NameSpelled(outcome.path)},
                                          {QStringLiteral("status"), outcome.status},
                                          {QStringLiteral("reason"), outcome.reason}});
-            } else {
-                write(err_,
-                      outcome.path + QStringLiteral(": ") + outcome.reason + QLatin1Char('\n'));
             }
         }
     }
@@ -471,7 +447,7 @@ int Cli::runPlanned(const QList<Planned>& planned) {
     }
     // What a run ended by a kill left: a rewrite cut off is completed or named, leftovers go.
     for (const QString& line : KilledRuns::putRight()) {
-        write(err_, QStringLiteral("quillset-cli: ") + line + QLatin1Char('\n'));
+        write(err_, QStringLiteral("quillset-cli: ") + errText_.text(line) + QLatin1Char('\n'));
     }
     QList<Planned> work;
     QList<Outcome> outcomes;
@@ -501,7 +477,9 @@ int Cli::runPlanned(const QList<Planned>& planned) {
         progress->done(path);
     };
     hooks.fault = [this](int step, const QString& description) {
-        write(err_, QStringLiteral("quillset-cli: %1 (step %2)\n").arg(description).arg(step));
+        write(err_, QStringLiteral("quillset-cli: %1 (step %2)\n")
+                        .arg(errText_.text(description))
+                        .arg(step));
     };
     QCoreApplication::processEvents();  // an end asked for while the list was read
     BatchChange batch(ProgramFolder::path(), std::move(hooks));
@@ -518,13 +496,12 @@ int Cli::runPlanned(const QList<Planned>& planned) {
 
 int Cli::report(const QList<Outcome>& outcomes) {
     int changed = 0;
-    QString failures;
     QJsonArray files;
     for (const Outcome& outcome : outcomes) {
         const bool ok = outcome.status == QLatin1String("changed");
         changed += ok;
         if (!ok && outcome.reason != QLatin1String("nothing to change")) {
-            failures += outcome.path + QStringLiteral(": ") + outcome.reason + QLatin1Char('\n');
+            tellFailure(outcome.path, outcome.reason);
         }
         QJsonObject file{{QStringLiteral("path"), NameSpelled(outcome.path)},
                          {QStringLiteral("status"), outcome.status}};
@@ -542,9 +519,8 @@ int Cli::report(const QList<Outcome>& outcomes) {
                             .toJson()));
     } else {
         write(out_, QCoreApplication::translate("Cli", "%1 changed, %2 not changed\n")
-                            .arg(changed)
-                            .arg(notChanged) +
-                        failures);
+                        .arg(changed)
+                        .arg(notChanged));
     }
     bool allFine = true;
     for (const Outcome& outcome : outcomes) {

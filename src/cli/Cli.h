@@ -2,14 +2,16 @@
 #pragma once
 
 #include "CliOptions.h"
+#include "TerminalText.h"
 
 #include <QList>
 #include <QString>
 
 class QFile;
 
-// quillset-cli's commands, carried out for parsed options. Output goes to standard output,
-// messages and the progress line to standard error.
+// quillset-cli's commands, carried out for parsed options. Output and the closing count go to
+// standard output; each file's failure, other messages and the progress line to standard
+// error.
 class Cli {
 public:
     explicit Cli(CliOptions options);
@@ -39,9 +41,13 @@ private:
 
     QStringList expandInputs(const QStringList& inputs);
     QString password();
+    // "path: reason" on standard error.
+    void tellFailure(const QString& path, const QString& reason);
 
     CliOptions options_;
     QFile* out_;
     QFile* err_;
+    TerminalText outText_;
+    TerminalText errText_;
     std::optional<QString> password_;
 };

@@ -9,6 +9,7 @@
 #include <qpdf/QPDF.hh>
 
 #include <exception>
+#include <memory>
 
 #include <sys/stat.h>
 
@@ -141,10 +142,24 @@ PdfFields PdfFields::read(const QString& path, const QString& password, QString*
         return fields;
     }
     try {
-        QPDF pdf;
-        pdf.setSuppressWarnings(true);
-        pdf.setAttemptRecovery(false);
-        pdf.processFile(NameToBytes(path).constData(), password.toUtf8().constData());
+        const auto opened = [&](const char* pw) {
+            auto pdf = std::make_unique<QPDF>();
+            pdf->setSuppressWarnings(true);
+            pdf->setAttemptRecovery(false);
+            pdf->processFile(NameToBytes(path).constData(), pw);
+            return pdf;
+        };
+        std::unique_ptr<QPDF> opening;
+        try {
+            opening = opened(password.toUtf8().constData());
+        } catch (const QPDFExc& refused) {
+            // As the toolkit does: a file that opens without the password given opens so.
+            if (refused.getErrorCode() != qpdf_e_password || password.isEmpty()) {
+                throw;
+            }
+            opening = opened(nullptr);
+        }
+        QPDF& pdf = *opening;
         QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
         for (const QString& key : keys()) {
             QPDFObjectHandle value =

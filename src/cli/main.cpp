@@ -3,9 +3,12 @@
 #include "Cli.h"
 #include "EndSignals.h"
 #include "PathHelpers.h"
+#include "TerminalText.h"
 #include "Translation.h"
 
 #include <QCoreApplication>
+
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -26,7 +29,14 @@ int main(int argc, char** argv) {
         Cli cli(CliOptions::parse(arguments));
         return cli.run();
     } catch (const CliUsageError& usage) {
-        std::fprintf(stderr, "quillset-cli: %s\n", usage.text().toLocal8Bit().constData());
+        // Line by line: the usage shown for no command is several.
+        const TerminalText err(STDERR_FILENO);
+        QStringList lines = usage.text().split(QLatin1Char('\n'));
+        for (QString& line : lines) {
+            line = err.text(line);
+        }
+        std::fprintf(stderr, "quillset-cli: %s\n",
+                     NameToBytes(lines.join(QLatin1Char('\n'))).constData());
         return 2;
     }
 }

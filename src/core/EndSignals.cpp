@@ -11,12 +11,12 @@
 
 namespace {
 
-bool signalled = false;
+int signalled = 0;
 int wakeUp[2] = {-1, -1};
 
 // Only a write may happen here; the event loop does the rest.
-void noteSignal(int) {
-    const char byte = 1;
+void noteSignal(int sig) {
+    const char byte = static_cast<char>(sig);
     [[maybe_unused]] const ssize_t n = ::write(wakeUp[0], &byte, 1);
 }
 
@@ -29,10 +29,10 @@ bool WatchEndSignals(std::function<void()> onEnd) {
     auto* notifier = new QSocketNotifier(wakeUp[1], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, qApp,
                      [notifier, onEnd = std::move(onEnd)] {
-                         char byte;
+                         char byte = SIGTERM;
                          [[maybe_unused]] const ssize_t n = ::read(wakeUp[1], &byte, 1);
                          notifier->setEnabled(false);
-                         signalled = true;
+                         signalled = byte;
                          onEnd();
                      });
     struct sigaction action = {};
@@ -49,5 +49,9 @@ bool WatchEndSignals(std::function<void()> onEnd) {
 }
 
 bool EndSignalled() {
+    return signalled != 0;
+}
+
+int EndSignal() {
     return signalled;
 }

@@ -11,3 +11,5 @@ bool WatchEndSignals(std::function<void()> onEnd);
 
 // True once such a signal came.
 bool EndSignalled();
+// Which one came first; 0 before.
+int EndSignal();

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OwnChild.h"
+#include "PathHelpers.h"
+#include "TerminalText.h"
 #include "TestPdf.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,11 +14,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#include <csignal>
-#include <qpdf/QPDF.hh>
 
 #include <csignal>
+#include <qpdf/QPDF.hh>
 
 namespace {
 
@@ -41,11 +45,12 @@ class TestCli : public QObject {
     }
 
     Ran cli(const QStringList& arguments, const QByteArray& input = {},
-            const QStringList& environment = {}) {
+            const QStringList& environment = {},
+            const QString& program = QStringLiteral(QUILLSET_CLI)) {
         QProcess process;
         process.setWorkingDirectory(work->path());
         process.setEnvironment(QProcess::systemEnvironment() + runEnvironment() + environment);
-        process.start(QStringLiteral(QUILLSET_CLI), arguments);
+        process.start(program, arguments);
         process.write(input);
         process.closeWriteChannel();
         process.waitForFinished(120000);
@@ -97,6 +102,13 @@ private slots:
         QTest::newRow("no password file")
             << QStringList{"change", "--password-file", "none", "--title", "T", "a.pdf"} << 2
             << "password file";
+        QTest::newRow("password file a device")
+            << QStringList{"change", "--password-file", "/dev/zero", "--title", "T", "a.pdf"} << 2
+            << "neither a file nor a pipe";
+        QTest::newRow("password line too long")
+            << QStringList{"show", "--password-file", "4097", "a.pdf"} << 2 << "longer than";
+        QTest::newRow("password line 4 KB")
+            << QStringList{"show", "--password-file", "4096", "a.pdf"} << 0 << "";
         QTest::newRow("sheet without SourceFile")
             << QStringList{"import", "nosource.csv"} << 2 << "SourceFile";
         QTest::newRow("broken quote") << QStringList{"import", "broken.csv"} << 2 << "quote";
@@ -112,12 +124,19 @@ private slots:
         const QString a = makePdf("a.pdf");
         TestPdf::writeBytes(work->filePath("nosource.csv"), "Title\r\nx\r\n");
         TestPdf::writeBytes(work->filePath("broken.csv"), "SourceFile,Title\r\na.pdf,\"x\r\n");
+        for (const int length : {4096, 4097}) {
+            TestPdf::writeBytes(work->filePath(QString::number(length)),
+                                QByteArray(length, 'x') + '\n');
+        }
         const QByteArray before = TestPdf::readBytes(a);
+        QElapsedTimer clock;
+        clock.start();
         const Ran ran = cli(arguments);
         QVERIFY2(ran.status == status, ran.err.constData());
         QVERIFY2(ran.err.contains(said.toUtf8()), ran.err.constData());
         if (status == 2) {
             QCOMPARE(TestPdf::readBytes(a), before);
+            QVERIFY(clock.elapsed() < 1000);  // at once, reading nothing without bound
         }
         if (QTest::currentDataTag() == QLatin1String("title empty")) {
             QCOMPARE(TestPdf::readInfo(a).value("Title", "absent"), QString());
@@ -185,10 +204,10 @@ private slots:
                                 QFile::encodeName(b) + ",12.5,-,,b.pdf\r\ngone.pdf,12.5,T,,\r\n");
         const Ran sheet = cli({"import", "sheet.csv"});
         QCOMPARE(sheet.status, 1);
-        QCOMPARE(sheet.err,
-                 QByteArray("quillset-cli: columns ignored: ExifToolVersion, FileName\n"));
-        QVERIFY2(sheet.out.startsWith("1 changed, 1 not changed\ngone.pdf: "),
-                 sheet.out.constData());
+        QVERIFY2(sheet.err.startsWith("quillset-cli: columns ignored: ExifToolVersion, "
+                                      "FileName\ngone.pdf: "),
+                 sheet.err.constData());
+        QCOMPARE(sheet.out, QByteArray("1 changed, 1 not changed\n"));
         QCOMPARE(TestPdf::readInfo(b).value("Title", "absent"), QString());
         QCOMPARE(TestPdf::readInfo(b).value("Author"), QStringLiteral("Old author"));
     }
@@ -217,7 +236,10 @@ private slots:
         const QByteArray before = TestPdf::readBytes(file);
         const Ran without = cli({"change", "--title", "Opened", file});
         QCOMPARE(without.status, 1);
-        QVERIFY2(without.out.contains("password"), without.out.constData());
+        QCOMPARE(without.out, QByteArray("0 changed, 1 not changed\n"));
+        QVERIFY2(without.err.startsWith(QFile::encodeName(file) + ": ") &&
+                     without.err.contains("password"),
+                 without.err.constData());
         QCOMPARE(TestPdf::readBytes(file), before);
 
         TestPdf::writeBytes(work->filePath("pass"), "sésame\n");
@@ -233,6 +255,104 @@ private slots:
         const QByteArray shown = cli({"show", "--password-file", "pass", file}).out;
         QVERIFY2(shown.contains("  Title: Opened\n") && !shown.contains("Company"),
                  shown.constData());
+
+        // From a pipe; files that open without a password are changed along with it.
+        const QString open =
+            TestPdf::make(work->path(), "open.pdf",
+                          {.info = kOriginal, .encryption = TestPdf::Encryption::Aes128});
+        const QString plain = makePdf("plain.pdf");
+        const Ran piped = cli({"-c",
+                               "exec \"$0\" change --password-file <(printf 'sésame\\n') "
+                               "--author Piped \"$@\"",
+                               QUILLSET_CLI, file, open, plain},
+                              {}, {}, "bash");
+        QVERIFY2(piped.out == "3 changed, 0 not changed\n", piped.err.constData());
+        QCOMPARE(TestPdf::readInfo(file, "sésame").value("Author"), QStringLiteral("Piped"));
+        QCOMPARE(TestPdf::readInfo(open).value("Author"), QStringLiteral("Piped"));
+        QCOMPARE(TestPdf::readInfo(plain).value("Author"), QStringLiteral("Piped"));
+        QCOMPARE(cli({"show", "--password-file", "pass", open, plain}).status, 0);
+    }
+
+    // Waiting on a pipe nobody writes to, SIGTERM or Ctrl+C's SIGINT ends it at once; so does
+    // one that came earlier, while the list of files was read.
+    void endedWhileWaitingForAPasswordFile_data() {
+        QTest::addColumn<int>("sig");
+        QTest::addColumn<QByteArray>("waitingIn");  // where the signal finds it
+        QTest::newRow("SIGTERM") << SIGTERM << QByteArray("poll");
+        QTest::newRow("SIGINT") << SIGINT << QByteArray("poll");
+        QTest::newRow("SIGTERM before") << SIGTERM << QByteArray("pipe_read");
+    }
+    void endedWhileWaitingForAPasswordFile() {
+        QFETCH(int, sig);
+        QFETCH(QByteArray, waitingIn);
+        const QString a = makePdf("a.pdf");
+        const QByteArray before = TestPdf::readBytes(a);
+        QVERIFY(::mkfifo(QFile::encodeName(work->filePath("fifo")), 0600) == 0);
+        QProcess process;
+        process.start(QStringLiteral(QUILLSET_CLI),
+                      {"change", "--password-file", work->filePath("fifo"), "--title", "T", "-"});
+        QVERIFY(process.waitForStarted());
+        if (waitingIn == "poll") {
+            process.write(QFile::encodeName(a));
+            process.closeWriteChannel();
+        }
+        QVERIFY(QTest::qWaitFor([&] {
+            QFile wchan(QStringLiteral("/proc/%1/wchan").arg(process.processId()));
+            return wchan.open(QIODevice::ReadOnly) && wchan.readAll().contains(waitingIn);
+        }));
+        QVERIFY(SignalOwnChild(pid_t(process.processId()), sig));
+        if (waitingIn != "poll") {
+            process.write(QFile::encodeName(a));
+            process.closeWriteChannel();
+        }
+        QVERIFY(process.waitForFinished(1000));
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);  // by that signal, as a shell wants
+        QCOMPARE(TestPdf::readBytes(a), before);
+    }
+
+    // On a terminal a name is quoted as GNU ls quotes it there (nothing that moves the cursor or
+    // sets the title gets through); to a pipe it goes as its bytes.
+    void namesOnATerminalAsLsQuotesThem() {
+        const QList<QByteArray> names = {"plain.pdf",
+                                         "my file.pdf",
+                                         "it's.pdf",
+                                         "a'$b",
+                                         "a\nb.pdf",
+                                         "\x1b]0;x\a.pdf",
+                                         "\xff.pdf",
+                                         "trail\n",
+                                         "tab\tx",
+                                         "#x",
+                                         "x#",
+                                         "~x",
+                                         "{",
+                                         "a}",
+                                         "a\x7f"
+                                         "b",
+                                         "\xc2\x85x",
+                                         "é.pdf",
+                                         "a\"b!"};
+        QDir(work->path()).mkdir("n");
+        QStringList ours;
+        for (const QByteArray& name : names) {
+            ::close(
+                ::open(QFile::encodeName(work->filePath("n/")) + name, O_CREAT | O_WRONLY, 0600));
+            ours << TerminalText::shellEscaped(NameFromBytes(name));
+        }
+        QProcess ls;
+        ls.setWorkingDirectory(work->filePath("n"));
+        ls.start("ls", {"-1", "--quoting-style=shell-escape"});
+        QVERIFY(ls.waitForFinished());
+        QStringList theirs = QString::fromUtf8(ls.readAllStandardOutput()).split('\n');
+        theirs.removeAll(QString());
+        ours.sort();
+        theirs.sort();
+        QCOMPARE(ours, theirs);
+        const Ran piped = cli({"change", "--title", "T", "n/a\nb.pdf"});
+        QVERIFY2(piped.err.startsWith("n/a\nb.pdf: "), piped.err.constData());
+        const Ran shown = cli({"-qec", QUILLSET_CLI " change --title T n/a?b.pdf", "/dev/null"}, {},
+                              {}, "script");  // on a terminal of its own
+        QVERIFY2(shown.out.contains("'n/a'$'\\n''b.pdf': "), shown.out.constData());
     }
 
     // The report a script reads: every file with its status, the reason for those not changed.

@@ -32,6 +32,7 @@ paths=$(awk '{ print $6 }' <<<"$contents")
 for path in usr/lib/quillset/quillset usr/lib/quillset/pdftk usr/bin/quillset \
     usr/lib/quillset/quillset-cli usr/bin/quillset-cli \
     usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
+    usr/share/bash-completion/completions/quillset-cli \
     usr/share/icons/hicolor/{32x32,48x48,128x128,256x256}/apps/$id.png \
     usr/lib/quillset/translations/quillset_{de,fr,es,pt_BR,zh_CN}.qm; do
     grep -qx "\./$path" <<<"$paths" || fail "the package lacks /$path"
@@ -49,6 +50,18 @@ wrong=$(awk '$2 != "root/root" || ($1 ~ /^d/ && $1 != "drwxr-xr-x")' <<<"$conten
 while read -r page; do
     grep -qx "\./usr/bin/$(basename "$page" .1.gz)" <<<"$paths" || fail "$page: no such command"
 done < <(grep -x '\./usr/share/man/man1/.*\.1\.gz' <<<"$paths")
+# AppStream names the command line and what the program opens; the completion offers each
+# command's own options.
+dpkg-deb -x "$deb" "$work/root"
+metainfo=$(cat "$work/root/usr/share/metainfo/$id.metainfo.xml")
+for provided in '<binary>quillset-cli</binary>' '<mediatype>application/pdf</mediatype>'; do
+    [[ $metainfo == *"$provided"* ]] || fail "the metainfo does not provide $provided"
+done
+offered=$(bash -c 'source /usr/share/bash-completion/bash_completion && source "$1" &&
+    COMP_LINE="quillset-cli change --ti" COMP_POINT=25 COMP_WORDS=(quillset-cli change --ti) \
+    COMP_CWORD=2 && _quillset_cli && echo "${COMPREPLY[*]}"' \
+    - "$work/root/usr/share/bash-completion/completions/quillset-cli")
+[[ $offered == "--title --title-from-name" ]] || fail "completion of change --ti: $offered"
 version=$(dpkg-deb --field "$deb" Version)
 entry=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/quillset/changelog.Debian.gz |
     gzip -dc | sed -n 1p)

@@ -345,21 +345,24 @@ struct Finder {
                 break;
             }
             const size_t end = ends[read];
-            QPDF old;
-            old.setSuppressWarnings(true);
-            old.setAttemptRecovery(false);
             try {
-                auto* buffer = new Buffer(
-                    reinterpret_cast<unsigned char*>(const_cast<char*>(file.data())), end);
-                old.processInputSource(std::make_shared<BufferInputSource>(path, buffer, true),
-                                       password.empty() ? nullptr : password.c_str());
-                for (const auto& [key, value] : infoValues(old.getTrailer().getKey("/Info"))) {
+                // The password as the document was opened: the one given, else none.
+                const std::unique_ptr<QPDF> old = PdfInput::withPassword(
+                    [&](QPDF& pdf, const char* pw) {
+                        pdf.setAttemptRecovery(false);
+                        auto* buffer = new Buffer(
+                            reinterpret_cast<unsigned char*>(const_cast<char*>(file.data())), end);
+                        pdf.processInputSource(
+                            std::make_shared<BufferInputSource>(path, buffer, true), pw);
+                    },
+                    password, path);
+                for (const auto& [key, value] : infoValues(old->getTrailer().getKey("/Info"))) {
                     const auto now = info.find(key);
                     if (!trimmed(value).empty() && (now == info.end() || now->second != value)) {
                         add("Earlier revision keeps " + key + ": " + shortened(value));
                     }
                 }
-                for (const auto& [name, value] : xmpValues(old.getRoot().getKey("/Metadata"))) {
+                for (const auto& [name, value] : xmpValues(old->getRoot().getKey("/Metadata"))) {
                     const auto now = today.find(name);
                     if (!trimmed(value).empty() && (now == today.end() || now->second != value)) {
                         add("Earlier revision keeps XMP " + name + ": " + shortened(value));

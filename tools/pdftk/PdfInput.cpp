@@ -89,10 +89,13 @@ std::unique_ptr<QPDF> PdfInput::withPassword(const std::function<void(QPDF&, con
                                              const std::string& password, const std::string& what) {
     // As qpdf's own command line does: the password as given, then the same text in the other
     // encodings a PDF writer may have used (a UTF-8 password on an RC4 or AES-128 file was
-    // most likely encoded as PDFDocEncoding). A failed QPDF is not reused.
-    const std::vector<std::string> candidates = password.empty()
-                                                    ? std::vector<std::string>{password}
-                                                    : QUtil::possible_repaired_encodings(password);
+    // most likely encoded as PDFDocEncoding), then none: a password given for a batch is
+    // no reason to refuse a file that opens without one. A failed QPDF is not reused.
+    std::vector<std::string> candidates = {password};
+    if (!password.empty()) {
+        candidates = QUtil::possible_repaired_encodings(password);
+        candidates.emplace_back();
+    }
     for (size_t i = 0;; ++i) {
         auto pdf = std::make_unique<QPDF>();
         pdf->setSuppressWarnings(true);

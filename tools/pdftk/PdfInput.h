@@ -12,7 +12,8 @@ class PdfInput {
 public:
     // `what` names the file in messages ("the written file ..." for re-reading our own output).
     // `mapped` reads the file through a memory mapping kept until the process ends.
-    // A password that fails as given is tried in the other encodings qpdf tries.
+    // A password that fails as given is tried in the other encodings qpdf tries, then the
+    // empty one.
     static std::unique_ptr<QPDF> open(const std::string& path, const std::string& password,
                                       const std::string& what, bool mapped = false);
     // The same for a document held in `bytes`, which must outlive the QPDF.
@@ -25,7 +26,7 @@ public:
     // The /Count the page tree claims, or -1; cheap, as it resolves no page.
     static long long claimedPageCount(QPDF& pdf);
 
-private:
+    // Any of these through `process`, which reads the document into the QPDF it is given.
     static std::unique_ptr<QPDF> withPassword(
         const std::function<void(QPDF&, const char*)>& process, const std::string& password,
         const std::string& what);
