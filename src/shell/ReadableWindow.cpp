@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReadableWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -68,6 +71,69 @@ void widen(QWidget* widget, double share) {
     }
 }
 
+// A ring in the highlight colour around the control with the keyboard focus, whatever the
+// style draws (Fusion may draw no focus at all, and a skin may hide it).
+class FocusRing : public QWidget {
+public:
+    explicit FocusRing(QWidget* window) : QWidget(window) {
+        setObjectName(QStringLiteral("FocusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+        QObject::connect(
+            qApp, &QApplication::focusChanged, this, [this, window](QWidget*, QWidget* now) {
+                follow(now && now->window() == window && now != window ? now : nullptr);
+            });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == target_ &&
+            (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+             event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+            place();
+        }
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), kWidth));
+        painter.drawRect(
+            QRectF(rect()).adjusted(kWidth / 2.0, kWidth / 2.0, -kWidth / 2.0, -kWidth / 2.0));
+    }
+
+private:
+    static constexpr int kWidth = 2;
+
+    void follow(QWidget* target) {
+        if (target_) {
+            target_->removeEventFilter(this);
+        }
+        target_ = target;
+        if (target_) {
+            target_->installEventFilter(this);
+            setParent(target_->parentWidget());
+        }
+        place();
+    }
+
+    void place() {
+        if (!target_ || !target_->isVisible()) {
+            hide();
+            return;
+        }
+        // Inside the parent: a ring cut by the parent's edge would not close.
+        setGeometry(target_->geometry()
+                        .adjusted(-kWidth - 1, -kWidth - 1, kWidth + 1, kWidth + 1)
+                        .intersected(parentWidget()->rect()));
+        raise();
+        show();
+    }
+
+    QPointer<QWidget> target_;
+};
+
 }  // namespace
 
 int CaptionWidth(const QWidget* control) {
@@ -113,6 +179,7 @@ void MakeReadable(QWidget* window, const QList<ControlText>& texts) {
         }
     }
     nameByFrame(window);
+    new FocusRing(window);
     const double share = growth(window);
     if (share > 1.0) {
         widen(window, share);

@@ -17,7 +17,8 @@ struct ControlText {
 // get their name and description; an option in a frame is named after the frame and its
 // caption, a text box after its frame; and where a caption does not fit its control, every
 // control and the window grow in width by the same share (the designed sizes are the
-// smallest), so no text is cut and the layout stays.
+// smallest), so no text is cut and the layout stays. The control with the keyboard focus is
+// ringed.
 void MakeReadable(QWidget* window, const QList<ControlText>& texts);
 
 // The width a control's caption needs beside its indicator and margins; 0 for no caption.

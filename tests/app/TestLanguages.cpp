@@ -127,6 +127,17 @@ private slots:
                                   fields->findChild<QPushButton*>("PushButton4")->text(),
                                   fields->findChild<QGroupBox*>("Frame7")->title()}),
                      captions);
+            // The keyboard's focus ringed, control after control.
+            QWidget* ring = fields->findChild<QWidget*>("FocusRing");
+            fields->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(fields));
+            for (const char* name : {"Text3", "Option14", "CheckRemoveOther", "PushButton4"}) {
+                QWidget* control = fields->findChild<QWidget*>(name);
+                control->setFocus(Qt::TabFocusReason);
+                QTRY_VERIFY2(ring->isVisible() && ring->parentWidget() == control->parentWidget() &&
+                                 ring->geometry().contains(control->geometry()),
+                             name);
+            }
             for (QWidget* window :
                  {static_cast<QWidget*>(&program.form()), static_cast<QWidget*>(fields)}) {
                 QCOMPARE(cut(window).join("|"), QString());
