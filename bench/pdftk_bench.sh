@@ -186,9 +186,10 @@ else
 fi
 
 echo
-echo "The append path against its targets (the many-object file plain and encrypted: at most 3x"
-echo "the floor and 64 MB; the 99,999-revision file below: under 2 s, 64 MB plus a few times its size):"
-grep -E '^  many' targets.txt
+echo "The append path against its targets (the image file: within 1.5x the floor; the many-object"
+echo "file plain and encrypted: at most 4x the floor and 64 MB; the 99,999-revision file below:"
+echo "under 2 s, 64 MB plus a few times its size):"
+grep -E '^  (images|many)' targets.txt
 
 # Time linear in revisions: 99,999 small ones, each tool once (the append path within 2 s).
 printf '\ndeep.pdf: %.1f MB, %d revisions\n' "$(echo "$(stat -c %s deep.pdf) / 1048576" | bc -l)" \

@@ -215,6 +215,30 @@ T = {
 "%1 changed, %2 not changed\n": ["%1 geändert, %2 nicht geändert\n", "%1 modifiés, %2 non modifiés\n", "%1 cambiados, %2 sin cambiar\n", "%1 alterados, %2 não alterados\n", "已更改 %1 个，未更改 %2 个\n"],
 "--ask-password needs a terminal": ["--ask-password braucht ein Terminal", "--ask-password demande un terminal", "--ask-password necesita un terminal", "--ask-password precisa de um terminal", "--ask-password 需要终端"],
 "Describes this command.": ["Beschreibt diesen Befehl.", "Décrit cette commande.", "Describe esta orden.", "Descreve este comando.", "说明此命令。"],
+# ---- the run and its closing box
+"Stop": ["Anhalten", "Arrêter", "Detener", "Parar", "停止"],
+"Stopping...": ["Wird angehalten...", "Arrêt en cours...", "Deteniendo...", "Parando...", "正在停止..."],
+"Stopped.": ["Angehalten.", "Arrêté.", "Detenido.", "Parado.", "已停止。"],
+"1 file": ["1 Datei", "1 fichier", "1 archivo", "1 arquivo", "1 个文件"],
+"%1 files": ["%1 Dateien", "%1 fichiers", "%1 archivos", "%1 arquivos", "%1 个文件"],
+"%1 changed": ["%1 geändert", "%1 modifié(s)", "%1 cambiado(s)", "%1 alterado(s)", "已更改 %1"],
+", %1 not changed": [", %1 nicht geändert", ", %1 non modifié(s)", ", %1 sin cambiar", ", %1 não alterado(s)", "，未更改 %1"],
+", %1 not begun": [", %1 nicht begonnen", ", %1 non commencé(s)", ", %1 sin empezar", ", %1 não iniciado(s)", "，未开始 %1"],
+"Not begun: the run was stopped": ["Nicht begonnen: Der Lauf wurde angehalten", "Non commencé : l’exécution a été arrêtée", "Sin empezar: se detuvo la ejecución", "Não iniciado: a execução foi parada", "未开始：运行已停止"],
+"A password is needed, or the one given is wrong": ["Ein Kennwort ist nötig, oder das angegebene ist falsch", "Un mot de passe est requis, ou celui donné est faux", "Se necesita una contraseña, o la indicada es incorrecta", "É preciso uma senha, ou a informada está errada", "需要密码，或所给密码错误"],
+"The folder cannot be written": ["Der Ordner ist nicht beschreibbar", "Le dossier n’est pas accessible en écriture", "No se puede escribir en la carpeta", "Não é possível gravar na pasta", "无法写入该文件夹"],
+"The file belongs to another user or cannot be written": ["Die Datei gehört einem anderen Benutzer oder ist nicht beschreibbar", "Le fichier appartient à un autre utilisateur ou n’est pas accessible en écriture", "El archivo es de otro usuario o no se puede escribir", "O arquivo pertence a outro usuário ou não pode ser gravado", "该文件属于其他用户或无法写入"],
+"Not a PDF, or damaged": ["Kein PDF oder beschädigt", "Pas un PDF, ou endommagé", "No es un PDF o está dañado", "Não é um PDF ou está danificado", "不是 PDF 文件或已损坏"],
+"Gone: deleted or moved since it was listed": ["Fehlt: gelöscht oder verschoben, seit sie aufgelistet wurde", "Disparu : supprimé ou déplacé depuis son ajout à la liste", "No está: se borró o se movió después de añadirlo a la lista", "Sumiu: excluído ou movido depois de entrar na lista", "已不存在：列出后已被删除或移动"],
+"Changed by another program during the run, so left as it is now": ["Während des Laufs von einem anderen Programm geändert, daher so belassen", "Modifié par un autre programme pendant l’exécution, donc laissé tel quel", "Otro programa lo cambió durante la ejecución, así que se deja como está", "Alterado por outro programa durante a execução, então deixado como está", "运行期间被其他程序更改，因此保持现状"],
+"No field is set to change. Rewrite the files anyway?\r\n\r\nEvery field keeps its value; only old copies of the fields, left hidden in a file by its earlier saves, are wiped.": [
+    "Kein Feld soll geändert werden. Die Dateien trotzdem neu schreiben?\r\n\r\nJedes Feld behält seinen Wert; nur alte Kopien der Felder, die frühere Speicherungen verborgen in der Datei gelassen haben, werden gelöscht.",
+    "Aucun champ n’est à modifier. Réécrire quand même les fichiers ?\r\n\r\nChaque champ garde sa valeur ; seules les anciennes copies des champs, laissées cachées dans le fichier par des enregistrements antérieurs, sont effacées.",
+    "No hay ningún campo que cambiar. ¿Reescribir los archivos de todos modos?\r\n\r\nCada campo conserva su valor; solo se borran las copias antiguas de los campos que guardados anteriores dejaron ocultas en el archivo.",
+    "Nenhum campo está marcado para alteração. Regravar os arquivos mesmo assim?\r\n\r\nCada campo mantém seu valor; só são apagadas as cópias antigas dos campos, deixadas ocultas no arquivo por gravações anteriores.",
+    "没有设置要更改的字段。仍要重写这些文件吗？\r\n\r\n每个字段都保留其值；只会清除先前保存时遗留在文件中的隐藏旧字段副本。"],
+"Point at a row to read it alone.": ["Auf eine Zeile zeigen, um sie einzeln zu lesen.", "Pointez une ligne pour la lire seule.", "Señale una fila para leerla sola.", "Aponte para uma linha para lê-la sozinha.", "指向某一行可单独阅读该行。"],
+"No program to open folders was found. The sample files are in:\r\n%1": ["Es wurde kein Programm zum Öffnen von Ordnern gefunden. Die Beispieldateien liegen in:\r\n%1", "Aucun programme pour ouvrir les dossiers n’a été trouvé. Les fichiers d’exemple sont dans :\r\n%1", "No se encontró ningún programa para abrir carpetas. Los archivos de ejemplo están en:\r\n%1", "Nenhum programa para abrir pastas foi encontrado. Os arquivos de exemplo estão em:\r\n%1", "未找到可打开文件夹的程序。示例文件位于：\r\n%1"],
 }
 
 def decode(raw):

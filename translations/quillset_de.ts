@@ -243,10 +243,6 @@ Hinweis: Leer lassen, wenn die Datei nicht kennwortgeschützt ist</translation>
         <translation>Nach Kennwort fragen, weil PDF-Dateien kennwortgeschützt sind</translation>
     </message>
     <message>
-        <source>Move bar to right and out of window to reveal full names.</source>
-        <translation>Leiste nach rechts über den Fensterrand schieben, um ganze Namen zu sehen.</translation>
-    </message>
-    <message>
         <source>Next</source>
         <translation>Weiter</translation>
     </message>
@@ -330,6 +326,16 @@ Hinweis: Leer lassen, wenn die Datei nicht kennwortgeschützt ist</translation>
         <source>The document fields of the file selected above, as this program reads them. The arrow keys scroll it sideways.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Point at a row to read it alone.</source>
+        <translation>Auf eine Zeile zeigen, um sie einzeln zu lesen.</translation>
+    </message>
+    <message>
+        <source>No program to open folders was found. The sample files are in:<byte value="xd"/>
+%1</source>
+        <translation>Es wurde kein Programm zum Öffnen von Ordnern gefunden. Die Beispieldateien liegen in:<byte value="xd"/>
+%1</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -410,10 +416,6 @@ No file was changed. Type a date such as %4.</source>
 Keine Datei wurde geändert. Geben Sie ein Datum ein wie %4.</translation>
     </message>
     <message>
-        <source>No field is set to change. Rewrite the files anyway? Their earlier values are erased.</source>
-        <translation>Kein Feld soll geändert werden. Die Dateien trotzdem neu schreiben? Ihre früheren Werte werden gelöscht.</translation>
-    </message>
-    <message>
         <source>Keep only these in the list</source>
         <translation>Nur diese in der Liste behalten</translation>
     </message>
@@ -441,6 +443,22 @@ Keine Datei wurde geändert. Geben Sie ein Datum ein wie %4.</translation>
         <source>The PDF date written for what is typed as the modified date</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Stop</source>
+        <translation>Anhalten</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Wird angehalten...</translation>
+    </message>
+    <message>
+        <source>No field is set to change. Rewrite the files anyway?<byte value="xd"/>
+<byte value="xd"/>
+Every field keeps its value; only old copies of the fields, left hidden in a file by its earlier saves, are wiped.</source>
+        <translation>Kein Feld soll geändert werden. Die Dateien trotzdem neu schreiben?<byte value="xd"/>
+<byte value="xd"/>
+Jedes Feld behält seinen Wert; nur alte Kopien der Felder, die frühere Speicherungen verborgen in der Datei gelassen haben, werden gelöscht.</translation>
+    </message>
 </context>
 <context>
     <name>MakeReadable</name>
@@ -456,24 +474,64 @@ Keine Datei wurde geändert. Geben Sie ein Datum ein wie %4.</translation>
         <translation>Fertig.</translation>
     </message>
     <message>
-        <source>1 of %1 files was not changed:</source>
-        <translation>1 von %1 Dateien wurde nicht geändert:</translation>
-    </message>
-    <message>
-        <source>%1 of %2 files were not changed:</source>
-        <translation>%1 von %2 Dateien wurden nicht geändert:</translation>
-    </message>
-    <message>
-        <source>and %1 more</source>
-        <translation>und %1 weitere</translation>
-    </message>
-    <message>
         <source>1 changed file was signed: its signature no longer holds.</source>
         <translation>1 geänderte Datei war signiert: Ihre Signatur ist nicht mehr gültig.</translation>
     </message>
     <message>
         <source>%1 changed files were signed: their signatures no longer hold.</source>
         <translation>%1 geänderte Dateien waren signiert: Ihre Signaturen sind nicht mehr gültig.</translation>
+    </message>
+    <message>
+        <source>Not begun: the run was stopped</source>
+        <translation>Nicht begonnen: Der Lauf wurde angehalten</translation>
+    </message>
+    <message>
+        <source>A password is needed, or the one given is wrong</source>
+        <translation>Ein Kennwort ist nötig, oder das angegebene ist falsch</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written</source>
+        <translation>Der Ordner ist nicht beschreibbar</translation>
+    </message>
+    <message>
+        <source>The file belongs to another user or cannot be written</source>
+        <translation>Die Datei gehört einem anderen Benutzer oder ist nicht beschreibbar</translation>
+    </message>
+    <message>
+        <source>Not a PDF, or damaged</source>
+        <translation>Kein PDF oder beschädigt</translation>
+    </message>
+    <message>
+        <source>Gone: deleted or moved since it was listed</source>
+        <translation>Fehlt: gelöscht oder verschoben, seit sie aufgelistet wurde</translation>
+    </message>
+    <message>
+        <source>Changed by another program during the run, so left as it is now</source>
+        <translation>Während des Laufs von einem anderen Programm geändert, daher so belassen</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 Datei</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation>Angehalten.</translation>
+    </message>
+    <message>
+        <source>%1 changed</source>
+        <translation>%1 geändert</translation>
+    </message>
+    <message>
+        <source>, %1 not changed</source>
+        <translation>, %1 nicht geändert</translation>
+    </message>
+    <message>
+        <source>, %1 not begun</source>
+        <translation>, %1 nicht begonnen</translation>
     </message>
 </context>
 <context>

@@ -243,10 +243,6 @@ Nota: déjelo en blanco si el archivo no está protegido</translation>
         <translation>Pedir contraseña porque los archivos PDF están protegidos</translation>
     </message>
     <message>
-        <source>Move bar to right and out of window to reveal full names.</source>
-        <translation>Mueva la barra a la derecha, fuera de la ventana, para ver los nombres completos.</translation>
-    </message>
-    <message>
         <source>Next</source>
         <translation>Siguiente</translation>
     </message>
@@ -330,6 +326,16 @@ Nota: déjelo en blanco si el archivo no está protegido</translation>
         <source>The document fields of the file selected above, as this program reads them. The arrow keys scroll it sideways.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Point at a row to read it alone.</source>
+        <translation>Señale una fila para leerla sola.</translation>
+    </message>
+    <message>
+        <source>No program to open folders was found. The sample files are in:<byte value="xd"/>
+%1</source>
+        <translation>No se encontró ningún programa para abrir carpetas. Los archivos de ejemplo están en:<byte value="xd"/>
+%1</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -410,10 +416,6 @@ No file was changed. Type a date such as %4.</source>
 No se cambió ningún archivo. Escriba una fecha como %4.</translation>
     </message>
     <message>
-        <source>No field is set to change. Rewrite the files anyway? Their earlier values are erased.</source>
-        <translation>No hay ningún campo que cambiar. ¿Reescribir los archivos de todos modos? Sus valores anteriores se borran.</translation>
-    </message>
-    <message>
         <source>Keep only these in the list</source>
         <translation>Dejar solo estos en la lista</translation>
     </message>
@@ -441,6 +443,22 @@ No se cambió ningún archivo. Escriba una fecha como %4.</translation>
         <source>The PDF date written for what is typed as the modified date</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Stop</source>
+        <translation>Detener</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Deteniendo...</translation>
+    </message>
+    <message>
+        <source>No field is set to change. Rewrite the files anyway?<byte value="xd"/>
+<byte value="xd"/>
+Every field keeps its value; only old copies of the fields, left hidden in a file by its earlier saves, are wiped.</source>
+        <translation>No hay ningún campo que cambiar. ¿Reescribir los archivos de todos modos?<byte value="xd"/>
+<byte value="xd"/>
+Cada campo conserva su valor; solo se borran las copias antiguas de los campos que guardados anteriores dejaron ocultas en el archivo.</translation>
+    </message>
 </context>
 <context>
     <name>MakeReadable</name>
@@ -456,24 +474,64 @@ No se cambió ningún archivo. Escriba una fecha como %4.</translation>
         <translation>Listo.</translation>
     </message>
     <message>
-        <source>1 of %1 files was not changed:</source>
-        <translation>1 de %1 archivos no se cambió:</translation>
-    </message>
-    <message>
-        <source>%1 of %2 files were not changed:</source>
-        <translation>%1 de %2 archivos no se cambiaron:</translation>
-    </message>
-    <message>
-        <source>and %1 more</source>
-        <translation>y %1 más</translation>
-    </message>
-    <message>
         <source>1 changed file was signed: its signature no longer holds.</source>
         <translation>1 archivo cambiado estaba firmado: su firma ya no es válida.</translation>
     </message>
     <message>
         <source>%1 changed files were signed: their signatures no longer hold.</source>
         <translation>%1 archivos cambiados estaban firmados: sus firmas ya no son válidas.</translation>
+    </message>
+    <message>
+        <source>Not begun: the run was stopped</source>
+        <translation>Sin empezar: se detuvo la ejecución</translation>
+    </message>
+    <message>
+        <source>A password is needed, or the one given is wrong</source>
+        <translation>Se necesita una contraseña, o la indicada es incorrecta</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written</source>
+        <translation>No se puede escribir en la carpeta</translation>
+    </message>
+    <message>
+        <source>The file belongs to another user or cannot be written</source>
+        <translation>El archivo es de otro usuario o no se puede escribir</translation>
+    </message>
+    <message>
+        <source>Not a PDF, or damaged</source>
+        <translation>No es un PDF o está dañado</translation>
+    </message>
+    <message>
+        <source>Gone: deleted or moved since it was listed</source>
+        <translation>No está: se borró o se movió después de añadirlo a la lista</translation>
+    </message>
+    <message>
+        <source>Changed by another program during the run, so left as it is now</source>
+        <translation>Otro programa lo cambió durante la ejecución, así que se deja como está</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 archivo</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 archivos</translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation>Detenido.</translation>
+    </message>
+    <message>
+        <source>%1 changed</source>
+        <translation>%1 cambiado(s)</translation>
+    </message>
+    <message>
+        <source>, %1 not changed</source>
+        <translation>, %1 sin cambiar</translation>
+    </message>
+    <message>
+        <source>, %1 not begun</source>
+        <translation>, %1 sin empezar</translation>
     </message>
 </context>
 <context>

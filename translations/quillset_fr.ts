@@ -243,10 +243,6 @@ Remarque : laissez vide si le fichier n’est pas protégé</translation>
         <translation>Demander le mot de passe, car les fichiers PDF sont protégés</translation>
     </message>
     <message>
-        <source>Move bar to right and out of window to reveal full names.</source>
-        <translation>Déplacez la barre vers la droite, hors de la fenêtre, pour voir les noms complets.</translation>
-    </message>
-    <message>
         <source>Next</source>
         <translation>Suivant</translation>
     </message>
@@ -330,6 +326,16 @@ Remarque : laissez vide si le fichier n’est pas protégé</translation>
         <source>The document fields of the file selected above, as this program reads them. The arrow keys scroll it sideways.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Point at a row to read it alone.</source>
+        <translation>Pointez une ligne pour la lire seule.</translation>
+    </message>
+    <message>
+        <source>No program to open folders was found. The sample files are in:<byte value="xd"/>
+%1</source>
+        <translation>Aucun programme pour ouvrir les dossiers n’a été trouvé. Les fichiers d’exemple sont dans :<byte value="xd"/>
+%1</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -410,10 +416,6 @@ No file was changed. Type a date such as %4.</source>
 Aucun fichier n’a été modifié. Tapez une date comme %4.</translation>
     </message>
     <message>
-        <source>No field is set to change. Rewrite the files anyway? Their earlier values are erased.</source>
-        <translation>Aucun champ n’est à modifier. Réécrire quand même les fichiers ? Leurs anciennes valeurs seront effacées.</translation>
-    </message>
-    <message>
         <source>Keep only these in the list</source>
         <translation>Ne garder que ceux-ci dans la liste</translation>
     </message>
@@ -441,6 +443,22 @@ Aucun fichier n’a été modifié. Tapez une date comme %4.</translation>
         <source>The PDF date written for what is typed as the modified date</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Arrêt en cours...</translation>
+    </message>
+    <message>
+        <source>No field is set to change. Rewrite the files anyway?<byte value="xd"/>
+<byte value="xd"/>
+Every field keeps its value; only old copies of the fields, left hidden in a file by its earlier saves, are wiped.</source>
+        <translation>Aucun champ n’est à modifier. Réécrire quand même les fichiers ?<byte value="xd"/>
+<byte value="xd"/>
+Chaque champ garde sa valeur ; seules les anciennes copies des champs, laissées cachées dans le fichier par des enregistrements antérieurs, sont effacées.</translation>
+    </message>
 </context>
 <context>
     <name>MakeReadable</name>
@@ -456,24 +474,64 @@ Aucun fichier n’a été modifié. Tapez une date comme %4.</translation>
         <translation>Terminé.</translation>
     </message>
     <message>
-        <source>1 of %1 files was not changed:</source>
-        <translation>1 fichier sur %1 n’a pas été modifié :</translation>
-    </message>
-    <message>
-        <source>%1 of %2 files were not changed:</source>
-        <translation>%1 fichiers sur %2 n’ont pas été modifiés :</translation>
-    </message>
-    <message>
-        <source>and %1 more</source>
-        <translation>et %1 autres</translation>
-    </message>
-    <message>
         <source>1 changed file was signed: its signature no longer holds.</source>
         <translation>1 fichier modifié était signé : sa signature n’est plus valable.</translation>
     </message>
     <message>
         <source>%1 changed files were signed: their signatures no longer hold.</source>
         <translation>%1 fichiers modifiés étaient signés : leurs signatures ne sont plus valables.</translation>
+    </message>
+    <message>
+        <source>Not begun: the run was stopped</source>
+        <translation>Non commencé : l’exécution a été arrêtée</translation>
+    </message>
+    <message>
+        <source>A password is needed, or the one given is wrong</source>
+        <translation>Un mot de passe est requis, ou celui donné est faux</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written</source>
+        <translation>Le dossier n’est pas accessible en écriture</translation>
+    </message>
+    <message>
+        <source>The file belongs to another user or cannot be written</source>
+        <translation>Le fichier appartient à un autre utilisateur ou n’est pas accessible en écriture</translation>
+    </message>
+    <message>
+        <source>Not a PDF, or damaged</source>
+        <translation>Pas un PDF, ou endommagé</translation>
+    </message>
+    <message>
+        <source>Gone: deleted or moved since it was listed</source>
+        <translation>Disparu : supprimé ou déplacé depuis son ajout à la liste</translation>
+    </message>
+    <message>
+        <source>Changed by another program during the run, so left as it is now</source>
+        <translation>Modifié par un autre programme pendant l’exécution, donc laissé tel quel</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 fichier</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 fichiers</translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation>Arrêté.</translation>
+    </message>
+    <message>
+        <source>%1 changed</source>
+        <translation>%1 modifié(s)</translation>
+    </message>
+    <message>
+        <source>, %1 not changed</source>
+        <translation>, %1 non modifié(s)</translation>
+    </message>
+    <message>
+        <source>, %1 not begun</source>
+        <translation>, %1 non commencé(s)</translation>
     </message>
 </context>
 <context>

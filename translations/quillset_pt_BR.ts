@@ -243,10 +243,6 @@ Observação: deixe em branco se o arquivo não for protegido por senha</transla
         <translation>Pedir senha porque os arquivos PDF são protegidos por senha</translation>
     </message>
     <message>
-        <source>Move bar to right and out of window to reveal full names.</source>
-        <translation>Mova a barra para a direita, para fora da janela, para ver os nomes completos.</translation>
-    </message>
-    <message>
         <source>Next</source>
         <translation>Avançar</translation>
     </message>
@@ -330,6 +326,16 @@ Observação: deixe em branco se o arquivo não for protegido por senha</transla
         <source>The document fields of the file selected above, as this program reads them. The arrow keys scroll it sideways.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Point at a row to read it alone.</source>
+        <translation>Aponte para uma linha para lê-la sozinha.</translation>
+    </message>
+    <message>
+        <source>No program to open folders was found. The sample files are in:<byte value="xd"/>
+%1</source>
+        <translation>Nenhum programa para abrir pastas foi encontrado. Os arquivos de exemplo estão em:<byte value="xd"/>
+%1</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -410,10 +416,6 @@ No file was changed. Type a date such as %4.</source>
 Nenhum arquivo foi alterado. Digite uma data como %4.</translation>
     </message>
     <message>
-        <source>No field is set to change. Rewrite the files anyway? Their earlier values are erased.</source>
-        <translation>Nenhum campo está marcado para alteração. Regravar os arquivos mesmo assim? Os valores anteriores serão apagados.</translation>
-    </message>
-    <message>
         <source>Keep only these in the list</source>
         <translation>Manter só estes na lista</translation>
     </message>
@@ -441,6 +443,22 @@ Nenhum arquivo foi alterado. Digite uma data como %4.</translation>
         <source>The PDF date written for what is typed as the modified date</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Stop</source>
+        <translation>Parar</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Parando...</translation>
+    </message>
+    <message>
+        <source>No field is set to change. Rewrite the files anyway?<byte value="xd"/>
+<byte value="xd"/>
+Every field keeps its value; only old copies of the fields, left hidden in a file by its earlier saves, are wiped.</source>
+        <translation>Nenhum campo está marcado para alteração. Regravar os arquivos mesmo assim?<byte value="xd"/>
+<byte value="xd"/>
+Cada campo mantém seu valor; só são apagadas as cópias antigas dos campos, deixadas ocultas no arquivo por gravações anteriores.</translation>
+    </message>
 </context>
 <context>
     <name>MakeReadable</name>
@@ -456,24 +474,64 @@ Nenhum arquivo foi alterado. Digite uma data como %4.</translation>
         <translation>Concluído.</translation>
     </message>
     <message>
-        <source>1 of %1 files was not changed:</source>
-        <translation>1 de %1 arquivos não foi alterado:</translation>
-    </message>
-    <message>
-        <source>%1 of %2 files were not changed:</source>
-        <translation>%1 de %2 arquivos não foram alterados:</translation>
-    </message>
-    <message>
-        <source>and %1 more</source>
-        <translation>e mais %1</translation>
-    </message>
-    <message>
         <source>1 changed file was signed: its signature no longer holds.</source>
         <translation>1 arquivo alterado estava assinado: a assinatura não é mais válida.</translation>
     </message>
     <message>
         <source>%1 changed files were signed: their signatures no longer hold.</source>
         <translation>%1 arquivos alterados estavam assinados: as assinaturas não são mais válidas.</translation>
+    </message>
+    <message>
+        <source>Not begun: the run was stopped</source>
+        <translation>Não iniciado: a execução foi parada</translation>
+    </message>
+    <message>
+        <source>A password is needed, or the one given is wrong</source>
+        <translation>É preciso uma senha, ou a informada está errada</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written</source>
+        <translation>Não é possível gravar na pasta</translation>
+    </message>
+    <message>
+        <source>The file belongs to another user or cannot be written</source>
+        <translation>O arquivo pertence a outro usuário ou não pode ser gravado</translation>
+    </message>
+    <message>
+        <source>Not a PDF, or damaged</source>
+        <translation>Não é um PDF ou está danificado</translation>
+    </message>
+    <message>
+        <source>Gone: deleted or moved since it was listed</source>
+        <translation>Sumiu: excluído ou movido depois de entrar na lista</translation>
+    </message>
+    <message>
+        <source>Changed by another program during the run, so left as it is now</source>
+        <translation>Alterado por outro programa durante a execução, então deixado como está</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 arquivo</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 arquivos</translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation>Parado.</translation>
+    </message>
+    <message>
+        <source>%1 changed</source>
+        <translation>%1 alterado(s)</translation>
+    </message>
+    <message>
+        <source>, %1 not changed</source>
+        <translation>, %1 não alterado(s)</translation>
+    </message>
+    <message>
+        <source>, %1 not begun</source>
+        <translation>, %1 não iniciado(s)</translation>
     </message>
 </context>
 <context>

@@ -243,10 +243,6 @@ Note: Leave this box blank if file is not password protected</source>
         <translation>PDF 文件受密码保护，需提示输入密码</translation>
     </message>
     <message>
-        <source>Move bar to right and out of window to reveal full names.</source>
-        <translation>将分隔条向右拖出窗口可显示完整名称。</translation>
-    </message>
-    <message>
         <source>Next</source>
         <translation>下一步</translation>
     </message>
@@ -330,6 +326,16 @@ Note: Leave this box blank if file is not password protected</source>
         <source>The document fields of the file selected above, as this program reads them. The arrow keys scroll it sideways.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Point at a row to read it alone.</source>
+        <translation>指向某一行可单独阅读该行。</translation>
+    </message>
+    <message>
+        <source>No program to open folders was found. The sample files are in:<byte value="xd"/>
+%1</source>
+        <translation>未找到可打开文件夹的程序。示例文件位于：<byte value="xd"/>
+%1</translation>
+    </message>
 </context>
 <context>
     <name>Form2</name>
@@ -410,10 +416,6 @@ No file was changed. Type a date such as %4.</source>
 没有更改任何文件。请输入日期，例如 %4。</translation>
     </message>
     <message>
-        <source>No field is set to change. Rewrite the files anyway? Their earlier values are erased.</source>
-        <translation>没有设置要更改的字段。仍要重写这些文件吗？其原有的值将被清除。</translation>
-    </message>
-    <message>
         <source>Keep only these in the list</source>
         <translation>列表中只保留这些</translation>
     </message>
@@ -441,6 +443,22 @@ No file was changed. Type a date such as %4.</source>
         <source>The PDF date written for what is typed as the modified date</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>正在停止...</translation>
+    </message>
+    <message>
+        <source>No field is set to change. Rewrite the files anyway?<byte value="xd"/>
+<byte value="xd"/>
+Every field keeps its value; only old copies of the fields, left hidden in a file by its earlier saves, are wiped.</source>
+        <translation>没有设置要更改的字段。仍要重写这些文件吗？<byte value="xd"/>
+<byte value="xd"/>
+每个字段都保留其值；只会清除先前保存时遗留在文件中的隐藏旧字段副本。</translation>
+    </message>
 </context>
 <context>
     <name>MakeReadable</name>
@@ -456,24 +474,64 @@ No file was changed. Type a date such as %4.</source>
         <translation>完成。</translation>
     </message>
     <message>
-        <source>1 of %1 files was not changed:</source>
-        <translation>%1 个文件中有 1 个未更改：</translation>
-    </message>
-    <message>
-        <source>%1 of %2 files were not changed:</source>
-        <translation>%2 个文件中有 %1 个未更改：</translation>
-    </message>
-    <message>
-        <source>and %1 more</source>
-        <translation>以及另外 %1 个</translation>
-    </message>
-    <message>
         <source>1 changed file was signed: its signature no longer holds.</source>
         <translation>1 个已更改的文件带有签名：其签名已不再有效。</translation>
     </message>
     <message>
         <source>%1 changed files were signed: their signatures no longer hold.</source>
         <translation>%1 个已更改的文件带有签名：其签名已不再有效。</translation>
+    </message>
+    <message>
+        <source>Not begun: the run was stopped</source>
+        <translation>未开始：运行已停止</translation>
+    </message>
+    <message>
+        <source>A password is needed, or the one given is wrong</source>
+        <translation>需要密码，或所给密码错误</translation>
+    </message>
+    <message>
+        <source>The folder cannot be written</source>
+        <translation>无法写入该文件夹</translation>
+    </message>
+    <message>
+        <source>The file belongs to another user or cannot be written</source>
+        <translation>该文件属于其他用户或无法写入</translation>
+    </message>
+    <message>
+        <source>Not a PDF, or damaged</source>
+        <translation>不是 PDF 文件或已损坏</translation>
+    </message>
+    <message>
+        <source>Gone: deleted or moved since it was listed</source>
+        <translation>已不存在：列出后已被删除或移动</translation>
+    </message>
+    <message>
+        <source>Changed by another program during the run, so left as it is now</source>
+        <translation>运行期间被其他程序更改，因此保持现状</translation>
+    </message>
+    <message>
+        <source>1 file</source>
+        <translation>1 个文件</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 个文件</translation>
+    </message>
+    <message>
+        <source>Stopped.</source>
+        <translation>已停止。</translation>
+    </message>
+    <message>
+        <source>%1 changed</source>
+        <translation>已更改 %1</translation>
+    </message>
+    <message>
+        <source>, %1 not changed</source>
+        <translation>，未更改 %1</translation>
+    </message>
+    <message>
+        <source>, %1 not begun</source>
+        <translation>，未开始 %1</translation>
     </message>
 </context>
 <context>

@@ -31,13 +31,65 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QProcess>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QStandardPaths>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QUrl>
 
 namespace {
 
 const QString kWindow = QStringLiteral("Form1");
+// The design's size, in twips: the smallest the window gets.
+constexpr int kDesignWidth = 8040;
+constexpr int kDesignHeight = 6795;
+
+// What the window says beyond the design's captions.
+struct Texts {
+    QString previewTip = QCoreApplication::translate("Form1", "Point at a row to read it alone.");
+    QString samplesNotOpened = QCoreApplication::translate(
+        "Form1", "No program to open folders was found. The sample files are in:\r\n%1");
+};
+// Made at each use: in the language installed at the time.
+Texts texts() {
+    return {};
+}
+
+// Rows as high as their text wrapped at the column's width: a tree view measures a row
+// without the width it has, so a long value would stay on one line, cut at the edge.
+class WrappedRows : public QStyledItemDelegate {
+public:
+    explicit WrappedRows(QTreeView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem wrapped(option);
+        wrapped.rect = QRect(0, 0, view_->header()->sectionSize(index.column()), 1);
+        wrapped.features |= QStyleOptionViewItem::WrapText;
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+private:
+    QTreeView* view_;
+};
+
+// Whether a file manager is there to open a folder: xdg-open fails only after Qt has
+// handed the folder over, so where xdg-mime is, ask it first.
+bool folderOpens(const QString& folder) {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString mime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (!mime.isEmpty()) {
+        QProcess query;
+        query.start(mime, {QStringLiteral("query"), QStringLiteral("default"),
+                           QStringLiteral("inode/directory")});
+        if (!query.waitForFinished(3000) || query.readAllStandardOutput().trimmed().isEmpty()) {
+            return false;
+        }
+    }
+#endif
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
 
 QTreeWidget* makeList(QWidget* parent, const char* name, const QString& tip, int top) {
     auto* list = new QTreeWidget(parent);
@@ -66,7 +118,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent), fileList_(nullptr) {
     setObjectName(kWindow);
     setWindowTitle(kWindow);
     setFont(DesignFont());
-    MakeFixedWindow(this, 8040, 6795);
+    MakeResizableWindow(this, kDesignWidth, kDesignHeight);
     buildControls();
     DescribeForm1(this);
     fileList_ = FileList(ListView1);
@@ -96,8 +148,14 @@ void Form1::buildControls() {
     Check1->setObjectName(QStringLiteral("Check1"));
     PlaceTwips(Check1, 240, 300, 6015, 255);
 
-    ListView2 = makeList(this, "ListView2",
-                         tr("Move bar to right and out of window to reveal full names."), 4350);
+    ListView2 = makeList(this, "ListView2", texts().previewTip, 4350);
+    // Every row whole: long ones wrap, and each row's tooltip holds it too.
+    ListView2->setWordWrap(true);
+    ListView2->setItemDelegate(new WrappedRows(ListView2));
+    ListView2->setUniformRowHeights(false);
+    ListView2->setTextElideMode(Qt::ElideNone);
+    ListView2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListView2->header()->setStretchLastSection(true);
     PushButton2 = MakeButton(this, "PushButton2", tr("Next"), 120, 6270, 7800);
 
     SetTabOrder({ListView1, PushButton3, Check1, ListView2, PushButton1, PushButton4, PushButton2,
@@ -336,8 +394,11 @@ void Form1::PushButton10_Click() {
             {}, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No);
     });
     if (answer == QMessageBox::Yes) {
-        // Whatever the file browser makes of it is not examined.
-        g.step(108, [&] { QDesktopServices::openUrl(QUrl::fromLocalFile(samples)); });
+        g.step(108, [&] {
+            if (!folderOpens(samples)) {
+                Dialogs::message(this, texts().samplesNotOpened.arg(samples));
+            }
+        });
     }
 }
 
@@ -360,8 +421,23 @@ void Form1::ListView1_KeyDown(int key) {
     }
     if (key == Qt::Key_Delete) {
         Quietly([&] {
-            if (fileList_.removeSelected()) {
-                ListView2->clear();  // its file left the list
+            int first = -1;
+            for (QTreeWidgetItem* row : ListView1->selectedItems()) {
+                const int at = ListView1->indexOfTopLevelItem(row);
+                first = first < 0 ? at : std::min(first, at);
+            }
+            if (!fileList_.removeSelected()) {
+                return;
+            }
+            ListView2->clear();  // its file left the list
+            // The row that took its place is taken, so Delete goes on down the list.
+            if (QTreeWidgetItem* next =
+                    ListView1->topLevelItem(std::min(first, ListView1->topLevelItemCount() - 1))) {
+                {
+                    const QSignalBlocker quiet(ListView1);
+                    ListView1->setCurrentItem(next, 0, QItemSelectionModel::ClearAndSelect);
+                }
+                ListView1_CurrentChanged();
             }
         });
     }
@@ -383,6 +459,28 @@ void Form1::ListView1_OLEDragDrop(const QStringList& paths) {
     for (const QString& path : paths) {
         g.step(100, [&] { AppendDropped(fileList_, path); });
     }
+}
+
+void Form1::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    // Beyond the design's size, the two lists take the room, half each; the rest keep their
+    // height and share the width.
+    const int dx = std::max(0, width() - Twips(kDesignWidth));
+    const int dy = std::max(0, height() - Twips(kDesignHeight));
+    const int upper = dy / 2;
+    const auto place = [](QWidget* w, int left, int top, int width, int height, QMargins grow) {
+        w->setGeometry(QRect(Twips(left), Twips(top), Twips(width), Twips(height)) + grow);
+    };
+    place(PushButton3, 120, 120, 7800, 405, {0, 0, dx, 0});
+    place(ListView1, 120, 630, 7800, 1815, {0, 0, dx, upper});
+    place(PushButton1, 120, 2550, 3840, 405, {0, -upper, dx / 2, upper});
+    place(PushButton4, 4080, 2550, 3840, 405, {-dx / 2, -upper, dx, upper});
+    place(PushButton9, 120, 3060, 3840, 405, {0, -upper, dx / 2, upper});
+    place(PushButton10, 4080, 3060, 3840, 405, {-dx / 2, -upper, dx, upper});
+    place(Frame1, 120, 3510, 7800, 735, {0, -upper, dx, upper});
+    place(ListView2, 120, 4350, 7800, 1815, {0, -upper, dx, dy});
+    place(PushButton2, 120, 6270, 7800, 405, {0, -dy, dx, dy});
+    ListView2->doItemsLayout();  // rows wrapped anew at the new width
 }
 
 bool Form1::filterDrag(QEvent* event) {

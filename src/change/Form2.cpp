@@ -27,12 +27,41 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QThread>
 
 namespace {
 
 const QString kWindow = QStringLiteral("Form2");
-const QString kRemoveOtherSetting = QStringLiteral("RemoveOtherMetadata");
+
+// What the window says beyond its controls' captions.
+struct Texts {
+    QString start = QCoreApplication::translate("Form2", "Start Changing");
+    QString stop = QCoreApplication::translate("Form2", "Stop");
+    QString stopping = QCoreApplication::translate("Form2", "Stopping...");
+    QString notADate = QCoreApplication::translate("Form2", "not a date");
+    QString dateWritten = QCoreApplication::translate("Form2", "The PDF date written");
+    QString refused = QCoreApplication::translate(
+        "Form2",
+        "%1: \"%2\" cannot be read as a date: %3.\r\n\r\nNo file was changed. Type a date "
+        "such as %4.");
+    QString nothingToChange = QCoreApplication::translate(
+        "Form2",
+        "No field is set to change. Rewrite the files anyway?\r\n\r\nEvery field keeps its "
+        "value; only old copies of the fields, left hidden in a file by its earlier saves, are "
+        "wiped.");
+    QString keepOnlyThese = QCoreApplication::translate("Form2", "Keep only these in the list");
+    QString keepAll = QCoreApplication::translate("Form2", "Keep the whole list");
+};
+// Made at each use: in the language installed at the time.
+Texts texts() {
+    return {};
+}
+
+// The longest date form a person types: its box shows it whole.
+const QString kLongestDate = QStringLiteral("2024:05:01 14:30:00+02:00");
+
 // The check box's row, between the fields and the progress bar.
 constexpr int kRemoveOtherRow = 360;
 
@@ -75,26 +104,6 @@ QLabel* makeDateHint(QGroupBox* frame, const char* name) {
 int jobsSetting() {
     const QString cores = QString::number(QThread::idealThreadCount());
     return qMax(static_cast<int>(LeadingNumber(GetSetting(QStringLiteral("Jobs"), cores))), 1);
-}
-
-// A path as the closing box shows it: never broken across lines, and cut in the middle when
-// too long for one.
-QString unbrokenPath(const QString& path) {
-    constexpr qsizetype kLongest = 90;
-    QList<uint> chars = path.toUcs4();
-    if (chars.size() > kLongest) {
-        const QList<uint> end = chars.mid(chars.size() - kLongest / 2);
-        chars = chars.mid(0, kLongest / 2 - 1) + QList<uint>{0x2026} + end;  // "…"
-    }
-    QString shown;
-    for (const uint c : std::as_const(chars)) {
-        if (!shown.isEmpty()) {
-            shown += QChar(0x2060);  // word joiner: no line break here
-        }
-        const char32_t code = c == ' ' ? 0x00A0 : c;  // a space that does not break
-        shown += QString::fromUcs4(&code, 1);
-    }
-    return shown;
 }
 
 // The fields whose text is read as a date.
@@ -183,12 +192,25 @@ void Form2::buildControls() {
     CheckRemoveOther = new QCheckBox(tr("Remove all other metadata"), this);
     CheckRemoveOther->setObjectName(QStringLiteral("CheckRemoveOther"));
     PlaceTwips(CheckRemoveOther, 240, 3960, 8880, 285);
-    CheckRemoveOther->setChecked(GetSetting(kRemoveOtherSetting, QStringLiteral("0")) ==
-                                 QStringLiteral("1"));
+    // Unticked at every start: what it removes cannot be had back.
+    CheckRemoveOther->setChecked(false);
 
     PushButton3 = MakeButton(this, "PushButton3", tr("< Back"), 120, 4470 + kRemoveOtherRow, 4455);
     PushButton4 =
-        MakeButton(this, "PushButton4", tr("Start Changing"), 4670, 4470 + kRemoveOtherRow, 4455);
+        MakeButton(this, "PushButton4", texts().start, 4670, 4470 + kRemoveOtherRow, 4455);
+
+    // A date box shows the longest date form whole; the right column, and the window with it,
+    // grow by the width that takes.
+    const int dateWidth = Text7->fontMetrics().horizontalAdvance(kLongestDate) +
+                          2 * Text7->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) +
+                          Text7->textMargins().left() + Text7->textMargins().right() + 6;
+    const int extra = std::max(0, dateWidth - Text7->width());
+    for (QWidget* wider : std::initializer_list<QWidget*>{
+             Text5, Text6, Text7, Text8, Label7, Label8, Frame5, Frame6, Frame7, Frame8, Frame9,
+             ProgressBar1, PushButton4, CheckRemoveOther}) {
+        wider->resize(wider->width() + extra, wider->height());
+    }
+    setFixedSize(width() + extra, height());
 
     changeTo_ = {Option3, Option4, Option7, Option9, Option11, Option13, Option15, Option17};
     text_ = {Text1, Text2, Text3, Text4, Text5, Text6, Text7, Text8};
@@ -221,7 +243,6 @@ void Form2::buildControls() {
     connect(Text8, &QLineEdit::textChanged, this, [this] { showDateWritten(7); });
     connect(PushButton3, &QPushButton::clicked, this, &Form2::PushButton3_Click);
     connect(PushButton4, &QPushButton::clicked, this, &Form2::PushButton4_Click);
-    connect(CheckRemoveOther, &QCheckBox::clicked, this, &Form2::CheckRemoveOther_Click);
 
     auto* pointer = new HoverPointer(this, handCursor_);
     pointer->onMove({this, Frame1, Frame2, Frame3, Frame4, Frame5, Frame6, Frame7, Frame8, Frame9},
@@ -260,24 +281,6 @@ FieldChoices Form2::choices() const {
     return chosen;
 }
 
-FieldChoices Form2::choicesToWrite() const {
-    FieldChoices chosen = choices();
-    if (!runDates_) {
-        return chosen;
-    }
-    for (const int k : kDateFields) {
-        FieldChoice& field = chosen.fields.at(static_cast<std::size_t>(k));
-        if (!field.changeTo) {
-            continue;
-        }
-        const TypedDate::Reading reading = runDates_->read(field.text);
-        // A text that is no date is never written, not even one typed during the run.
-        field = reading.ok() ? FieldChoice{true, reading.pdfDate}
-                             : runStart_.fields.at(static_cast<std::size_t>(k));
-    }
-    return chosen;
-}
-
 void Form2::showDateWritten(int k) {
     QLabel* hint = k == 6 ? Label7 : Label8;
     const QString typed = text_.at(static_cast<std::size_t>(k))->text();
@@ -289,46 +292,41 @@ void Form2::showDateWritten(int k) {
     if (typed.trimmed().isEmpty()) {
         hint->clear();
     } else {
-        hint->setText(reading.ok() ? reading.pdfDate : tr("not a date"));
+        hint->setText(reading.ok() ? reading.pdfDate : texts().notADate);
     }
-    hint->setToolTip(reading.ok() ? tr("The PDF date written") : reading.problem);
+    hint->setToolTip(reading.ok() ? texts().dateWritten : reading.problem);
 }
 
 bool Form2::readyToChange() {
-    runDates_.emplace(QDateTime::currentDateTime());
-    runStart_ = choices();
+    // One instant for "now" in the whole run, and every date read once, here.
+    const TypedDate dates(QDateTime::currentDateTime());
+    runChoices_ = choices();
     for (const int k : kDateFields) {
-        FieldChoice& field = runStart_.fields.at(static_cast<std::size_t>(k));
+        FieldChoice& field = runChoices_.fields.at(static_cast<std::size_t>(k));
         if (!field.changeTo) {
             continue;
         }
-        const TypedDate::Reading reading = runDates_->read(field.text);
+        const TypedDate::Reading reading = dates.read(field.text);
         if (!reading.ok()) {
+            // Never broken inside a date: a space between digits does not break.
+            static const QRegularExpression betweenDigits(QStringLiteral("(?<=\\d) (?=\\d)"));
+            const QString examples = dates.examples().replace(betweenDigits, QChar(0x00A0));
             const QString caption = (k == 6 ? Frame7 : Frame8)->title();
             Dialogs::message(this,
-                             tr("%1: \"%2\" cannot be read as a date: %3.\r\n\r\n"
-                                "No file was changed. Type a date such as %4.")
-                                 .arg(caption, field.text, reading.problem, runDates_->examples()),
+                             texts().refused.arg(caption, field.text, reading.problem, examples),
                              {}, QMessageBox::Warning);
-            runDates_.reset();
             return false;
         }
         field.text = reading.pdfDate;
     }
-    const bool anyField = std::any_of(runStart_.fields.cbegin(), runStart_.fields.cend(),
+    const bool anyField = std::any_of(runChoices_.fields.cbegin(), runChoices_.fields.cend(),
                                       [](const FieldChoice& field) { return field.changeTo; });
-    if (anyField || runStart_.titleFromFileName || runStart_.removeOtherMetadata) {
+    if (anyField || runChoices_.titleFromFileName || runChoices_.removeOtherMetadata) {
         return true;
     }
-    const bool rewrite = Dialogs::message(this,
-                                          tr("No field is set to change. Rewrite the files anyway? "
-                                             "Their earlier values are erased."),
-                                          {}, QMessageBox::NoIcon,
-                                          QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    if (!rewrite) {
-        runDates_.reset();
-    }
-    return rewrite;
+    return Dialogs::message(this, texts().nothingToChange, {}, QMessageBox::NoIcon,
+                            QMessageBox::Yes | QMessageBox::No,
+                            QMessageBox::No) == QMessageBox::Yes;
 }
 
 void Form2::textChanged(int k) {
@@ -365,13 +363,6 @@ void Form2::Text8_Change() {
     textChanged(7);
 }
 
-void Form2::CheckRemoveOther_Click() {
-    Quietly([&] {
-        SaveSetting(kRemoveOtherSetting,
-                    CheckRemoveOther->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-    });
-}
-
 void Form2::PushButton3_Click() {
     if (running_) {
         return;  // the run goes on in this window
@@ -385,44 +376,69 @@ void Form2::PushButton3_Click() {
     });
 }
 
+void Form2::showRunning(bool running) {
+    // Keys typed during the run reach nothing: disabling the focused box would hand the focus
+    // on to "Stop", which a space presses.
+    PushButton4->setFocusPolicy(running ? Qt::NoFocus : Qt::StrongFocus);
+    if (running) {
+        setFocus();
+    }
+    // The choices in use stay in view, but cannot be changed until the run has ended.
+    for (QWidget* choice : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame2),
+                            static_cast<QWidget*>(Frame3), static_cast<QWidget*>(Frame4),
+                            static_cast<QWidget*>(Frame9), static_cast<QWidget*>(CheckRemoveOther),
+                            static_cast<QWidget*>(PushButton3)}) {
+        choice->setEnabled(!running);
+    }
+    // The text boxes have a pointer of their own: the hourglass covers them too.
+    for (QLineEdit* text : text_) {
+        text->setCursor(running ? Qt::WaitCursor : Qt::IBeamCursor);
+    }
+    PushButton4->setText(running ? texts().stop : texts().start);
+    PushButton4->setEnabled(true);
+}
+
+void Form2::stop() {
+    if (running_ && !stopping_) {
+        stopping_ = true;
+        PushButton4->setText(texts().stopping);
+        PushButton4->setEnabled(false);
+    }
+}
+
 void Form2::PushButton4_Click() {
     if (running_) {
-        return;  // a nested second run would process the same files twice
+        stop();  // no further file is begun; those in work end whole
+        return;
     }
     if (!readyToChange()) {
         return;  // nothing touched
     }
     running_ = true;
-    PushButton3->setEnabled(false);
-    PushButton4->setEnabled(false);
+    stopping_ = false;
+    showRunning(true);
 
     HandlerGuard g(kWindow, QStringLiteral("PushButton4_Click"));
     g.step(100, [&] { setCursor(Qt::WaitCursor); });
     int n = 0;
     g.step(102, [&] { n = files_.count(); });
+    // Read once, as the fields are: the main window is hidden during the run.
+    bool askPasswords = false;
+    Quietly([&] { askPasswords = passwordPrompted_(); });
     // Prompts come in list order, so a run that asks for passwords makes one call at a time.
     int jobs = 1;
-    Quietly([&] { jobs = passwordPrompted_() ? 1 : jobsSetting(); });
-    const auto showShare = [this](int i, int count) {
-        ProgressBar1->setValue(static_cast<int>(static_cast<double>(i) / count * 100.0 + 0.5));
-    };
+    Quietly([&] { jobs = askPasswords ? 1 : jobsSetting(); });
     int finished = 0;
     BatchChange::Hooks hooks;
     hooks.path = [this](int i) { return files_.rowText(i); };
-    hooks.choices = [this](int, const QString&) { return choicesToWrite(); };
-    hooks.passwordWanted = passwordPrompted_;
+    hooks.choices = [this](int, const QString&) { return runChoices_; };
+    hooks.passwordWanted = [askPasswords] { return askPasswords; };
     hooks.password = [this](const QString& path) { return Dialogs::filePassword(this, path); };
-    hooks.stopRequested = [this] { return closing_; };
-    // One call at a time the bar shows the share begun; several at once, the share finished.
-    hooks.begun = [&](int i, int count) {
-        if (jobs == 1) {
-            showShare(i, count);
-        }
-    };
+    hooks.stopRequested = [this] { return stopping_; };
+    hooks.begun = [](int, int) {};
+    // The bar shows the share of files finished.
     hooks.ended = [&](int, const QString&, const QString&) {
-        if (jobs > 1) {
-            showShare(++finished, n);
-        }
+        ProgressBar1->setValue(static_cast<int>(static_cast<double>(++finished) / n * 100.0 + 0.5));
     };
     hooks.fault = [&g](int step, const QString& description) {
         ReportHandlerError(g.location(), step, description);
@@ -430,28 +446,25 @@ void Form2::PushButton4_Click() {
     BatchChange batch(ProgramFolder::path(), std::move(hooks));
     batch.setJobs(jobs);
     const QList<NotChanged> notChanged = batch.run(n);
-    if (!closing_) {
-        g.step(264, [&] { showClosingBox(n, notChanged, batch.signedChanged()); });
-    }
-    runDates_.reset();
+    g.step(264, [&] { showClosingBox(n, notChanged, batch.signedChanged()); });
     g.step(266, [&] { unsetCursor(); });
     g.step(268, [&] { ProgressBar1->setValue(0); });
 
-    PushButton3->setEnabled(true);
-    PushButton4->setEnabled(true);
+    showRunning(false);
     running_ = false;
+    if (std::exchange(closeAfterRun_, false)) {
+        close();  // closed during the run: the program ends now
+    }
 }
 
 void Form2::showClosingBox(int fileCount, const QList<NotChanged>& notChanged, int signedChanged) {
-    const QString signedNote = SignedSummary(signedChanged);
+    const QString summary = RunSummary(fileCount, notChanged) + SignedSummary(signedChanged);
     if (notChanged.isEmpty()) {
-        Dialogs::message(this, RunSummary(fileCount, notChanged) + signedNote);
+        Dialogs::message(this, summary);
         return;
     }
-    const int answer =
-        Dialogs::choose(this, RunSummary(fileCount, notChanged, 10, unbrokenPath) + signedNote,
-                        RunSummaryDetails(notChanged),
-                        {tr("Keep only these in the list"), tr("Keep the whole list")});
+    const int answer = Dialogs::choose(this, summary, RunSummaryDetails(notChanged),
+                                       {texts().keepOnlyThese, texts().keepAll});
     if (answer == 0) {
         QStringList failed;
         for (const NotChanged& file : notChanged) {
@@ -467,8 +480,15 @@ void Form2::showEvent(QShowEvent* event) {
 }
 
 void Form2::closeEvent(QCloseEvent* event) {
+    if (running_) {
+        // The files in work end whole and the closing box names what was not begun; then
+        // the program ends.
+        closeAfterRun_ = true;
+        stop();
+        event->ignore();
+        return;
+    }
     // Closing the fields window ends the whole program, the hidden main window included.
-    closing_ = true;
     event->accept();
     QCoreApplication::quit();
 }

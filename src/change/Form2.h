@@ -37,10 +37,6 @@ public:
     // The choices as the controls show them now.
     FieldChoices choices() const;
 
-    // The choices as a run writes them: each date as the PDF date it reads as. A date that
-    // no longer reads keeps the value read when the run began, or is left alone.
-    FieldChoices choicesToWrite() const;
-
     // The hand pointer loaded at set-up, if its file was there and readable.
     const std::optional<QCursor>& handCursor() const { return handCursor_; }
 
@@ -56,7 +52,6 @@ public:
     void Text8_Change();
     void PushButton3_Click();
     void PushButton4_Click();
-    void CheckRemoveOther_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,7 +62,12 @@ private:
     void textChanged(int k);
     void showDateWritten(int k);
     // Whether the run may begin: every date reads, and a run that changes no field is meant.
+    // The choices the run writes are taken here, each date as the PDF date it reads as.
     bool readyToChange();
+    // During a run the choices cannot be changed and "Start Changing" reads "Stop".
+    void showRunning(bool running);
+    // No further file is begun; the files in work end whole.
+    void stop();
     // The box that ends a run; with files not changed, it offers to keep only those listed.
     void showClosingBox(int fileCount, const QList<NotChanged>& notChanged, int signedChanged);
 
@@ -121,9 +121,8 @@ private:
     std::function<bool()> passwordPrompted_;
     std::optional<QCursor> handCursor_;
     bool loaded_ = false;
-    // The instant "now" means in the run under way, and the dates read when it began.
-    std::optional<TypedDate> runDates_;
-    FieldChoices runStart_;
+    FieldChoices runChoices_;  // what the run under way writes
     bool running_ = false;
-    bool closing_ = false;
+    bool stopping_ = false;
+    bool closeAfterRun_ = false;
 };

@@ -486,9 +486,8 @@ int Cli::runPlanned(const QList<Planned>& planned) {
     batch.setJobs(options_.jobs);
     batch.run(static_cast<int>(work.size()));
     for (qsizetype i = 0; i < work.size(); ++i) {
-        outcomes.append(
-            ended[i].value_or(Outcome{work[i].path, QStringLiteral("unchanged"),
-                                      QStringLiteral("not begun: the run was stopped")}));
+        outcomes.append(ended[i].value_or(
+            Outcome{work[i].path, QStringLiteral("unchanged"), NotBegunReason()}));
     }
     progress.reset();  // the line is cleared before the summary
     return report(outcomes);

@@ -125,6 +125,7 @@ bool BatchChange::test(int number, F&& condition) {
 
 QList<NotChanged> BatchChange::run(int n) {
     notChanged_.clear();
+    ended_.clear();
     signedChanged_ = 0;
     freeSlots_.clear();
     for (int slot = 0; slot < jobs_; ++slot) {
@@ -150,6 +151,16 @@ QList<NotChanged> BatchChange::run(int n) {
         }
     }
     waitWhile([&] { return inFlight_ > 0; });
+    // Stopped: the files never begun are named too, but not as ended.
+    for (int i = 1; i <= n && hooks_.stopRequested(); ++i) {
+        if (ended_.count(i) == 0) {
+            QString path;
+            step(108, [&] { path = hooks_.path(i); });
+            if (!path.isEmpty()) {
+                notChanged_.insert(i, {path, NotBegunReason()});
+            }
+        }
+    }
     return notChanged_.values();
 }
 
@@ -379,10 +390,12 @@ void BatchChange::finish(Job& job) {
         return;
     }
     signedChanged_ += ToolkitNotedSigned(job.errors) ? 1 : 0;
+    ended_.insert(job.index);
     hooks_.ended(job.index, job.path, {});
 }
 
 void BatchChange::notChanged(const Job& job, const QString& reason) {
     notChanged_.insert(job.index, {job.path, reason});
+    ended_.insert(job.index);
     hooks_.ended(job.index, job.path, reason);
 }

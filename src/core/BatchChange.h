@@ -59,7 +59,8 @@ public:
     void setJobs(int jobs) { jobs_ = qMax(jobs, 1); }
     int jobs() const { return jobs_; }
 
-    // Changes files 1 to n and returns those not changed, in list order.
+    // Changes files 1 to n and returns those not changed, in list order; once a stop is
+    // requested, the files not begun among them (NotBegunReason(), never passed to `ended`).
     QList<NotChanged> run(int n);
     // How many of the files the last run changed were signed (their signatures now broken).
     int signedChanged() const { return signedChanged_; }
@@ -96,6 +97,7 @@ private:
     Hooks hooks_;
     int jobs_ = 1;
     QMap<int, NotChanged> notChanged_;  // by list position, of the run under way
+    std::set<int> ended_;               // list positions ended, changed or not
     int signedChanged_ = 0;
     std::set<int> freeSlots_;
     std::set<std::pair<quint64, quint64>> running_;  // device and inode of files in work

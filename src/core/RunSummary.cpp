@@ -4,42 +4,126 @@
 #include "PathHelpers.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
+
+#include <utility>
 
 namespace {
 
-// The path's line and the reason's, without the path a reason may carry again.
-QString named(const NotChanged& file, const QString& shownPath, const QString& lineEnd) {
-    return shownPath + lineEnd + QStringLiteral("    ") + WithoutPath(file.reason, file.path);
+// The reasons' words, as the side file, the toolkit and the run give them, and the kind each
+// tells of; the first that matches wins.
+const QList<std::pair<QRegularExpression, QString>>& kinds() {
+    static const QList<std::pair<QRegularExpression, QString>> known = {
+        {QRegularExpression(QStringLiteral("^not begun")),
+         QCoreApplication::translate("RunSummary", "Not begun: the run was stopped")},
+        {QRegularExpression(QStringLiteral("needs a password|wrong password")),
+         QCoreApplication::translate("RunSummary",
+                                     "A password is needed, or the one given is wrong")},
+        {QRegularExpression(QStringLiteral(
+             "^no side file can be made beside it: (Permission denied|Read-only file system|"
+             "Operation not permitted)")),
+         QCoreApplication::translate("RunSummary", "The folder cannot be written")},
+        {QRegularExpression(QStringLiteral(
+             "owner and group cannot be kept|permissions cannot be kept|extended attribute.* "
+             "cannot be kept|^(cannot open .*: )?(Permission denied|Operation not permitted)$")),
+         QCoreApplication::translate("RunSummary",
+                                     "The file belongs to another user or cannot be written")},
+        {QRegularExpression(
+             QStringLiteral("not a PDF file or damaged|the file is empty|: it is a folder$")),
+         QCoreApplication::translate("RunSummary", "Not a PDF, or damaged")},
+        {QRegularExpression(QStringLiteral("^(cannot open .*: )?No such file or directory$")),
+         QCoreApplication::translate("RunSummary", "Gone: deleted or moved since it was listed")},
+        {QRegularExpression(QStringLiteral("while the toolkit ran|shrank while read")),
+         QCoreApplication::translate(
+             "RunSummary", "Changed by another program during the run, so left as it is now")},
+    };
+    return known;
+}
+
+// The kinds met, in the order of the list above, then the others in the order first met;
+// "not begun" last.
+QList<std::pair<QString, QList<const NotChanged*>>> grouped(const QList<NotChanged>& files) {
+    QList<std::pair<QString, QList<const NotChanged*>>> groups;
+    const auto rank = [](const QString& kind) {
+        for (qsizetype i = 1; i < kinds().size(); ++i) {
+            if (kinds()[i].second == kind) {
+                return i;
+            }
+        }
+        return kind == kinds()[0].second ? kinds().size() + 1 : kinds().size();
+    };
+    for (const NotChanged& file : files) {
+        const QString kind = FailureKind(WithoutPath(file.reason, file.path));
+        auto at = std::find_if(groups.begin(), groups.end(),
+                               [&](const auto& group) { return group.first == kind; });
+        if (at == groups.end()) {
+            const qsizetype own = rank(kind);
+            at = std::find_if(groups.begin(), groups.end(),
+                              [&](const auto& group) { return rank(group.first) > own; });
+            at = groups.insert(at, {kind, {}});
+        }
+        at->second.append(&file);
+    }
+    return groups;
+}
+
+QString files(qsizetype count) {
+    return count == 1 ? QCoreApplication::translate("RunSummary", "1 file")
+                      : QCoreApplication::translate("RunSummary", "%1 files").arg(count);
 }
 
 }  // namespace
 
-QString RunSummary(int fileCount, const QList<NotChanged>& notChanged, int shown,
-                   const std::function<QString(const QString&)>& showPath) {
-    QString text = QCoreApplication::translate("RunSummary", "Done.");
-    if (notChanged.isEmpty()) {
-        return text;
+QString NotBegunReason() {
+    return QStringLiteral("not begun: the run was stopped");
+}
+
+QString FailureKind(const QString& reason) {
+    for (const auto& [pattern, kind] : kinds()) {
+        if (pattern.match(reason).hasMatch()) {
+            return kind;
+        }
     }
+    return reason;
+}
+
+QString RunSummary(int fileCount, const QList<NotChanged>& notChanged) {
+    const auto groups = grouped(notChanged);
+    const qsizetype notBegun = !groups.isEmpty() && groups.last().first == kinds()[0].second
+                                   ? groups.last().second.size()
+                                   : 0;
     const QString crlf = QStringLiteral("\r\n");
-    text += crlf + crlf;
-    text += notChanged.size() == 1
-                ? QCoreApplication::translate("RunSummary", "1 of %1 files was not changed:")
-                      .arg(fileCount)
-                : QCoreApplication::translate("RunSummary", "%1 of %2 files were not changed:")
-                      .arg(notChanged.size())
-                      .arg(fileCount);
-    for (qsizetype i = 0; i < notChanged.size() && i < shown; ++i) {
-        const QString& path = notChanged[i].path;
-        // Bytes that are not UTF-8 are spelled out, never a look-alike.
-        text += crlf + named(notChanged[i],
-                             showPath ? showPath(NameSpelled(path)) : NameSpelled(path), crlf);
+    QString text = notBegun > 0 ? QCoreApplication::translate("RunSummary", "Stopped.")
+                                : QCoreApplication::translate("RunSummary", "Done.");
+    text += crlf + QCoreApplication::translate("RunSummary", "%1 changed")
+                       .arg(files(fileCount - notChanged.size()));
+    if (notChanged.size() > notBegun) {
+        text += QCoreApplication::translate("RunSummary", ", %1 not changed")
+                    .arg(notChanged.size() - notBegun);
     }
-    if (notChanged.size() > shown) {
-        text +=
-            crlf +
-            QCoreApplication::translate("RunSummary", "and %1 more").arg(notChanged.size() - shown);
+    if (notBegun > 0) {
+        text += QCoreApplication::translate("RunSummary", ", %1 not begun").arg(notBegun);
+    }
+    text += QLatin1Char('.');
+    if (!groups.isEmpty()) {
+        text += crlf;
+    }
+    for (const auto& [kind, named] : groups) {
+        text += crlf + kind + QStringLiteral(": ") + files(named.size());
     }
     return text;
+}
+
+QString RunSummaryDetails(const QList<NotChanged>& notChanged) {
+    QStringList groups;
+    for (const auto& [kind, named] : grouped(notChanged)) {
+        QString group = kind + QStringLiteral(":\n");
+        for (const NotChanged* file : named) {
+            group += QStringLiteral("    ") + NameSpelled(file->path) + QLatin1Char('\n');
+        }
+        groups << group;
+    }
+    return groups.join(QLatin1Char('\n'));
 }
 
 QString SignedSummary(int signedChanged) {
@@ -54,12 +138,4 @@ QString SignedSummary(int signedChanged) {
                       "RunSummary",
                       "%1 changed files were signed: their signatures no longer hold.")
                       .arg(signedChanged));
-}
-
-QString RunSummaryDetails(const QList<NotChanged>& notChanged) {
-    QString text;
-    for (const NotChanged& file : notChanged) {
-        text += named(file, NameSpelled(file.path), QStringLiteral("\n")) + QLatin1Char('\n');
-    }
-    return text;
 }

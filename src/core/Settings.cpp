@@ -5,11 +5,16 @@
 
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStringList>
 
 namespace {
 
 // One store per user, in the user's configuration folder, every value in one group.
 const QString kGroup = QStringLiteral("Quillset/");
+
+// Keys no longer read: "RemoveOtherMetadata" would carry a choice that cannot be undone
+// into a later start, so it is never restored and goes at the next save.
+const QStringList kDropped = {QStringLiteral("RemoveOtherMetadata")};
 
 class Store : public QSettings {
 public:
@@ -27,6 +32,9 @@ QString GetSetting(const QString& key, const QString& defaultValue) {
 void SaveSetting(const QString& key, const QString& value) {
     Store store;
     store.setValue(kGroup + key, value);
+    for (const QString& dropped : kDropped) {
+        store.remove(kGroup + dropped);
+    }
     store.sync();
     if (store.status() != QSettings::NoError) {
         throw HandlerFailure(QStringLiteral("Cannot save the setting ") + key +

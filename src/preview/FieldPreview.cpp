@@ -254,11 +254,8 @@ void FieldPreview::addRows(const QStringList& rows) {
     for (const QString& row : rows) {
         auto* item = new QTreeWidgetItem(preview_.data());
         item->setText(0, row);
+        item->setToolTip(0, row);  // whole, wherever the list wraps it
     }
-    // Every value whole (the list scrolls sideways), and no empty band beside the header.
-    preview_->resizeColumnToContents(0);
-    preview_->setColumnWidth(0,
-                             std::max(preview_->columnWidth(0), preview_->contentsRect().width()));
 }
 
 QString FieldPreview::FolderOf(const QString& path) {

@@ -1,13 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Dialogs.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
+#include <QScreen>
+#include <QShortcut>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <deque>
@@ -70,10 +77,12 @@ QString Dialogs::applicationTitle() {
 
 QMessageBox::StandardButton Dialogs::message(QWidget* parent, const QString& text,
                                              const QString& title, QMessageBox::Icon icon,
-                                             QMessageBox::StandardButtons buttons) {
+                                             QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton) {
     const QString caption = orApplicationTitle(title);
     if (script().on) {
-        const QVariant answer = scripted({Kind::Message, caption, text, icon, buttons});
+        const QVariant answer =
+            scripted({Kind::Message, caption, text, icon, buttons, defaultButton});
         if (answer.isValid()) {
             return answer.value<QMessageBox::StandardButton>();
         }
@@ -81,6 +90,9 @@ QMessageBox::StandardButton Dialogs::message(QWidget* parent, const QString& tex
     }
     QMessageBox box(icon, caption, displayed(text), buttons, parent);
     box.setTextFormat(Qt::PlainText);
+    if (defaultButton != QMessageBox::NoButton) {
+        box.setDefaultButton(defaultButton);
+    }
     fitTitle(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -122,29 +134,59 @@ int Dialogs::choose(QWidget* parent, const QString& text, const QString& details
                                      : (answer.isValid() ? answer.toInt() : last);
         return static_cast<int>(chosen >= 0 && chosen <= last ? chosen : last);
     }
-    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), displayed(text), QMessageBox::NoButton,
-                    parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setDetailedText(details);
-    // The details reachable by Tab and read by a screen reader, line by line.
-    for (auto* shown : box.findChildren<QTextEdit*>()) {
-        shown->setFocusPolicy(Qt::StrongFocus);
-        shown->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
-        shown->setAccessibleName(QCoreApplication::translate("Dialogs", "Files not changed"));
+    // A box of its own rather than a message box's: its details area takes the room the
+    // screen gives, and Ctrl+C copies the plain text shown, never a formatting character.
+    QDialog box(parent);
+    box.setObjectName(QStringLiteral("ChooseBox"));
+    box.setWindowTitle(applicationTitle());
+    auto* layout = new QVBoxLayout(&box);
+    auto* label = new QLabel(displayed(text), &box);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(label);
+    auto* area = new QPlainTextEdit(&box);
+    area->setObjectName(QStringLiteral("Details"));
+    area->setReadOnly(true);
+    area->setLineWrapMode(QPlainTextEdit::NoWrap);
+    area->setPlainText(details);
+    // Reached by Tab and read line by line by a screen reader.
+    area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    area->setFocusPolicy(Qt::StrongFocus);
+    area->setAccessibleName(QCoreApplication::translate("Dialogs", "Files not changed"));
+    layout->addWidget(area, 1);
+    auto* row = new QDialogButtonBox(&box);
+    int chosen = static_cast<int>(last);
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        QPushButton* button = row->addButton(
+            buttons[i], i == last ? QDialogButtonBox::RejectRole : QDialogButtonBox::AcceptRole);
+        button->setDefault(i == last);
+        QObject::connect(button, &QPushButton::clicked, &box, [&box, &chosen, i] {
+            chosen = static_cast<int>(i);
+            box.done(QDialog::Accepted);
+        });
     }
-    fitTitle(box);
-    QList<QPushButton*> added;
-    for (const QString& caption : buttons) {
-        added << box.addButton(
-            caption, added.size() == last ? QMessageBox::RejectRole : QMessageBox::AcceptRole);
+    layout->addWidget(row);
+    auto* copy = new QShortcut(QKeySequence::Copy, &box);
+    QObject::connect(copy, &QShortcut::activated, &box, [&] {
+        QGuiApplication::clipboard()->setText(displayed(text) + QStringLiteral("\n\n") + details);
+    });
+
+    // As large as its text, within the screen: the details area gets what is left.
+    const QScreen* screen =
+        parent && parent->screen() ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() * 0.9 : QSize(1024, 700);
+    const QFontMetrics metrics(area->font());
+    int widest = label->sizeHint().width();
+    for (const QString& line : details.split(QLatin1Char('\n'))) {
+        widest = std::max(widest, metrics.horizontalAdvance(line));
     }
-    if (!added.isEmpty()) {
-        box.setDefaultButton(added.last());
-        box.setEscapeButton(added.last());
-    }
+    const int lines = static_cast<int>(details.count(QLatin1Char('\n'))) + 1;
+    const QSize wanted(widest + 80, label->sizeHint().height() + lines * metrics.lineSpacing() +
+                                        row->sizeHint().height() + 80);
+    box.resize(wanted.boundedTo(room).expandedTo(QSize(480, 320).boundedTo(room)));
     box.exec();
-    const qsizetype chosen = added.indexOf(qobject_cast<QPushButton*>(box.clickedButton()));
-    return static_cast<int>(chosen >= 0 ? chosen : last);
+    return chosen;
 }
 
 namespace {
@@ -153,8 +195,8 @@ QString askText(QWidget* parent, const QString& prompt, const QString& title,
                 const QString& defaultText, bool secret) {
     const QString caption = orApplicationTitle(title);
     if (script().on) {
-        Dialogs::Shown shown{Dialogs::Kind::Input,  caption,    prompt, QMessageBox::NoIcon,
-                             QMessageBox::NoButton, defaultText};
+        Dialogs::Shown shown{Dialogs::Kind::Input, caption, prompt, QMessageBox::NoIcon};
+        shown.defaultText = defaultText;
         shown.secret = secret;
         return scripted(std::move(shown)).toString();
     }

@@ -23,6 +23,7 @@ public:
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QMessageBox::StandardButtons buttons = QMessageBox::NoButton;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
         QString defaultText = {};
         bool secret = false;       // typing shows dots
         QString details = {};      // the box's details area
@@ -32,18 +33,20 @@ public:
     // The title used when a box passes none of its own.
     static QString applicationTitle();
 
-    // Returns the button pressed.
+    // Returns the button pressed; `defaultButton`, when given, is the one Enter presses.
     static QMessageBox::StandardButton message(
         QWidget* parent, const QString& text, const QString& title = {},
         QMessageBox::Icon icon = QMessageBox::NoIcon,
-        QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
     // A message whose last words are a web address, shown as a link that opens in the browser
     // and is never broken across lines. Scripted, it is recorded as one text.
     static void messageWithLink(QWidget* parent, const QString& text, const QString& address);
 
-    // A message with a details area (its text copyable) and buttons of its own; the last
-    // button is the default and the Escape answer. Returns the index of the button pressed.
+    // A message with a details area that takes the room the screen gives (plain text; Ctrl+C
+    // copies the whole box) and buttons of its own; the last button is the default and the
+    // Escape answer. Returns the index of the button pressed.
     // Scripted, the answer is an index or a button's text.
     static int choose(QWidget* parent, const QString& text, const QString& details,
                       const QStringList& buttons);

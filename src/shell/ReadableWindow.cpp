@@ -186,7 +186,8 @@ void MakeReadable(QWidget* window, const QList<ControlText>& texts) {
         const int width = static_cast<int>(std::ceil(window->width() * share));
         if (window->minimumWidth() == window->maximumWidth()) {
             window->setFixedWidth(width);
-        } else {
+        } else {  // never narrower than its captions need
+            window->setMinimumWidth(width);
             window->resize(width, window->height());
         }
     }

@@ -60,6 +60,13 @@ void MakeFixedWindow(QWidget* window, int clientWidthTwips, int clientHeightTwip
     window->setFixedSize(Twips(clientWidthTwips), Twips(clientHeightTwips));
 }
 
+void MakeResizableWindow(QWidget* window, int clientWidthTwips, int clientHeightTwips) {
+    window->setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    window->setMinimumSize(Twips(clientWidthTwips), Twips(clientHeightTwips));
+    window->resize(window->minimumSize());
+}
+
 namespace {
 
 void centre(QWidget* window) {

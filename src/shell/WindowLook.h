@@ -36,6 +36,9 @@ QIcon ApplicationIcon();
 // Fixed-size window with a caption bar and a minimise button, no maximise.
 void MakeFixedWindow(QWidget* window, int clientWidthTwips, int clientHeightTwips);
 
+// A window of the designed size at least, which may be enlarged and maximised.
+void MakeResizableWindow(QWidget* window, int clientWidthTwips, int clientHeightTwips);
+
 // Centres a window, frame included, on the screen it is on.
 void CenterOnScreen(QWidget* window);
 

@@ -70,8 +70,8 @@ private slots:
         QCOMPARE(form->windowIcon().availableSizes(),
                  QList<QSize>({{32, 32}, {48, 48}, {128, 128}, {256, 256}}));
         QCOMPARE(form->size(), QSize(536, 453));
-        QCOMPARE(form->minimumSize(), form->maximumSize());
-        QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(form->minimumSize(), QSize(536, 453));
+        QVERIFY(form->windowFlags() & Qt::WindowMaximizeButtonHint);
         QCOMPARE(list("ListView1")->headerItem()->text(0), QStringLiteral("PDF File(s)"));
         // The one column fills the list: no empty band beside its header.
         QCOMPARE(list("ListView1")->columnWidth(0), list("ListView1")->viewport()->width());
@@ -87,6 +87,31 @@ private slots:
         QCOMPARE(form->findChild<QGroupBox*>("Frame1")->title(), QStringLiteral("Option"));
         QCOMPARE(rows().size(), 0);
         QCOMPARE(QApplication::focusWidget(), list("ListView1"));
+    }
+
+    // Enlarged, the two lists take the room, half each, nothing overlaps, and a long preview
+    // row wraps within the list instead of running past its edge.
+    void enlargedWindowGivesTheListsTheRoom() {
+        form->resize(900, 800);
+        QCOMPARE(list("ListView1")->height(), 121 + (800 - 453) / 2);
+        QCOMPARE(list("ListView1")->height() + list("ListView2")->height(), 2 * 121 + 800 - 453);
+        QCOMPARE(list("ListView2")->width(), 900 - 16);
+        QCOMPARE(button("PushButton2")->geometry().bottom(), 800 - 9);
+        const QList<QWidget*> column = {button("PushButton3"),
+                                        list("ListView1"),
+                                        button("PushButton1"),
+                                        button("PushButton9"),
+                                        form->findChild<QGroupBox*>("Frame1"),
+                                        list("ListView2"),
+                                        button("PushButton2")};
+        for (qsizetype i = 1; i < column.size(); ++i) {
+            QVERIFY(column[i - 1]->geometry().bottom() < column[i]->geometry().top());
+        }
+        QCOMPARE(button("PushButton10")->geometry().right(), 900 - 9);
+        auto* row = new QTreeWidgetItem(list("ListView2"), {QStringList(80, "word").join(' ')});
+        const QRect shown = list("ListView2")->visualItemRect(row);
+        QVERIFY(shown.height() >= 3 * list("ListView2")->fontMetrics().height());
+        QVERIFY(shown.right() < list("ListView2")->viewport()->width());
     }
 
     void addOneAndSeveralFilesInDialogOrder() {
@@ -131,28 +156,33 @@ private slots:
     }
 
     void deleteKeyRemovesSelectedOnly() {
-        program->addFiles({"/a/1.pdf", "/a/2.pdf", "/a/3.pdf"});
+        program->addFiles({"/a/1.pdf", "/a/2.pdf", "/a/3.pdf", "/a/4.pdf"});
         new QTreeWidgetItem(list("ListView2"), {"Title: x"});
         list("ListView1")->setFocus();
         QTest::keyClick(list("ListView1"), Qt::Key_Delete);  // nothing selected
-        QCOMPARE(rows().size(), 3);
+        QCOMPARE(rows().size(), 4);
 
+        // The row that takes the removed one's place is taken: Delete again goes on.
         selectRow(1);
         QTest::keyClick(list("ListView1"), Qt::Key_Delete, Qt::ShiftModifier);
-        QCOMPARE(rows(), QStringList({"/a/1.pdf", "/a/3.pdf"}));
+        QCOMPARE(rows(), QStringList({"/a/1.pdf", "/a/3.pdf", "/a/4.pdf"}));
         QTest::keyClick(list("ListView1"), Qt::Key_Backspace);
-        QCOMPARE(rows().size(), 2);
-        QCOMPARE(list("ListView2")->topLevelItemCount(), 0);  // its file left the list
+        QCOMPARE(rows().size(), 3);
+        QCOMPARE(list("ListView2")->topLevelItemCount(), 1);  // "/a/3.pdf" is gone
+        QTest::keyClick(list("ListView1"), Qt::Key_Delete);
+        QCOMPARE(rows(), QStringList({"/a/1.pdf", "/a/4.pdf"}));
+        QVERIFY(list("ListView1")->topLevelItem(1)->isSelected());
 
         // Several rows taken with Ctrl go at once; each row's tooltip holds its whole path.
-        program->addFiles({"/a/4.pdf"});
-        QCOMPARE(list("ListView1")->topLevelItem(2)->toolTip(0), QStringLiteral("/a/4.pdf"));
+        program->addFiles({"/a/5.pdf"});
+        QCOMPARE(list("ListView1")->topLevelItem(2)->toolTip(0), QStringLiteral("/a/5.pdf"));
+        list("ListView1")->clearSelection();
         selectRow(0);
         const QRect last = list("ListView1")->visualItemRect(list("ListView1")->topLevelItem(2));
         QTest::mouseClick(list("ListView1")->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           last.center());
         QTest::keyClick(list("ListView1"), Qt::Key_Delete);
-        QCOMPARE(rows(), QStringList({"/a/3.pdf"}));
+        QCOMPARE(rows(), QStringList({"/a/4.pdf"}));
     }
 
     void clearListOnEmptyAndFullList() {

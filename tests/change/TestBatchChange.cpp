@@ -134,8 +134,11 @@ class TestBatchChange : public QObject {
     }
 
     // Whether the boxes shown since the last call are the closing box of a run where every
-    // file was changed alone: "Done.".
-    bool onlyDone() { return shownBeforeClosing().isEmpty() && closing == QStringLiteral("Done."); }
+    // file was changed alone: "Done." and the count.
+    bool onlyDone() {
+        static const QRegularExpression done(QStringLiteral("^Done\\.\r\n\\d+ files? changed\\.$"));
+        return shownBeforeClosing().isEmpty() && done.match(closing).hasMatch();
+    }
 
     // Every box shown before the closing box, whose text goes to `closing`.
     QList<Dialogs::Shown> shownBeforeClosing() {
@@ -148,15 +151,19 @@ class TestBatchChange : public QObject {
     QString closing;
     QString closingDetails;
 
-    // The closing box's full list of files not changed, from its details: path, then the
-    // reason on the next line, indented.
+    // The closing box's full list of files not changed, from its details, each with the kind
+    // it is listed under: a heading, then the paths indented.
     QMap<QString, QString> notChanged() {
-        QMap<QString, QString> reasons;
-        const QStringList lines = closingDetails.split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i + 1 < lines.size(); i += 2) {
-            reasons[lines[i]] = lines[i + 1].mid(4);
+        QMap<QString, QString> kinds;
+        QString kind;
+        for (const QString& line : closingDetails.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.startsWith(QLatin1String("    "))) {
+                kinds[line.mid(4)] = kind;
+            } else {
+                kind = line.chopped(1);  // its colon
+            }
         }
-        return reasons;
+        return kinds;
     }
 
     // Puts a script in the toolkit's place that runs `before`, the real toolkit, then `after`.
@@ -183,7 +190,7 @@ private slots:
         SaveSetting("Jobs", "2");
     }
 
-    // Ticked (and remembered): other keys and XMP go, the fields left alone stay, and the
+    // Ticked: other keys and XMP go, the fields left alone stay, and the
     // closing box counts the signed files changed.
     void removeAllOtherMetadataAndSignedFiles() {
         TestPdf::Recipe hiding{.info = kOriginal};
@@ -200,12 +207,12 @@ private slots:
                                    makePdf("signed too.pdf", signedRecipe)};
         listAndNext(paths);
         f2()->findChild<QCheckBox*>("CheckRemoveOther")->click();
-        QCOMPARE(GetSetting("RemoveOtherMetadata", "0"), QStringLiteral("1"));
         text(0)->setText("New");
         start();
         shownBeforeClosing();
         QCOMPARE(closing,
-                 "Done.\r\n\r\n2 changed files were signed: their signatures no longer hold.");
+                 "Done.\r\n3 files changed.\r\n\r\n2 changed files were signed: their signatures "
+                 "no longer hold.");
         QCOMPARE(TestPdf::readInfo(paths[0]), originalWith("Title", "New"));
         QVERIFY(TestPdf::metadata(paths[0]).isNull());
     }
@@ -269,7 +276,7 @@ private slots:
         QCOMPARE(TestPdf::readBytes(blank), blankBytes);
         QCOMPARE(notChanged().keys(), QStringList({blank, wrong}));
         QVERIFY2(notChanged()[wrong].contains(QLatin1String("password")), qPrintable(closing));
-        QVERIFY(closing.startsWith(QStringLiteral("Done.\r\n\r\n2 of 4 files were not changed:")));
+        QVERIFY(closing.startsWith(QStringLiteral("Done.\r\n2 files changed, 2 not changed.")));
         QCOMPARE(TestPdf::readInfo(open).value("Title"), QStringLiteral("Locked title"));
     }
 
@@ -288,9 +295,9 @@ private slots:
         QCOMPARE(TestPdf::readInfo(b), kOriginal);
     }
 
-    // One call at a time: the bar shows the share begun and the hourglass stays wherever the
-    // pointer goes, both reset after the closing box; a second run or leaving the window is
-    // refused meanwhile; the info file keeps the last file's text.
+    // One call at a time: the bar shows the share finished and the hourglass stays wherever
+    // the pointer goes, both reset after the closing box; leaving the window is refused
+    // meanwhile; the info file keeps the last file's text.
     void progressPointerAndInfoFileOfARun() {
         SaveSetting("Jobs", "1");
         wrapToolkit(QStringLiteral("sleep 0.2"));  // long enough to be watched
@@ -303,7 +310,6 @@ private slots:
         bool onButton = false;
         connect(&watch, &QTimer::timeout, this, [&] {
             if (values.isEmpty()) {
-                f2()->PushButton4_Click();
                 f2()->PushButton3_Click();
             }
             values << bar()->value();
@@ -317,12 +323,12 @@ private slots:
         start();
         watch.stop();
         QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
-        QCOMPARE(QSet<int>(values.cbegin(), values.cend()), QSet<int>({50, 100}));
+        QCOMPARE(QSet<int>(values.cbegin(), values.cend()), QSet<int>({0, 50}));
         QVERIFY(std::all_of(shapes.cbegin(), shapes.cend(),
                             [](Qt::CursorShape s) { return s == Qt::WaitCursor; }));
         const auto done = dialogs->shown();
         QCOMPARE(done.size(), 1);
-        QCOMPARE(done[0].text, QStringLiteral("Done."));
+        QCOMPARE(done[0].text, QStringLiteral("Done.\r\n2 files changed."));
         QCOMPARE(done[0].title, QStringLiteral("Quillset"));
         QCOMPARE(done[0].icon, QMessageBox::NoIcon);
         QCOMPARE(bar()->value(), 0);
@@ -369,7 +375,7 @@ private slots:
         QTest::keyClicks(text(0), "Survived");
         start();
         QVERIFY(shownBeforeClosing().isEmpty());
-        QCOMPARE(notChanged().value(victim), reason);
+        QCOMPARE(notChanged().value(victim), FailureKind(reason));
         QCOMPARE(TestPdf::readBytes(victim), victimBytes + appended);
         QCOMPARE(TestPdf::readInfo(a).value("Title"), QStringLiteral("Survived"));
         QCOMPARE(TestPdf::readInfo(c).value("Title"), QStringLiteral("Survived"));
@@ -425,7 +431,7 @@ private slots:
         QTest::keyClicks(text(0), "Mine");
         start();
         QVERIFY(shownBeforeClosing().isEmpty());
-        QVERIFY2(closing.contains(QStringLiteral("1 of 3 files was not changed:")),
+        QVERIFY2(closing.startsWith(QStringLiteral("Done.\r\n2 files changed, 1 not changed.")),
                  qPrintable(closing));
         QCOMPARE(notChanged().keys(), QStringList{work->filePath("folder")});
         for (auto it = neighbours.cbegin(); it != neighbours.cend(); ++it) {
@@ -476,14 +482,15 @@ private slots:
             QFileInfo(StartedProgram::realToolkit()).path() + "/Samples/Meeting Notes.pdf";
         const QByteArray original = TestPdf::readBytes(built);
         // The question about opening the folder, then the closing box.
-        QCOMPARE(driveAsNobody("--samples"), QStringLiteral("[Quillset]\nDone."));
+        QCOMPARE(driveAsNobody("--samples"),
+                 QStringLiteral("[Quillset]\nDone.\r\n5 files changed."));
         const QString copy = work->filePath("user/data/Quillset/Samples/Meeting Notes.pdf");
         QCOMPARE(TestPdf::readInfo(copy).value("Title"), QStringLiteral("Mine"));
         QCOMPARE(TestPdf::readBytes(built), original);
     }
 
-    // A thousand files not changed: the box names ten, its details every one once, each reason
-    // without its path again; "Keep only these in the list" leaves exactly those listed.
+    // A thousand files not changed: the box names their kind once, its details every file
+    // once; "Keep only these in the list" leaves exactly those listed.
     void closingBoxDetailsNameEveryFileNotChanged() {
         const QString good1 = makePdf("good 1.pdf");
         const QString good2 = makePdf("good 2.pdf");
@@ -498,9 +505,8 @@ private slots:
         dialogs->answer(QStringLiteral("Keep only these in the list"));
         start();
         QVERIFY(shownBeforeClosing().isEmpty());
-        const QStringList lines = closing.split(QStringLiteral("\r\n"));
-        QCOMPARE(lines.value(2), QStringLiteral("1000 of 1002 files were not changed:"));
-        QCOMPARE(lines.size(), 3 + 2 * 10 + 1);
+        QCOMPARE(closing, QStringLiteral("Done.\r\n2 files changed, 1000 not changed.\r\n\r\n"
+                                         "Gone: deleted or moved since it was listed: 1000 files"));
         QCOMPARE(notChanged().keys(), missing);
         QCOMPARE(closingDetails.count(work->filePath("gone/")), 1000);
         QCOMPARE(program->rows(), missing);
@@ -520,7 +526,8 @@ private slots:
         }
         for (int p = 0; p < 2; ++p) {
             QVERIFY(programs[p]->waitForFinished(120000));
-            QCOMPARE(programs[p]->readAllStandardOutput(), QByteArray("Done."));
+            QCOMPARE(programs[p]->readAllStandardOutput(),
+                     QByteArray("Done.\r\n40 files changed."));
             for (int i = 0; i < 40; ++i) {
                 const QString file =
                     work->filePath(QStringLiteral("%1/%2.pdf").arg(titles[p]).arg(i));

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -44,12 +45,23 @@ class TestForm2 : public QObject {
     void next() { QTest::mouseClick(form->findChild<QPushButton*>("PushButton2"), Qt::LeftButton); }
     void back() { QTest::mouseClick(in2<QPushButton>("PushButton3"), Qt::LeftButton); }
 
-    // The fields window over one listed file, changed by the real toolkit.
-    void openWithTheRealToolkit(const QString& path) {
-        program->useToolkitScript("exec \"$REAL\" \"$@\"");
-        program->addFiles({path});
+    // The fields window over listed files, changed by the real toolkit after `before`.
+    void openWithTheRealToolkit(const QStringList& paths, const QString& before = {}) {
+        program->useToolkitScript(before + "\nexec \"$REAL\" \"$@\"");
+        program->addFiles(paths);
         next();
         dialogs->shown();
+    }
+    void start() { QTest::mouseClick(in2<QPushButton>("PushButton4"), Qt::LeftButton); }
+    static QStringList manyFiles(const QTemporaryDir& docs, int count) {
+        QStringList paths;
+        for (int i = 0; i < count; ++i) {
+            paths << docs.filePath(QStringLiteral("%1.pdf").arg(i));
+            if (!TestPdf::write(paths.last(), {.info = {{"Title", "Old"}}})) {
+                return {};
+            }
+        }
+        return paths;
     }
     void openFieldsWindow() {
         program->addFiles({"/docs/a.pdf", "/docs/b.pdf"});
@@ -121,7 +133,10 @@ private slots:
         Form2* f2 = form->fieldsWindow();
         QVERIFY(!form->isVisible());
         QCOMPARE(f2->windowTitle(), QStringLiteral("Quillset"));
-        QCOMPARE(f2->size(), QSize(616, 358));  // the design's 334, and the check box's row
+        // The design's 334 high, and the check box's row; wider by what a date box needs.
+        const int grown = f2->width() - 616;
+        QCOMPARE(f2->height(), 358);
+        QVERIFY(grown >= 0 && grown < 40);
         QCOMPARE(f2->minimumSize(), f2->maximumSize());
         QVERIFY(!f2->windowIcon().isNull());
         QVERIFY(!f2->handCursor());  // no cursor file in the program folder
@@ -137,10 +152,10 @@ private slots:
             QCOMPARE(text(k)->parentWidget(), frame);
         }
         QCOMPARE(in2<QGroupBox>("Frame9")->title(), QStringLiteral("Acrobat 7.0 and lower only"));
-        QCOMPARE(in2<QGroupBox>("Frame9")->geometry(), QRect(311, 8, 297, 249));
-        QCOMPARE(in2<QGroupBox>("Frame6")->geometry(), QRect(8, 72, 281, 57));
+        QCOMPARE(in2<QGroupBox>("Frame9")->geometry(), QRect(311, 8, 297 + grown, 249));
+        QCOMPARE(in2<QGroupBox>("Frame6")->geometry(), QRect(8, 72, 281 + grown, 57));
         QCOMPARE(text(1)->geometry(), QRect(128, 16, 161, 19));
-        QCOMPARE(text(8)->geometry(), QRect(128, 16, 137, 19));
+        QCOMPARE(text(8)->geometry(), QRect(128, 16, 137 + grown, 19));
         QCOMPARE(option(1)->geometry(), QRect(16, 48, 105, 17));
         // Every frame closed at the bottom, also where the next one overlaps it by a pixel.
         const QImage shot = f2->grab().toImage();
@@ -166,7 +181,7 @@ private slots:
         QCOMPARE(in2<QPushButton>("PushButton3")->text(), QStringLiteral("< Back"));
         QCOMPARE(in2<QPushButton>("PushButton4")->text(), QStringLiteral("Start Changing"));
         QCOMPARE(in2<QPushButton>("PushButton4")->font().pointSizeF(), 11.25);
-        QCOMPARE(in2<QPushButton>("PushButton4")->geometry(), QRect(311, 322, 297, 27));
+        QCOMPARE(in2<QPushButton>("PushButton4")->geometry(), QRect(311, 322, 297 + grown, 27));
         auto* removeOther = in2<QCheckBox>("CheckRemoveOther");
         QCOMPARE(removeOther->text(), QStringLiteral("Remove all other metadata"));
         QVERIFY(!removeOther->isChecked());
@@ -198,6 +213,9 @@ private slots:
                                           "Option11",    "Option10",
                                           "Text5",       "CheckRemoveOther",
                                           "PushButton3", "PushButton4"}));
+        // ExifTool's form, the longest, shows whole: its start stays in view.
+        text(8)->setText(QStringLiteral("2024:05:01 14:30:00+02:00"));
+        QCOMPARE(text(8)->cursorPositionAt(QPoint(4, 9)), 0);
     }
 
     void typingSelectsChangeToAndErasingKeepsIt() {
@@ -228,43 +246,103 @@ private slots:
         QVERIFY(dialogs->shown().isEmpty());
     }
 
-    // The run reads the window afresh for every file: a title changed while the first file's
-    // toolkit runs counts for the files not yet begun.
-    // Two calls at once: the first two files are begun together, the third after one ends.
-    void changeDuringTheRunCountsForTheFilesNotYetBegun() {
-        SaveSetting("Jobs", "2");
+    // The choices are taken at Start: typing during a run of a few hundred files reaches no
+    // file, and the choices in use stay in view, locked, until the run has ended.
+    void choicesAreTakenAtStart() {
         QTemporaryDir docs;
-        QStringList paths;
-        for (const char* name : {"1.pdf", "2.pdf", "3.pdf"}) {
-            paths << docs.filePath(name);
-            QVERIFY(TestPdf::write(paths.last(), {}));
-        }
-        // The first toolkit run waits until the test has changed the title; later runs find
-        // the signal file there already.
-        const QString started = docs.filePath("started");
-        const QString go = docs.filePath("go");
-        program->useToolkitScript(
-            QStringLiteral("touch '%1'\ni=0\nwhile [ ! -e '%2' ] && [ $i -lt 3000 ]; do "
-                           "sleep 0.01; i=$((i+1)); done\nexec \"$REAL\" \"$@\"")
-                .arg(started, go));
-        program->addFiles(paths);
-        next();
-        QTest::keyClicks(text(1), "Before");
-
-        QTimer poll;
-        connect(&poll, &QTimer::timeout, this, [&] {
-            if (QFile::exists(started) && !QFile::exists(go)) {
-                text(1)->selectAll();
-                QTest::keyClicks(text(1), "After");
-                QFile(go).open(QIODevice::WriteOnly);
-            }
+        const QStringList paths = manyFiles(docs, 300);
+        openWithTheRealToolkit(paths);
+        QTest::keyClicks(text(2), "Before");
+        int tries = 0;
+        bool locked = true;
+        QTimer typist;
+        connect(&typist, &QTimer::timeout, this, [&] {
+            QTest::keyClicks(text(2), " typed");
+            QTest::keyClicks(QApplication::focusWidget(), " typed");  // wherever the focus is
+            QTest::mouseClick(option(5), Qt::LeftButton);
+            QTest::mouseClick(in2<QCheckBox>("CheckRemoveOther"), Qt::LeftButton);
+            back();
+            locked = locked && form->fieldsWindow()->running() && !text(2)->isEnabled() &&
+                     in2<QPushButton>("PushButton4")->text() == QStringLiteral("Stop") &&
+                     text(2)->cursor().shape() == Qt::WaitCursor;
+            ++tries;
         });
-        poll.start(10);
-        QTest::mouseClick(in2<QPushButton>("PushButton4"), Qt::LeftButton);
-        poll.stop();
-        QCOMPARE(TestPdf::readInfo(paths[0]).value("Title"), QStringLiteral("Before"));
-        QCOMPARE(TestPdf::readInfo(paths[1]).value("Title"), QStringLiteral("Before"));
-        QCOMPARE(TestPdf::readInfo(paths[2]).value("Title"), QStringLiteral("After"));
+        typist.start(20);
+        start();
+        typist.stop();
+        QVERIFY(locked && tries > 3);
+        for (const QString& path : paths) {
+            const auto info = TestPdf::readInfo(path);
+            QVERIFY2(info.value("Subject") == "Before" && !info.contains("Hidden"),
+                     qPrintable(path));
+        }
+        QCOMPARE(dialogs->shown().last().text, QStringLiteral("Done.\r\n300 files changed."));
+        QCOMPARE(text(2)->text(), QStringLiteral("Before"));
+        QVERIFY(option(4)->isChecked() && !in2<QCheckBox>("CheckRemoveOther")->isChecked());
+        QCOMPARE(in2<QPushButton>("PushButton4")->text(), QStringLiteral("Start Changing"));
+        QVERIFY(text(2)->isEnabled() && text(2)->cursor().shape() == Qt::IBeamCursor);
+    }
+
+    // Stop, and closing the window, begin no further file; the files in work end whole and the
+    // closing box names those not begun. Every file is changed or untouched.
+    void stoppedRunsLeaveEveryFileWholeAndNamed() {
+        QTemporaryDir docs;
+        const QStringList paths = manyFiles(docs, 40);
+        QMap<QString, QByteArray> before;
+        for (const QString& path : paths) {
+            before[path] = TestPdf::readBytes(path);
+        }
+        openWithTheRealToolkit(paths, "sleep 0.05");
+        QTest::keyClicks(text(1), "New");
+        for (const bool byClosing : {false, true}) {
+            QTimer stopper;
+            connect(&stopper, &QTimer::timeout, this, [&] {
+                if (in2<QProgressBar>("ProgressBar1")->value() >= 10) {
+                    stopper.stop();
+                    if (byClosing) {
+                        form->fieldsWindow()->close();
+                    } else {
+                        start();
+                    }
+                    QVERIFY(form->fieldsWindow()->isVisible());  // until the run has ended
+                }
+            });
+            stopper.start(5);
+            start();
+            const Dialogs::Shown closing = dialogs->shown().last();
+            QStringList notBegun = closing.details.section("Not begun: the run was stopped:\n", 1)
+                                       .split('\n', Qt::SkipEmptyParts);
+            for (QString& path : notBegun) {
+                path = path.trimmed();
+            }
+            QVERIFY2(notBegun.size() > 10 && closing.text.startsWith("Stopped.\r\n"),
+                     qPrintable(closing.text));
+            for (const QString& path : paths) {
+                const bool untouched = TestPdf::readBytes(path) == before[path];
+                QVERIFY(untouched || TestPdf::readInfo(path).value("Title") == "New");
+                QCOMPARE(notBegun.contains(path), untouched);
+                before[path] = TestPdf::readBytes(path);
+            }
+            QCOMPARE(form->fieldsWindow()->isVisible(), !byClosing);
+        }
+    }
+
+    // A settings file that remembers "Remove all other metadata" ticked: it is not restored,
+    // the file's own keys stay, and the key goes at the next save.
+    void removeOtherMetadataIsNeverCarriedOver() {
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "Ravelock", "Ravelock")
+            .setValue("Quillset/RemoveOtherMetadata", "1");
+        QTemporaryDir docs;
+        const QString path = docs.filePath("a.pdf");
+        QVERIFY(TestPdf::write(path, {.info = {{"Title", "Old"}, {"Company", "Acme"}}}));
+        openWithTheRealToolkit({path});
+        QVERIFY(!in2<QCheckBox>("CheckRemoveOther")->isChecked());
+        QTest::keyClicks(text(1), "New");
+        start();
+        QCOMPARE(TestPdf::readInfo(path),
+                 (QMap<QString, QString>{{"Title", "New"}, {"Company", "Acme"}}));
+        SaveSetting("Jobs", "2");
+        QCOMPARE(GetSetting("RemoveOtherMetadata", "gone"), QStringLiteral("gone"));
     }
 
     // A date is read when "Start Changing" is pressed: below its box the PDF date it gives,
@@ -274,7 +352,7 @@ private slots:
         const QString path = docs.filePath("a.pdf");
         QVERIFY(TestPdf::write(path, {.info = {{"Title", "Old"}}}));
         const QByteArray before = TestPdf::readBytes(path);
-        openWithTheRealToolkit(path);
+        openWithTheRealToolkit({path});
         QTest::keyClicks(text(7), "2024:05:01 14:30:00+02:00");
         QCOMPARE(in2<QLabel>("Label7")->text(), QStringLiteral("D:20240501143000+02'00'"));
         QTest::keyClicks(text(8), "31/31/2024");
@@ -286,14 +364,14 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].text.startsWith("Modified Date: \"31/31/2024\" cannot be read"),
                  qPrintable(shown[0].text));
-        QVERIFY(shown[0].text.contains("2024-05-01 14:30"));
+        QVERIFY(shown[0].text.contains(u"2024-05-01\u00A014:30"));  // never broken there
         QCOMPARE(TestPdf::readBytes(path), before);
 
         text(8)->setText("now");
         QTest::mouseClick(in2<QPushButton>("PushButton4"), Qt::LeftButton);
         shown = dialogs->shown();
         QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].text, QStringLiteral("Done."));
+        QCOMPARE(shown[0].text, QStringLiteral("Done.\r\n1 file changed."));
         const auto info = TestPdf::readInfo(path);
         QCOMPARE(info.value("Title"), QStringLiteral("New"));
         QCOMPARE(info.value("CreationDate"), QStringLiteral("D:20240501143000+02'00'"));
@@ -308,23 +386,25 @@ private slots:
         const QString path = docs.filePath("a.pdf");
         QVERIFY(TestPdf::write(path, {.info = {{"Title", "Old"}}}));
         const QByteArray before = TestPdf::readBytes(path);
-        openWithTheRealToolkit(path);
+        openWithTheRealToolkit({path});
         const QString question = QStringLiteral(
-            "No field is set to change. Rewrite the files anyway? Their earlier values are "
-            "erased.");
+            "No field is set to change. Rewrite the files anyway?\r\n\r\nEvery field keeps "
+            "its value; only old copies of the fields, left hidden in a file by its earlier "
+            "saves, are wiped.");
         dialogs->answer(QMessageBox::No);
         QTest::mouseClick(in2<QPushButton>("PushButton4"), Qt::LeftButton);
         auto shown = dialogs->shown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].text, question);
         QCOMPARE(shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(shown[0].defaultButton, QMessageBox::No);
         QCOMPARE(TestPdf::readBytes(path), before);
 
         dialogs->answer(QMessageBox::Yes);
         QTest::mouseClick(in2<QPushButton>("PushButton4"), Qt::LeftButton);
         shown = dialogs->shown();
         QCOMPARE(shown.size(), 2);
-        QCOMPARE(shown[1].text, QStringLiteral("Done."));
+        QCOMPARE(shown[1].text, QStringLiteral("Done.\r\n1 file changed."));
         QVERIFY(TestPdf::readBytes(path) != before);
         QCOMPARE(TestPdf::readInfo(path).value("Title"), QStringLiteral("Old"));
     }

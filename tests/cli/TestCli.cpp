@@ -95,6 +95,8 @@ private slots:
             << QStringList{"change", "a.pdf", "--author"} << 2 << "author";
         QTest::newRow("jobs 0") << QStringList{"change", "--jobs", "0", "--title", "T", "a.pdf"}
                                 << 2 << "jobs";
+        QTest::newRow("a day not on the calendar")
+            << QStringList{"change", "--created", "2024-02-30", "a.pdf"} << 2 << "--created";
         QTest::newRow("two password ways")
             << QStringList{"change", "--ask-password", "--password-file", "p", "--title",
                            "T",      "a.pdf"}
@@ -171,12 +173,14 @@ private slots:
         QCOMPARE(QDir(work->filePath("tree")).entryList(QDir::Files | QDir::Hidden).size(), 3);
     }
 
-    // Values with quotes, commas, line breaks and other alphabets go out and come back.
+    // Values with quotes, commas, line breaks and other alphabets, and dates west of UTC, go
+    // out and come back; a date typed at the command line is stored as a PDF date.
     void exportThenImportRoundTrip() {
         QMap<QString, QString> odd = kOriginal;
         odd["Title"] = "He said \"yes\", then left";
         odd["Subject"] = "two\nlines";
         odd["Author"] = "Ἀριστοτέλης, 李白";
+        odd["CreationDate"] = "D:20020202000000-05'00'";
         const QString a = makePdf("a.pdf", odd);
         const QString b = makePdf("b.pdf");
         const Ran exported = cli({"export", a, b});
@@ -186,11 +190,12 @@ private slots:
                  exported.out.constData());
         QVERIFY2(exported.out.contains(",\"He said \"\"yes\"\", then left\",\"two\nlines\","),
                  exported.out.constData());
-        QVERIFY(exported.out.contains(",2002:02:02 00:00:00+02:00\r\n"));
+        QVERIFY(exported.out.contains(",2002:02:02 00:00:00-05:00,2002:02:02 00:00:00+02:00\r\n"));
 
         QVERIFY(cli({"change", "--title", "x", "--subject", "y", "--author", "z", "--modified",
-                     "D:20300101000000Z", a})
+                     "D:20300101000000Z", "--created", "2030-01-01 12:00-05:00", a})
                     .status == 0);
+        QCOMPARE(TestPdf::readInfo(a).value("CreationDate"), "D:20300101120000-05'00'");
         TestPdf::writeBytes(work->filePath("fields.csv"), exported.out);
         const Ran imported = cli({"import", "fields.csv"});
         QCOMPARE(imported.status, 0);
@@ -487,29 +492,47 @@ private slots:
         QVERIFY2(completed >= 5, qPrintable(QString::number(completed)));
     }
 
-    // A rewrite cut off half-way is completed by the next start only when nobody changed the
-    // document since; else the document stays as it is, its side file kept and named.
+    // A rewrite cut off half-way (killed, or an I/O error that ends the run) is completed by the
+    // next start that can, only when nobody changed the document since; else the document
+    // stays as it is, its side file kept and named.
     void cutOffRewriteIsCompletedOnlyWhenUnchangedSince_data() {
+        QTest::addColumn<QString>("cut");        // at the third change of the document
         QTest::addColumn<QString>("meanwhile");  // a shell command on the document, $0
         QTest::addColumn<bool>("completed");
-        QTest::newRow("untouched") << "true" << true;
-        QTest::newRow("appended to") << "printf x >> \"$0\"" << false;
+        QTest::newRow("untouched") << "SHIM_KILL_AT"
+                                   << "true" << true;
+        QTest::newRow("untouched, an I/O error") << "SHIM_FAIL_AT"
+                                                 << "true" << true;
+        QTest::newRow("appended to") << "SHIM_KILL_AT"
+                                     << "printf x >> \"$0\"" << false;
         QTest::newRow("a byte changed")
+            << "SHIM_KILL_AT"
             << "printf X | dd of=\"$0\" seek=100 bs=1 conv=notrunc" << false;
-        QTest::newRow("replaced") << "cp \"$0\" \"$0.new\" && mv \"$0.new\" \"$0\"" << false;
+        QTest::newRow("its side file changed")
+            << "SHIM_KILL_AT"
+            << "printf x | tee -a \"${0%/*}\"/.quillset-* >/dev/null" << false;
+        QTest::newRow("replaced") << "SHIM_KILL_AT"
+                                  << "cp \"$0\" \"$0.new\" && mv \"$0.new\" \"$0\"" << false;
     }
     void cutOffRewriteIsCompletedOnlyWhenUnchangedSince() {
+        QFETCH(QString, cut);
         QFETCH(QString, meanwhile);
         QFETCH(bool, completed);
         const QString doc = makePdf("linked.pdf");
         QVERIFY(::link(QFile::encodeName(doc), QFile::encodeName(work->filePath("b.pdf"))) == 0);
-        QCOMPARE(cli({"change", "--title", "New", doc}, {},
-                     {"LD_PRELOAD=" TOOLKIT_SHIM, "SHIM_KILL_AT=3", "SHIM_KILL_IN=" + doc})
-                     .status,
-                 -1);
+        const Ran ran = cli({"change", "--title", "New", doc}, {},
+                            {"LD_PRELOAD=" TOOLKIT_SHIM, cut + "=3", "SHIM_KILL_IN=" + doc});
+        QVERIFY2(cut == "SHIM_KILL_AT" ? ran.status == -1
+                                       : ran.err.contains("could not be rewritten in place"),
+                 ran.err.constData());
         QVERIFY(QProcess::execute("sh", {"-c", meanwhile, doc}) == 0);
         const QByteArray left = TestPdf::readBytes(doc);
         const QStringList sides = leftIn(".").filter(".quillset-");
+        if (cut == "SHIM_FAIL_AT") {  // the first start's completion fails too: it stays
+            const Ran again = cli({"change", "--title", "Other", makePdf("first.pdf")}, {},
+                                  {"LD_PRELOAD=" TOOLKIT_SHIM, cut + "=1", "SHIM_KILL_IN=" + doc});
+            QVERIFY2(again.err.contains("could not be completed"), again.err.constData());
+        }
         const QByteArray said = cli({"change", "--title", "Other", makePdf("unrelated.pdf")}).err;
         if (completed) {
             QVERIFY2(said.contains(doc.toUtf8() + ": a change cut off") &&
@@ -519,16 +542,19 @@ private slots:
             QVERIFY(leftIn(".").filter(".quillset-").isEmpty());
         } else {
             QCOMPARE(TestPdf::readBytes(doc), left);
-            QVERIFY2(
-                sides.size() == 1 && said.contains("kept in " + work->filePath(sides[0]).toUtf8()),
-                said.constData());
+            QVERIFY2(sides.size() == 1 && said.contains(work->filePath(sides[0]).toUtf8()),
+                     said.constData());
             QCOMPARE(leftIn(".").filter(".quillset-"), sides);
         }
     }
 
-    // What a killed run left is removed by the next start; what a running one made, whose
-    // lock it holds, is not, until it too has ended.
+    // What a killed run left, its toolkit's output too, is removed by the next start; what a
+    // running one made, whose lock it holds, is not, until it too has ended.
     void leftoversGoOnlyOnceTheirRunHasEnded() {
+        const auto pausedIn = [&](const QString& folder) {  // its toolkit's id, once paused
+            QFile marker(work->filePath(folder + ".paused"));
+            return marker.open(QIODevice::ReadOnly) ? pid_t(marker.readAll().toInt()) : 0;
+        };
         const auto paused = [&](QProcess& run, const QString& folder) {
             QDir(work->path()).mkdir(folder);
             const QString file = makePdf(folder + "/a.pdf");
@@ -537,8 +563,7 @@ private slots:
                                            "SHIM_DIR=" + work->filePath(folder),
                                            "SHIM_PAUSE=" + work->filePath(folder + ".paused")});
             run.start(QStringLiteral(QUILLSET_CLI), {"change", "--title", "T", file});
-            return QTest::qWaitFor(
-                [&] { return QFile::exists(work->filePath(folder + ".paused")); });
+            return QTest::qWaitFor([&] { return pausedIn(folder) > 0; });
         };
         const auto killed = [&](QProcess& run, const QString& folder) {
             run.kill();  // its toolkit follows and removes its own files
@@ -549,10 +574,16 @@ private slots:
         QProcess running;
         QProcess ended;
         QVERIFY(paused(running, "running") && paused(ended, "ended"));
-        QVERIFY(killed(ended, "ended"));
-        QCOMPARE(leftIn("tmp").size(), 2);  // each one's working folder, with its info file
+        // Killed with its toolkit, where no handler runs: both leave their files.
+        QVERIFY(SignalOwnChild(pid_t(ended.processId()), SIGSTOP) &&
+                SignalOwnChild(pausedIn("ended"), SIGKILL));
+        ended.kill();
+        QVERIFY(ended.waitForFinished());
+        QCOMPARE(leftIn("ended").size(), 3);  // the document, its side file, the toolkit's output
+        QCOMPARE(leftIn("tmp").size(), 2);    // each one's working folder, with its info file
         QCOMPARE(cli({"change", "--title", "Other", unrelated}).status, 0);
         QCOMPARE(leftIn("tmp").size(), 1);
+        QCOMPARE(leftIn("ended"), QStringList("a.pdf"));
         QCOMPARE(leftIn("running").size(), 3);  // its side file, its toolkit's output
         QVERIFY(killed(running, "running"));
         QCOMPARE(cli({"change", "--title", "Other", unrelated}).status, 0);

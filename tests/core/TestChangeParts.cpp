@@ -206,26 +206,50 @@ private slots:
             QStringList{QStringLiteral("doc.pdf")});
     }
 
-    void closingSummaryNamesEachFileOnce() {
-        QCOMPARE(RunSummary(3, {}), QStringLiteral("Done."));
-        QCOMPARE(RunSummary(3, {{"/d/a b.pdf", "cannot open /d/a b.pdf: wrong password"}}),
-                 QStringLiteral("Done.\r\n\r\n1 of 3 files was not changed:\r\n"
-                                "/d/a b.pdf\r\n    wrong password"));
-        QList<NotChanged> many;
-        for (int i = 0; i < 12; ++i) {
-            const QString path = QStringLiteral("/d/%1.pdf").arg(i);
-            many.append({path, QStringLiteral("Permission denied: ") + path});
+    // Each kind of failure once, in plain words, its files under it; the count first.
+    void closingSummaryGroupsFailuresByKind() {
+        QCOMPARE(RunSummary(3, {}), QStringLiteral("Done.\r\n3 files changed."));
+        const QList<std::pair<const char*, const char*>> kinds = {
+            {"no side file can be made beside it: Permission denied",
+             "The folder cannot be written"},
+            {"no side file can be made beside it: No space left on device",
+             "no side file can be made beside it: No space left on device"},
+            {"its owner and group cannot be kept (Operation not permitted)",
+             "The file belongs to another user or cannot be written"},
+            {"Permission denied", "The file belongs to another user or cannot be written"},
+            {"cannot open /d/x.pdf: the file needs a password",
+             "A password is needed, or the one given is wrong"},
+            {"cannot open /d/x.pdf: wrong password",
+             "A password is needed, or the one given is wrong"},
+            {"cannot read /d/x.pdf: not a PDF file or damaged beyond repair (no xref)",
+             "Not a PDF, or damaged"},
+            {"it was changed by another program while the toolkit ran, and is left as it is now",
+             "Changed by another program during the run, so left as it is now"},
+            {"cannot open /d/x.pdf: No such file or directory",
+             "Gone: deleted or moved since it was listed"},
+            {"not begun: the run was stopped", "Not begun: the run was stopped"},
+        };
+        for (const auto& [reason, kind] : kinds) {
+            QCOMPARE(FailureKind(QString::fromUtf8(reason)), QString::fromUtf8(kind));
         }
-        const QStringList lines = RunSummary(40, many, 10, [](const QString& p) {
-                                      return "<" + p + ">";
-                                  }).split(QStringLiteral("\r\n"));
-        QCOMPARE(lines.size(), 3 + 2 * 10 + 1);
-        QCOMPARE(lines[2], QStringLiteral("12 of 40 files were not changed:"));
-        QCOMPARE(lines.mid(21, 2), QStringList({"</d/9.pdf>", "    Permission denied"}));
-        QCOMPARE(lines.last(), QStringLiteral("and 2 more"));
-        const QStringList details = RunSummaryDetails(many).split('\n');
-        QCOMPARE(details.size(), 2 * 12 + 1);
-        QCOMPARE(details.mid(22), QStringList({"/d/11.pdf", "    Permission denied", ""}));
+
+        QList<NotChanged> failed;
+        for (int i = 0; i < 5; ++i) {
+            failed.append({QStringLiteral("/d/%1.pdf").arg(i),
+                           i % 2 ? NotBegunReason()
+                                 : QStringLiteral("cannot open /d/%1.pdf: wrong password").arg(i)});
+        }
+        failed.append(NotChanged{"/d/x y.pdf", "the toolkit ended with status 9"});
+        QCOMPARE(RunSummary(10, failed),
+                 QStringLiteral("Stopped.\r\n4 files changed, 4 not changed, 2 not begun.\r\n\r\n"
+                                "A password is needed, or the one given is wrong: 3 files\r\n"
+                                "the toolkit ended with status 9: 1 file\r\n"
+                                "Not begun: the run was stopped: 2 files"));
+        QCOMPARE(RunSummaryDetails(failed),
+                 QStringLiteral("A password is needed, or the one given is wrong:\n"
+                                "    /d/0.pdf\n    /d/2.pdf\n    /d/4.pdf\n\n"
+                                "the toolkit ended with status 9:\n    /d/x y.pdf\n\n"
+                                "Not begun: the run was stopped:\n    /d/1.pdf\n    /d/3.pdf\n"));
     }
 };
 

@@ -220,6 +220,13 @@ private slots:
         QCOMPARE(shown[0].icon, QMessageBox::NoIcon);
         QCOMPARE(shown[0].buttons, QMessageBox::Yes | QMessageBox::No);
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(copies)});
+
+        // With no program to open folders, the box says where the samples are.
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        clickSamples(QMessageBox::Yes);
+        const auto told = dialogs->shown();
+        QVERIFY2(told.size() == 2 && told[1].text.endsWith("\r\n" + copies),
+                 qPrintable(told.value(1).text));
     }
 
     void missingSampleFolderStillAsks() {

@@ -235,8 +235,10 @@ private slots:
         QCOMPARE(preview().value(0), QStringLiteral("Title: Secret"));
         QCOMPARE(preview().last(), QStringLiteral("Company: Hidden Co"));  // with the password
 
+        // Delete takes the next row, and the preview follows it.
         QTest::keyClick(files, Qt::Key_Delete);
-        QVERIFY(preview().isEmpty());
+        QCOMPARE(preview().size(), 1);
+        QVERIFY2(preview()[0].startsWith("Cannot be read: "), qPrintable(preview()[0]));
         clickRow(0);
         QVERIFY(!preview().isEmpty());
         QTest::mouseClick(form->findChild<QPushButton*>("PushButton9"), Qt::LeftButton);

@@ -7,18 +7,22 @@
 //   SHIM_DIR=folder    the folder whose files the two faults below apply to
 //   SHIM_DROP=1        each write there (write, pwrite, copy_file_range) stores only half its
 //                      bytes but reports them all
-//   SHIM_PAUSE=marker  the first write there creates `marker` and waits for a signal
+//   SHIM_PAUSE=marker  the first write there writes its process id into `marker` and waits
+//                      for a signal
+//   SHIM_SYNC_FAILS=1  each fsync or fdatasync of a file there fails with EIO
 //   SHIM_KILL_AT=N     the Nth call that changes one of the files named by SHIM_KILL_IN (a
 //   SHIM_KILL_IN=a:b   colon list; a folder names what lies in it too) is not made: the
 //                      process is killed instead. Counted calls: write, pwrite, fallocate,
 //                      ftruncate, fsync, fdatasync, unlink (of the name), fsync of the folder;
 //                      each is logged as "change PATH" too.
+//   SHIM_FAIL_AT=N     the same count, but the Nth call fails with EIO instead
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,41 +74,70 @@ bool named(const std::string& path) {
     return false;
 }
 
-// Counts a change of `path` and ends the process at the chosen one, before it is made.
-void killPoint(const std::string& path) {
+bool counting() {
+    return std::getenv("SHIM_KILL_AT") || std::getenv("SHIM_FAIL_AT");
+}
+
+// Counts a change of `path`, and at the chosen one ends the process before it is made, or
+// makes it fail: then false, with errno set.
+bool changePoint(const std::string& path) {
     static long counted = 0;
-    if (!std::getenv("SHIM_KILL_AT") || !named(path)) {
-        return;
+    if (!counting() || !named(path)) {
+        return true;
     }
-    if (++counted == std::atol(std::getenv("SHIM_KILL_AT"))) {
+    const auto chosen = [](const char* name) {
+        return std::getenv(name) && counted == std::atol(std::getenv(name));
+    };
+    ++counted;
+    if (chosen("SHIM_KILL_AT")) {
         ::kill(::getpid(), SIGKILL);
     }
     record("change " + path);
+    if (chosen("SHIM_FAIL_AT")) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
+bool changePoint(int fd) {
+    return changePoint(counting() ? pathOf(fd) : std::string());
 }
 
 __attribute__((constructor)) void loaded() {
     record("loaded");
 }
 
-// How many of `size` bytes a write into `fd` really stores; the first write into the faulty
-// folder may never return.
-size_t faultySize(int fd, size_t size) {
-    killPoint(std::getenv("SHIM_KILL_AT") ? pathOf(fd) : std::string());
+// How many of `size` bytes a write into `fd` really stores, -1 for none (errno set); the first
+// write into the faulty folder may never return.
+ssize_t faultySize(int fd, size_t size) {
+    if (!changePoint(fd)) {
+        return -1;
+    }
     if (!inFaultyFolder(fd)) {
         return size;
     }
     if (const char* marker = std::getenv("SHIM_PAUSE")) {
-        ::close(::open(marker, O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+        const std::string pid = std::to_string(::getpid());
+        const int fd = ::open(marker, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        next<WriteFn>("write")(fd, pid.data(), pid.size());
+        ::close(fd);
         for (;;) {
             ::pause();
         }
     }
-    return std::getenv("SHIM_DROP") && size > 1 ? size / 2 : size;
+    return ssize_t(std::getenv("SHIM_DROP") && size > 1 ? size / 2 : size);
 }
 
 int logSync(const char* name, int fd) {
-    killPoint(std::getenv("SHIM_KILL_AT") ? pathOf(fd) : std::string());
+    if (!changePoint(fd)) {
+        return -1;
+    }
     record(std::string(name) + " " + pathOf(fd));
+    if (std::getenv("SHIM_SYNC_FAILS") && inFaultyFolder(fd)) {
+        errno = EIO;
+        return -1;
+    }
     return next<SyncFn>(name)(fd);
 }
 
@@ -114,16 +147,16 @@ extern "C" {
 
 ssize_t write(int fd, const void* data, size_t size) {
     static const WriteFn real = next<WriteFn>("write");
-    const size_t stored = faultySize(fd, size);
-    const ssize_t n = real(fd, data, stored);
-    return n < 0 || stored == size ? n : ssize_t(size);
+    const ssize_t stored = faultySize(fd, size);
+    const ssize_t n = stored < 0 ? -1 : real(fd, data, size_t(stored));
+    return n < 0 || size_t(stored) == size ? n : ssize_t(size);
 }
 
 ssize_t pwrite(int fd, const void* data, size_t size, off_t at) {
     static const auto real = next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
-    const size_t stored = faultySize(fd, size);
-    const ssize_t n = real(fd, data, stored, at);
-    return n < 0 || stored == size ? n : ssize_t(size);
+    const ssize_t stored = faultySize(fd, size);
+    const ssize_t n = stored < 0 ? -1 : real(fd, data, size_t(stored), at);
+    return n < 0 || size_t(stored) == size ? n : ssize_t(size);
 }
 
 ssize_t pwrite64(int fd, const void* data, size_t size, off_t at) {
@@ -133,9 +166,9 @@ ssize_t pwrite64(int fd, const void* data, size_t size, off_t at) {
 ssize_t copy_file_range(int in, off_t* inAt, int out, off_t* outAt, size_t size, unsigned flags) {
     static const auto real =
         next<ssize_t (*)(int, off_t*, int, off_t*, size_t, unsigned)>("copy_file_range");
-    const size_t stored = faultySize(out, size);
-    const ssize_t n = real(in, inAt, out, outAt, stored, flags);
-    if (n < 0 || stored == size || !inAt || !outAt) {
+    const ssize_t stored = faultySize(out, size);
+    const ssize_t n = stored < 0 ? -1 : real(in, inAt, out, outAt, size_t(stored), flags);
+    if (n < 0 || size_t(stored) == size || !inAt || !outAt) {
         return n;
     }
     // Claimed as copied in full: the offsets move on as if it had been.
@@ -160,17 +193,23 @@ int fdatasync(int fd) {
 }
 
 int unlink(const char* path) {
-    killPoint(path);
+    if (!changePoint(path)) {
+        return -1;
+    }
     return next<int (*)(const char*)>("unlink")(path);
 }
 
 int ftruncate(int fd, off_t size) {
-    killPoint(std::getenv("SHIM_KILL_AT") ? pathOf(fd) : std::string());
+    if (!changePoint(fd)) {
+        return -1;
+    }
     return next<int (*)(int, off_t)>("ftruncate")(fd, size);
 }
 
 int fallocate(int fd, int mode, off_t at, off_t size) {
-    killPoint(std::getenv("SHIM_KILL_AT") ? pathOf(fd) : std::string());
+    if (!changePoint(fd)) {
+        return -1;
+    }
     return next<int (*)(int, int, off_t, off_t)>("fallocate")(fd, mode, at, size);
 }
 

@@ -360,6 +360,36 @@ private slots:
         QTest::newRow("earlier packets, a revision off the chain")
             << f.bytes << true << QList<QByteArray>{"Ancient", "Middle", "Current"};
 
+        // Revisions off the chain, each header, "trailer" and "/XRef" at another offset in a
+        // sixteen-byte block (the scan compares blocks), the file ending right after "%%EOF".
+        f = {};
+        f.pages();
+        f.object(4, info);
+        const qsizetype base = f.revision("/Root 1 0 R /Info 4 0 R");
+        for (int k = 0; k < 16; ++k) {
+            const QByteArray n = QByteArray::number(5 + k);
+            f.bytes += QByteArray((k - f.bytes.size() - n.size() - 3) & 15, '\n');
+            f.object(5 + k, "<< /Title (Shifted title) /Subject (Kept subject) >>");
+            f.revision("/Root 1 0 R /Info " + n + " 0 R", base, k % 2 ? 30 + k : 0);
+        }
+        f.bytes.chop(1);
+        QTest::newRow("words at every offset in a block")
+            << f.bytes << true << QList<QByteArray>{"Ancient", "Shifted"};
+
+        // Dead packets whose /Length says less than their data holds: short, or an object no
+        // revision lists.
+        f = {};
+        f.pages("/Metadata 5 0 R");
+        f.object(5, "<< " + xmp + " /Length 10 >>\nstream\n" + ancient + "\nendstream");
+        f.object(6, "<< " + xmp + " /Length 9 0 R >>\nstream\n" +
+                        xmpPacket("Unlisted title", "Unlisted author", 10) + "\nendstream");
+        f.object(4, info);
+        f.revision("/Root 1 0 R /Info 4 0 R");
+        f.object(5, streamBody(xmp, middle));
+        f.revision("/Root 1 0 R /Info 4 0 R");
+        QTest::newRow("dead packets longer than their /Length")
+            << f.bytes << true << QList<QByteArray>{"Ancient", "Middle", "Unlisted"};
+
         // /Info twice in an object stream: readers disagree on which copy wins.
         f = {};
         f.pages();
@@ -429,28 +459,34 @@ private slots:
     void checkFindsDamage_data() {
         QTest::addColumn<QByteArray>("from");  // in the written file, replaced by `to`
         QTest::addColumn<QByteArray>("to");
-        QTest::addColumn<bool>("blanked");  // the range told as blanked
+        QTest::addColumn<int>("blanked");   // how many of its bytes are told as blanked
         QTest::addColumn<int>("replaced");  // an object told as replaced besides /Info
         QTest::addColumn<int>("relisted");  // an object appended again unchanged, untold
         QTest::addColumn<int>("freed");     // an object told as freed
         QTest::addColumn<bool>("damaged");
-        QTest::newRow("sound") << QByteArray("(Ancient title)") << QByteArray(15, ' ') << true << 0
+        QTest::newRow("sound") << QByteArray("(Ancient title)") << QByteArray(15, ' ') << 15 << 0
                                << 0 << 0 << false;
+        QTest::newRow("a blanked range not all spaces")
+            << QByteArray("(Ancient title)") << QByteArray("(Ancient      )") << 15 << 0 << 0 << 0
+            << true;
         QTest::newRow("a live byte")
-            << QByteArray("612") << QByteArray("613") << false << 0 << 0 << 0 << true;
+            << QByteArray("612") << QByteArray("613") << 0 << 0 << 0 << 0 << true;
+        QTest::newRow("a byte after the last blanked range")
+            << QByteArray("(Ancient title) >>\nendobj") << QByteArray(15, ' ') + " >>\nendobx" << 15
+            << 0 << 0 << 0 << true;
         QTest::newRow("a live object blanked")
-            << QByteArray("/Type /Page ") << QByteArray(12, ' ') << true << 0 << 0 << 0 << true;
+            << QByteArray("/Type /Page ") << QByteArray(12, ' ') << 12 << 0 << 0 << 0 << true;
         QTest::newRow("a live object replaced")
-            << QByteArray() << QByteArray() << false << 3 << 0 << 0 << true;
+            << QByteArray() << QByteArray() << 0 << 3 << 0 << 0 << true;
         QTest::newRow("a live object elsewhere")
-            << QByteArray() << QByteArray() << false << 0 << 2 << 0 << true;
+            << QByteArray() << QByteArray() << 0 << 0 << 2 << 0 << true;
         QTest::newRow("an object freed still listed")
-            << QByteArray() << QByteArray() << false << 0 << 0 << 3 << true;
+            << QByteArray() << QByteArray() << 0 << 0 << 0 << 3 << true;
     }
     void checkFindsDamage() {
         QFETCH(QByteArray, from);
         QFETCH(QByteArray, to);
-        QFETCH(bool, blanked);
+        QFETCH(int, blanked);
         QFETCH(int, replaced);
         QFETCH(int, relisted);
         QFETCH(int, freed);
@@ -468,7 +504,7 @@ private slots:
         TestPdf::writeBytes(path("out.pdf"), f.bytes);
         AppendCheck::Change change{{}, {}, {4, replaced}, {freed}};
         if (blanked) {
-            change.blanks = {{at, at + to.size()}};
+            change.blanks = {{at, at + blanked}};
         }
         QTEST(
             bool(AppendCheck::problem(in.data(), in.size(), path("out.pdf").toStdString(), change)),
@@ -524,6 +560,29 @@ private slots:
                 QVERIFY(plan.ranges() == std::vector<BlankPlan::Range>({{at, at + body.size()}}));
             } else {
                 QVERIFY_THROWS_EXCEPTION(XrefChain::Unsure, plan.ranges());
+            }
+        }
+    }
+
+    // The scan on its own, the file shifted through a sixteen-byte block so that each word,
+    // the last "%%EOF" too, ends a block, straddles two, or ends the file: an object's bytes
+    // end where the next word begins.
+    void scanStopsAtEveryWord() {
+        for (int shift = 0; shift < 17; ++shift) {
+            RawPdf f;
+            f.bytes += QByteArray(shift, '\n');
+            f.pages();
+            f.object(4, "(Old title)");
+            f.revision("/Root 1 0 R /Info 4 0 R");
+            f.bytes.chop(1);
+            QPDF refs;
+            const XrefChain chain(refs, f.bytes.constData(), f.bytes.size());
+            const FileScan scan(chain);
+            const QList<qsizetype> words = {
+                f.bytes.indexOf("4 0 obj"), f.bytes.indexOf("\nxref") + 1,
+                f.bytes.indexOf("trailer"), f.bytes.indexOf("startxref"), f.bytes.indexOf("%%EOF")};
+            for (qsizetype word : words) {
+                QCOMPARE(scan.next(word - 1), word);
             }
         }
     }

@@ -634,6 +634,7 @@ private slots:
         QTest::newRow("file-size limit, update") << "limit";
         QTest::newRow("file-size limit, dump") << "dump";
         QTest::newRow("writes silently cut short") << "drop";
+        QTest::newRow("sync fails") << "sync";
     }
     void failedWriteKeepsTheEarlierOutput() {
         QFETCH(QString, how);
@@ -652,13 +653,18 @@ private slots:
                 const rlimit l{limit, limit};
                 ::setrlimit(RLIMIT_FSIZE, &l);
             },
-            how == "drop" ? shimEnvironment({"SHIM_DROP=1"}) : QStringList());
-        if (how == "drop" && !shimLoaded()) {
+            how == "drop"   ? shimEnvironment({"SHIM_DROP=1"})
+            : how == "sync" ? shimEnvironment({"SHIM_SYNC_FAILS=1"})
+                            : QStringList());
+        if ((how == "drop" || how == "sync") && !shimLoaded()) {
             QSKIP("the system-call shim cannot be preloaded here");
         }
         expectOneLineError(ourToolkit(), r, path("out.pdf"));
         QCOMPARE(r.status, 1);
-        QVERIFY2(how == "drop" || r.err.contains("File too large"), r.err.constData());
+        QVERIFY2(r.err.contains(how == "drop"   ? ""
+                                : how == "sync" ? "Input/output error"
+                                                : "File too large"),
+                 r.err.constData());
         QCOMPARE(folderEntries(), before);
         QCOMPARE(TestPdf::readBytes(path("out.pdf")), old);
     }
@@ -759,10 +765,29 @@ private slots:
 
     // The output's bytes reach the disk before it takes the target's name, so a crash never
     // leaves a named but partial file; until then it is owner-only, and it takes the input's
-    // mode and ACL just before the rename, so a user the ACL shuts out never reads it.
+    // mode and ACL just before the rename, so a user the ACL shuts out never reads it, nor
+    // the output's group when it is not the input's.
+    void outputOnDiskBeforeItTakesTheName_data() {
+        QTest::addColumn<bool>("otherGroup");
+        QTest::newRow("the input's group") << false;
+        QTest::newRow("another group") << true;
+    }
     void outputOnDiskBeforeItTakesTheName() {
+        QFETCH(bool, otherGroup);
         prepare("Durable", 3);
-        ::chmod(QFile::encodeName(path("in.pdf")).constData(), 0644);
+        const QByteArray in = QFile::encodeName(path("in.pdf"));
+        ::chmod(in.constData(), 0664);
+        if (otherGroup) {
+            // As root nobody's group; else one of ours that a new file does not take.
+            gid_t groups[64];
+            const int count = ::getgroups(64, groups);
+            gid_t other = ::geteuid() == 0 ? 65534 : ::getegid();
+            for (int i = 0; i < count && other == ::getegid(); ++i) {
+                other = groups[i];
+            }
+            QVERIFY2(other != ::getegid() && ::chown(in.constData(), uid_t(-1), other) == 0,
+                     "the input cannot be given another group");
+        }
         const bool acl = QProcess::execute("setfacl", {"-m", "u:nobody:---", path("in.pdf")}) == 0;
         const Run r = run(ourToolkit(), updateArgs(path("out.pdf")), {}, {}, shimEnvironment());
         QVERIFY2(r.status == 0, r.err.constData());
@@ -791,7 +816,11 @@ private slots:
                                                               call.startsWith("fdatasync ");
                                                    }),
                  qPrintable("opened up before it was done: " + calls.join(" | ")));
-        QCOMPARE(QFileInfo(path("out.pdf")).permissions(), QFileInfo(path("in.pdf")).permissions());
+        struct stat input {};
+        struct stat output {};
+        QVERIFY(::stat(in.constData(), &input) == 0 &&
+                ::stat(QFile::encodeName(path("out.pdf")).constData(), &output) == 0);
+        QCOMPARE(output.st_mode & 0777, input.st_mode & (otherGroup ? 0707 : 0777));
         if (acl) {
             QProcess get;
             get.start("getfacl", {"-c", path("out.pdf")});

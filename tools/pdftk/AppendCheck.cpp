@@ -28,6 +28,11 @@ std::string raw(QPDFObjectHandle object) {
            std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
 }
 
+bool sameEntry(const AppendCheck::Entry& a, const QPDFXRefEntry& b) {
+    return a.type == b.getType() && (a.type != 1 || a.where == b.getOffset()) &&
+           (a.type != 2 || (a.where == b.getObjStreamNumber() && a.index == b.getObjStreamIndex()));
+}
+
 std::unique_ptr<QPDF> openWithKey(const char* data, size_t size, const char* what,
                                   const std::string& key) {
     auto pdf = std::make_unique<QPDF>();
@@ -113,34 +118,26 @@ std::optional<std::string> AppendCheck::changedBytes(const char* in, long long s
     return std::nullopt;
 }
 
-AppendCheck::Table AppendCheck::table(QPDF& pdf) {
-    Table table;
-    const std::map<QPDFObjGen, QPDFXRefEntry> copy = pdf.getXRefTable();
-    table.reserve(copy.size());
-    for (const auto& [og, entry] : copy) {
-        const int type = entry.getType();
-        table.push_back({og, type,
-                         type == 1   ? entry.getOffset()
-                         : type == 2 ? entry.getObjStreamNumber()
-                                     : 0,
-                         type == 2 ? entry.getObjStreamIndex() : 0});
-    }
-    return table;
-}
-
 AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
                                           const std::string& password) {
     Input input;
     input.pdf = PdfInput::openBytes(data, size_t(end), password, "the input");
-    input.table = table(*input.pdf);
+    const std::map<QPDFObjGen, QPDFXRefEntry> table = input.pdf->getXRefTable();
+    input.table.reserve(table.size());
+    for (const auto& [og, e] : table) {
+        const int type = e.getType();
+        input.table.push_back({og, type,
+                               type == 1   ? e.getOffset()
+                               : type == 2 ? e.getObjStreamNumber()
+                                           : 0,
+                               type == 2 ? e.getObjStreamIndex() : 0});
+        if (type == 1) {
+            input.byOffset.emplace_back(e.getOffset(), og);
+        }
+    }
     // What problem() reads first: the /Info and XMP, and the object streams around them.
     input.pdf->getTrailer().getKey("/Info").isDictionary();
     input.pdf->getRoot().getKey("/Metadata").isStream();
-    for (const Entry& e : input.table) {
-        if (e.type == 1) {
-            input.byOffset.emplace_back(e.where, e.og);
-        }
-    }
     std::sort(input.byOffset.begin(), input.byOffset.end());
     return input;
 }
@@ -157,7 +154,8 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
         QPDF& input = *input_.pdf;
         QPDF& output = *output_;
         const Table& before = input_.table;
-        const Table after = table(output);
+        after_ = output.getXRefTable();
+        const auto& after = after_;
         if (input.isEncrypted()) {
             // The same /Encrypt and /ID give the same key for the same password: the output
             // opens as the input does, whatever key read it here.
@@ -197,12 +195,12 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
         auto found = after.begin();
         for (const Entry& entry : before) {
             const QPDFObjGen og = entry.og;
-            for (; found != after.end() && found->og < og; ++found) {
-                if (!change.replaced.count(found->og.getObj())) {
+            for (; found != after.end() && found->first < og; ++found) {
+                if (!change.replaced.count(found->first.getObj())) {
                     return "the output has an object the update did not write";
                 }
             }
-            const bool listed = found != after.end() && found->og == og;
+            const bool listed = found != after.end() && found->first == og;
             if (entry.type == 2 && entry.where != lastStream) {
                 lastStream = int(entry.where);
                 allowed.insert(lastStream);
@@ -212,12 +210,13 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
                     return "an object the update freed is still there";
                 }
             } else if (change.moved.count(og.getObj())) {
-                if (!listed || found->type != 2 || !change.replaced.count(int(found->where))) {
+                if (!listed || found->second.getType() != 2 ||
+                    !change.replaced.count(found->second.getObjStreamNumber())) {
                     return "an object moved elsewhere than into a stream the update wrote";
                 }
             } else if (change.replaced.count(og.getObj())) {
                 replacedListed.push_back(og.getObj());
-            } else if (!listed || !(entry == *found)) {
+            } else if (!listed || !sameEntry(entry, found->second)) {
                 return "libqpdf reads the input's objects elsewhere than the update did";
             }
             if (listed) {
@@ -225,7 +224,7 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
             }
         }
         for (; found != after.end(); ++found) {
-            if (!change.replaced.count(found->og.getObj())) {
+            if (!change.replaced.count(found->first.getObj())) {
                 return "the output has an object the update did not write";
             }
         }

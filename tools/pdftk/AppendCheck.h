@@ -45,22 +45,20 @@ public:
     // problem() tells.
     QPDF& output() { return *output_; }
 
-    // The input as libqpdf reads it up to its end, with its cross-reference table: what the
-    // output is compared with. Independent of the output, so it may be read beside it, even
-    // before the output is written.
     struct Entry {
         QPDFObjGen og;
         int type = 0;
         long long where = 0;  // offset, or object stream
         int index = 0;        // in the object stream
-        bool operator==(const Entry& o) const {
-            return og == o.og && type == o.type && where == o.where && index == o.index;
-        }
     };
-    // A cross-reference table flat, in object order: far quicker to walk than libqpdf's map.
+    // The input's cross-reference table flat, in object order, built beside the plan: far
+    // quicker to walk than libqpdf's map. The output's is walked as libqpdf hands it out, once,
+    // right after the copy (a second copy in another shape costs more than the comparison).
     using Table = std::vector<Entry>;
-    static Table table(QPDF& pdf);
 
+    // The input as libqpdf reads it up to its end, with its cross-reference table: what the
+    // output is compared with. Independent of the output, so it may be read beside it, even
+    // before the output is written.
     struct Input {
         std::unique_ptr<QPDF> pdf;
         Table table;
@@ -87,7 +85,8 @@ private:
 
     std::string password_;
     std::string key_;
-    const char* data_ = nullptr;  // the output, mapped
+    std::map<QPDFObjGen, QPDFXRefEntry> after_;  // the output's table, kept
+    const char* data_ = nullptr;                 // the output, mapped
     long long size_ = 0;
     std::unique_ptr<QPDF> output_;
     Input input_;

@@ -28,18 +28,18 @@ public:
     const std::vector<long long>& trailers() const { return trailers_; }
     // The first header or start of cross-reference data after `offset`, or the file's end.
     long long next(long long offset) const;
-    // The headers whose bytes, up to next(), hold `word`: one pass over the file.
+    // The headers whose bytes, up to next(), hold `word`: /XRef and /XML found in the scan
+    // already, any other word in a pass over the file.
     std::vector<Header> holding(const char* word) const;
 
     // Every "N G R" in `data`, as (N, G).
     static void references(const char* data, long long size, std::set<std::pair<int, int>>& into);
 
 private:
-    void findKeyword(const char* word, bool atLineStart, std::vector<long long>* into = nullptr);
-
     const char* data_;
     long long size_;
     std::vector<Header> headers_;
     std::vector<long long> trailers_;
     std::vector<long long> starts_;  // sorted
+    std::vector<long long> names_;   // where "/XRef" or "/XML" begins
 };

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace {
 
@@ -109,7 +110,8 @@ std::optional<std::string> infoCounterpart(const std::string& name, const Values
     if (name == "dc:subject") {
         return joined(XmpUpdate::keywordList(value->second), "; ");
     }
-    if (key->second.ends_with("Date")) {
+    const std::string& field = key->second;
+    if (field.size() >= 4 && field.compare(field.size() - 4, 4, "Date") == 0) {
         return XmpUpdate::isoDate(value->second).value_or(value->second);
     }
     return value->second;
@@ -151,14 +153,10 @@ private:
 // stream data gives a cut that does not open, and is passed over.
 std::vector<size_t> earlierEnds(const Mapping& file) {
     std::vector<size_t> ends;
-    const char* at = file.data();
-    const char* const end = file.data() + file.size();
-    while (at && at < end) {
-        at = static_cast<const char*>(::memmem(at, size_t(end - at), "%%EOF", 5));
-        if (at) {
-            at += 5;
-            ends.push_back(size_t(at - file.data()));
-        }
+    const std::string_view bytes(file.data(), file.size());
+    for (size_t at = bytes.find("%%EOF"); at != std::string_view::npos;
+         at = bytes.find("%%EOF", at + 5)) {
+        ends.push_back(at + 5);
     }
     if (!ends.empty()) {
         ends.pop_back();
@@ -390,7 +388,9 @@ bool HiddenMetadata::isSigned(QPDF& pdf) {
 
 bool HiddenMetadata::isSignedFile(const std::string& path, const std::string& password) {
     const Mapping file(path);
-    if (!file.data() || !::memmem(file.data(), file.size(), "/ByteRange", 10)) {
+    // string_view's search runs at memchr's speed; memmem compares byte by byte.
+    if (!file.data() ||
+        std::string_view(file.data(), file.size()).find("/ByteRange") == std::string_view::npos) {
         return false;
     }
     try {

@@ -90,7 +90,7 @@ QPDFObjectHandle ObjectReader::read(QPDFObjectHandle handle,
         return read_[id] = pdf_.getObject(id);
     }
     const Packed* stream = packed(entry->second.getObjStreamNumber());
-    if (!stream || !stream->ranges.contains(id.getObj())) {
+    if (!stream || stream->ranges.count(id.getObj()) == 0) {
         return read_[id] = QPDFObjectHandle::newNull();
     }
     const auto [begin, end] = stream->ranges.at(id.getObj());

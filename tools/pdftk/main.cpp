@@ -27,9 +27,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -136,8 +138,19 @@ void update(const CommandLine& cl, const std::string& password) {
             SafeOutput out(cl.output, mode);
             out.takeIdentityFrom(cl.input);
             append.write(out, fields, cl.output);
-            out.close();
-            if (append.verified(out.tempPath(), fields, cl.output)) {
+            // The check reads the written bytes while they go to disk: the rename waits for
+            // both, and a failed sync still fails the run.
+            std::future<void> synced;
+            try {
+                synced = std::async(std::launch::async, [&out] { out.close(); });
+            } catch (const std::system_error&) {
+                out.close();
+            }
+            const bool sound = append.verified(out.tempPath(), fields, cl.output);
+            if (synced.valid()) {
+                synced.get();
+            }
+            if (sound) {
                 out.commit();
                 noteSigned();
                 return;

@@ -5,9 +5,9 @@
 // program folder's samples), the first one previewed; splash.png; hidden.png: the preview of
 // DOCUMENTS/Annual Report.pdf (made there when missing), a file saved three times whose
 // earlier saves still hold their titles; fields.png: choices made, two typed dates with the
-// PDF date each gives, "Remove all other metadata" ticked; closing.png: the closing box of a
-// run whose files were gone, its details open (no file is changed); main-de.png and
-// main-zh_CN.png: main.png's window in German and in Simplified Chinese.
+// PDF date each gives, "Remove all other metadata" ticked; enlarged.png: the main window
+// enlarged, the preview's rows whole; closing.png: the closing box of a run over 25 files
+// damaged or gone (no file is changed).
 #include "AddFolder.h"
 #include "FolderWalk.h"
 #include "Form1.h"
@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -133,6 +134,13 @@ int main(int argc, char** argv) {
     form.ListView1_Click();
     ok = save(&form, out, "hidden.png") && ok;
 
+    // Enlarged: the lists take the room, and every preview row shows whole.
+    form.resize(760, 640);
+    QApplication::processEvents();
+    form.ListView1_Click();
+    ok = save(&form, out, "enlarged.png") && ok;
+    form.resize(form.minimumSize());
+
     form.PushButton2_Click();
     if (Form2* fields = form.fieldsWindow()) {
         fields->findChild<QRadioButton*>(QStringLiteral("Option1"))->setChecked(true);
@@ -146,21 +154,27 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         ok = save(fields, out, "fields.png") && ok;
 
-        // Files deleted since they were listed: the run names them, and changes nothing.
+        // 25 files not changed, of two kinds: damaged, and deleted since they were listed.
+        // Nothing is changed.
         form.fileList().clear();
-        for (const char* gone : {"Board minutes, March.pdf", "Budget 2025 (draft).pdf"}) {
-            form.fileList().append(documents.filePath(QLatin1String(gone)));
+        const QDir minutes((given ? documents : QDir(scratch.path())).filePath("Board minutes"));
+        const bool made = !minutes.exists() && minutes.mkpath(".");
+        for (int i = 1; i <= 25; ++i) {
+            const QString path = minutes.filePath(QStringLiteral("Scan %1 of 2019.pdf").arg(i));
+            if (i % 2) {
+                QFile damaged(path);
+                if (damaged.open(QIODevice::WriteOnly)) {
+                    damaged.write("%PDF-1.4\nthe rest of this scan was lost\n");
+                }
+            }
+            form.fileList().append(path);
         }
+        fields->findChild<QCheckBox*>(QStringLiteral("CheckRemoveOther"))->setChecked(false);
         bool closingSaved = false;
         QTimer::singleShot(500, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!box) {
                 return;
-            }
-            for (QPushButton* button : box->findChildren<QPushButton*>()) {
-                if (box->buttonRole(button) == QMessageBox::ActionRole) {
-                    button->click();  // "Show Details..."
-                }
             }
             QApplication::processEvents();
             closingSaved = save(box, out, "closing.png");
@@ -168,6 +182,9 @@ int main(int argc, char** argv) {
         });
         fields->PushButton4_Click();
         ok = closingSaved && ok;
+        if (made) {
+            QDir(minutes).removeRecursively();
+        }
     }
     return ok ? 0 : 1;
 }
