@@ -446,7 +446,7 @@ void Form2::PushButton4_Click() {
     BatchChange batch(ProgramFolder::path(), std::move(hooks));
     batch.setJobs(jobs);
     const QList<NotChanged> notChanged = batch.run(n);
-    g.step(264, [&] { showClosingBox(n, notChanged, batch.signedChanged()); });
+    g.step(264, [&] { showClosingBox(n, notChanged, batch.signedChanged(), batch.notCleaned()); });
     g.step(266, [&] { unsetCursor(); });
     g.step(268, [&] { ProgressBar1->setValue(0); });
 
@@ -457,8 +457,10 @@ void Form2::PushButton4_Click() {
     }
 }
 
-void Form2::showClosingBox(int fileCount, const QList<NotChanged>& notChanged, int signedChanged) {
-    const QString summary = RunSummary(fileCount, notChanged) + SignedSummary(signedChanged);
+void Form2::showClosingBox(int fileCount, const QList<NotChanged>& notChanged, int signedChanged,
+                           const QList<NotChanged>& notCleaned) {
+    const QString summary = RunSummary(fileCount, notChanged) + SignedSummary(signedChanged) +
+                            NotCleanedSummary(notCleaned);
     if (notChanged.isEmpty()) {
         Dialogs::message(this, summary);
         return;

@@ -69,7 +69,8 @@ private:
     // No further file is begun; the files in work end whole.
     void stop();
     // The box that ends a run; with files not changed, it offers to keep only those listed.
-    void showClosingBox(int fileCount, const QList<NotChanged>& notChanged, int signedChanged);
+    void showClosingBox(int fileCount, const QList<NotChanged>& notChanged, int signedChanged,
+                        const QList<NotChanged>& notCleaned);
 
     QGroupBox* Frame1 = nullptr;
     QGroupBox* Frame2 = nullptr;

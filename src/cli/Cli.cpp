@@ -485,6 +485,9 @@ int Cli::runPlanned(const QList<Planned>& planned) {
     BatchChange batch(ProgramFolder::path(), std::move(hooks));
     batch.setJobs(options_.jobs);
     batch.run(static_cast<int>(work.size()));
+    for (const NotChanged& file : batch.notCleaned()) {
+        tellFailure(file.path, file.reason);  // changed, but something it was asked to remove stays
+    }
     for (qsizetype i = 0; i < work.size(); ++i) {
         outcomes.append(ended[i].value_or(
             Outcome{work[i].path, QStringLiteral("unchanged"), NotBegunReason()}));

@@ -127,6 +127,7 @@ QList<NotChanged> BatchChange::run(int n) {
     notChanged_.clear();
     ended_.clear();
     signedChanged_ = 0;
+    notCleaned_.clear();
     freeSlots_.clear();
     for (int slot = 0; slot < jobs_; ++slot) {
         freeSlots_.insert(slot);
@@ -390,6 +391,9 @@ void BatchChange::finish(Job& job) {
         return;
     }
     signedChanged_ += ToolkitNotedSigned(job.errors) ? 1 : 0;
+    for (const QString& what : ToolkitNotCleaned(job.errors)) {
+        notCleaned_.append({job.path, QStringLiteral("not cleaned: ") + what});
+    }
     ended_.insert(job.index);
     hooks_.ended(job.index, job.path, {});
 }

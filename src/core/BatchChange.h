@@ -64,6 +64,9 @@ public:
     QList<NotChanged> run(int n);
     // How many of the files the last run changed were signed (their signatures now broken).
     int signedChanged() const { return signedChanged_; }
+    // The files the last run changed without cleaning all it was asked to, each with what
+    // stayed, in the order they ended.
+    const QList<NotChanged>& notCleaned() const { return notCleaned_; }
 
     // The info file of a toolkit run slot: the working folder's info.txt for the first.
     static QString infoFilePath(int slot);
@@ -99,6 +102,7 @@ private:
     QMap<int, NotChanged> notChanged_;  // by list position, of the run under way
     std::set<int> ended_;               // list positions ended, changed or not
     int signedChanged_ = 0;
+    QList<NotChanged> notCleaned_;
     std::set<int> freeSlots_;
     std::set<std::pair<quint64, quint64>> running_;  // device and inode of files in work
     int inFlight_ = 0;

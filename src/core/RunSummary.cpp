@@ -139,3 +139,15 @@ QString SignedSummary(int signedChanged) {
                       "%1 changed files were signed: their signatures no longer hold.")
                       .arg(signedChanged));
 }
+
+QString NotCleanedSummary(const QList<NotChanged>& notCleaned) {
+    if (notCleaned.isEmpty()) {
+        return {};
+    }
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = crlf + crlf + QStringLiteral("Changed, but not cleaned of everything:");
+    for (const NotChanged& file : notCleaned) {
+        text += crlf + NameSpelled(file.path) + crlf + QStringLiteral("    ") + file.reason;
+    }
+    return text;
+}

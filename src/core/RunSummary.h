@@ -31,3 +31,7 @@ QString RunSummaryDetails(const QList<NotChanged>& notChanged);
 // What follows the summary when the run changed signed files: after a blank line, how many,
 // as their signatures no longer hold. Empty when none.
 QString SignedSummary(int signedChanged);
+
+// What follows when changed files kept something the run was asked to remove: after a blank
+// line, each file's path and what stayed, indented. Empty when none.
+QString NotCleanedSummary(const QList<NotChanged>& notCleaned);

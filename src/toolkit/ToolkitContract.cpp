@@ -144,6 +144,17 @@ QStringList ParseHiddenMetadata(const QByteArray& dump) {
     return rows;
 }
 
+QStringList ToolkitNotCleaned(const QByteArray& errorTail) {
+    const QByteArray prefix = "pdftk: note: not cleaned: ";
+    QStringList notes;
+    for (const QByteArray& line : errorTail.split('\n')) {
+        if (line.startsWith(prefix)) {
+            notes << QString::fromUtf8(line.mid(prefix.size()).trimmed());
+        }
+    }
+    return notes;
+}
+
 bool ToolkitNotedSigned(const QByteArray& errorTail) {
     return errorTail.contains("pdftk: note: signed: changing it breaks the signature");
 }

@@ -42,6 +42,8 @@ QStringList ParseHiddenMetadata(const QByteArray& dump);
 
 // Whether a toolkit that ended well noted that the file was signed (its signature is broken).
 bool ToolkitNotedSigned(const QByteArray& errorTail);
+// What a toolkit that ended well noted it could not clean ("attached PDF x.pdf (encrypted)").
+QStringList ToolkitNotCleaned(const QByteArray& errorTail);
 
 struct ToolkitCall {
     QString commandLine;

@@ -3,13 +3,16 @@
 // drop_xmp drop_other_metadata takes it away for good, the pages, fields and signature staying.
 #include "TestPdf.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFEmbeddedFileDocumentHelper.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 namespace {
 
@@ -59,6 +62,114 @@ void commentedForm(QPDF& pdf) {
                                           {annots.getArrayItem(4), annots.getArrayItem(5)})}}));
 }
 
+QPDFObjectHandle packetBy(QPDF& pdf, const QByteArray& name) {
+    return QPDFObjectHandle::newStream(&pdf, packet(creator(name)).toStdString());
+}
+
+QPDFObjectHandle dict(const std::string& text) {
+    return QPDFObjectHandle::parse(text);
+}
+
+// A one-page PDF with an author of its own, as bytes; one that is locked needs a password.
+std::string attachedPdf(bool locked) {
+    QPDF pdf;
+    pdf.emptyPDF();
+    pdf.addPage(pdf.makeIndirectObject(dict("<< /Type /Page /MediaBox [0 0 9 9] >>")), false);
+    pdf.getTrailer().replaceKey(
+        "/Info", pdf.makeIndirectObject(dict("<< /Author (Attached Author) /Title (Attached) >>")));
+    QPDFWriter writer(pdf);
+    writer.setOutputMemory();
+    if (locked) {
+        writer.setR6EncryptionParameters("x", "y", true, true, true, true, true, true,
+                                         qpdf_r3p_full, true);
+    }
+    writer.write();
+    const auto buffer = writer.getBufferSharedPointer();
+    return {reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()};
+}
+
+// An attachment as a name tree entry, its size and checksum right.
+void attach(QPDF& pdf, const char* name, const std::string& data) {
+    QPDFObjectHandle file = QPDFObjectHandle::newStream(&pdf, data);
+    const QByteArray md5 =
+        QCryptographicHash::hash(QByteArray::fromStdString(data), QCryptographicHash::Md5);
+    file.getDict().replaceKey("/Params",
+                              QPDFObjectHandle::newDictionary(
+                                  {{"/Size", QPDFObjectHandle::newInteger(qint64(data.size()))},
+                                   {"/CheckSum", QPDFObjectHandle::newString(md5.toStdString())}}));
+    QPDFObjectHandle spec = dict("<< /Type /Filespec /Desc (Kept Description) >>");
+    spec.replaceKey("/F", QPDFObjectHandle::newString(name));
+    spec.replaceKey("/EF", QPDFObjectHandle::newDictionary({{"/F", file}}));
+    if (!pdf.getRoot().hasKey("/Names")) {
+        pdf.getRoot().replaceKey("/Names", dict("<< /EmbeddedFiles << /Names [] >> >>"));
+    }
+    QPDFObjectHandle names =
+        pdf.getRoot().getKey("/Names").getKey("/EmbeddedFiles").getKey("/Names");
+    names.appendItem(QPDFObjectHandle::newString(name));
+    names.appendItem(spec);
+}
+
+// Metadata in each place a producer may leave it, most owners written inline.
+void everyPlace(QPDF& pdf) {
+    QPDFObjectHandle root = pdf.getRoot();
+    auto pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    QPDFObjectHandle first = pages[0].getObjectHandle();
+    first.replaceKey("/Annots",
+                     dict("[<< /Subtype /Text /Rect [0 0 9 9] /T (Inline Annotator) >>]"));
+    QPDFObjectHandle descriptor = dict("<< /Type /FontDescriptor /FontName /Helvetica >>");
+    descriptor.replaceKey("/Metadata", packetBy(pdf, "Font Maker"));
+    QPDFObjectHandle font = dict("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    font.replaceKey("/FontDescriptor", descriptor);
+    QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf, "abc");
+    image.replaceDict(
+        dict("<< /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB "
+             "/BitsPerComponent 8 >>"));
+    image.getDict().replaceKey("/Metadata", packetBy(pdf, "Image Maker"));
+    first.replaceKey("/Resources", dict("<< /Font << >> /XObject << >> >>"));
+    first.getKey("/Resources").getKey("/Font").replaceKey("/F9", font);
+    first.getKey("/Resources").getKey("/XObject").replaceKey("/Im9", image);
+    root.replaceKey("/StructTreeRoot", dict("<< /Type /StructTreeRoot >>"));
+    root.getKey("/StructTreeRoot").replaceKey("/Metadata", packetBy(pdf, "Struct Maker"));
+    root.replaceKey("/AcroForm", dict("<< /Fields [] >>"));
+    root.getKey("/AcroForm").replaceKey("/Metadata", packetBy(pdf, "Form Maker"));
+    root.getKey("/Pages").replaceKey("/PieceInfo",
+                                     dict("<< /Designer << /Private (Tree Secret) >> >>"));
+    pages[1].getObjectHandle().replaceKey(
+        "/Annots", QPDFObjectHandle::newArray({pdf.makeIndirectObject(
+                       dict("<< /Subtype /Text /Rect [0 0 9 9] /T (Gone Commenter) >>"))}));
+    attach(pdf, "inner.pdf", attachedPdf(false));
+    attach(pdf, "locked.pdf", attachedPdf(true));
+}
+
+// An incremental save in which page 2 lost its comments: its new body holds no string, so it
+// needs no encryption.
+void commentDeletedInLastSave(const QString& path, const QString& password) {
+    QPDF pdf;
+    pdf.processFile(path.toLocal8Bit().constData(), password.toLatin1().constData());
+    QPDFObjectHandle page = QPDFPageDocumentHelper(pdf).getAllPages()[1].getObjectHandle();
+    QPDFObjectHandle body = page.shallowCopy();
+    body.removeKey("/Annots");
+    QPDFObjectHandle trailer = pdf.getTrailer();
+    const QByteArray old = TestPdf::readBytes(path);
+    const qsizetype prev = old.lastIndexOf("startxref");
+    const QByteArray at = QByteArray::number(old.size() + 1).rightJustified(10, '0');
+    QByteArray tail = "\n" + QByteArray::number(page.getObjectID()) + " 0 obj\n" +
+                      QByteArray::fromStdString(body.unparseResolved()) + "\nendobj\n";
+    const qsizetype xref = old.size() + tail.size();
+    tail += "xref\n" + QByteArray::number(page.getObjectID()) + " 1\n" + at + " 00000 n \n";
+    QPDFObjectHandle entries = QPDFObjectHandle::newDictionary();
+    for (const char* key : {"/Size", "/Root", "/Info", "/Encrypt", "/ID"}) {
+        if (trailer.hasKey(key)) {
+            entries.replaceKey(key, trailer.getKey(key));
+        }
+    }
+    entries.replaceKey("/Prev", QPDFObjectHandle::newInteger(
+                                    old.mid(prev + 9).trimmed().split('\n')[0].toLongLong()));
+    tail += "trailer\n" + QByteArray::fromStdString(entries.unparse()) + "\nstartxref\n" +
+            QByteArray::number(xref) + "\n%%EOF\n";
+    TestPdf::writeBytes(path, tail, QIODevice::Append);
+}
+
 struct Case {
     const char* name;
     TestPdf::Recipe recipe;
@@ -71,11 +182,13 @@ struct Case {
     // Bytes spelled otherwise in the file made uncompressed (QDF), each pair of one length.
     QList<QPair<QByteArray, QByteArray>> respelled = {};
     QList<QByteArray> raw = {};  // objects written as they are, for shapes libqpdf would mend
+    bool deleteComment = false;  // page 2's comments deleted in an incremental save
+    QByteArray note = {};        // the toolkit's note on what it could not clean
 };
 
 QList<Case> corpus() {
     const QString pw = "pw";
-    return {
+    QList<Case> cases = {
         {"office suite, PDF/A",
          {.info = {{"Title", "Quarterly"},
                    {"Author", "Office Author"},
@@ -93,11 +206,12 @@ QList<Case> corpus() {
          // The packet kept for PDF/A, which names the XMP library that wrote it.
          {"PDF:Author=Office Author", "PDF:Title=Cleaned", "XMP-dc:Creator=Office Author",
           "XMP-dc:Title=Cleaned", "XMP-pdfaid:Conformance=B", "XMP-pdfaid:Part=2",
-          "XMP-x:XMPToolkit"}},
+          "XMP-x:XMPToolkit", "XMP-xmpMM:DocumentID"}},
         {"per-page XMP and application data",
          {.pages = 2, .info = {{"Title", "Drawing"}}, .shape = pagesWithPackets},
          {},
-         {"Other XMP packets: 2", "Application data: Illustrator"},
+         {"Other XMP packets: 2", "XMP of page 1: dc:creator: Page Ghost",
+          "XMP of page 2: dc:creator: Page Ghost", "Application data: Illustrator"},
          {"Page Ghost", "Hidden Layer Note", "Illustrator"},
          {"PDF:Title=Cleaned"}},
         {"comments, a form and a signature, in object streams",
@@ -147,6 +261,17 @@ QList<Case> corpus() {
           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Annots [5 0 R] >>",
           "<< /Parent 2 0 R /MediaBox [0 0 9 9] >>",
           "<< /Type /Annot /Subtype /Text /Rect [0 0 9 9] /T (Dana Odd) >>"}},
+        {"PDF/A with an office suite's date",
+         {.info = {{"Title", "Archive"}, {"Subject", ""}, {"CreationDate", "D:20221220004256Z'"}},
+          .xmp = packet("<pdfaid:part>2</pdfaid:part><pdfaid:conformance>B</pdfaid:conformance>"
+                        "<xmpMM:InstanceID>uuid:archive-instance</xmpMM:InstanceID>")},
+         {},
+         {"XMP pdfaid:part: 2", "XMP pdfaid:conformance: B",
+          "XMP xmpMM:InstanceID: uuid:archive-instance"},
+         {"archive-instance"},
+         {"PDF:CreateDate=2022:12:20 00:42:56Z", "PDF:Title=Cleaned", "XMP-dc:Title=Cleaned",
+          "XMP-pdfaid:Conformance=B", "XMP-pdfaid:Part=2", "XMP-x:XMPToolkit",
+          "XMP-xmp:CreateDate=2022:12:20 00:42:56Z", "XMP-xmpMM:InstanceID"}},
         {"encrypted",
          {.info = {{"Title", "Locked"}, {"Company", "Encrypted Co"}},
           .encryption = TestPdf::Encryption::Aes256,
@@ -157,6 +282,32 @@ QList<Case> corpus() {
          {"Encrypted Co", "Crypt Author"},
          {"PDF:Title=Cleaned"}},
     };
+    for (const QString& password : {QString(), pw}) {
+        cases.append(
+            {"every place",
+             {.pages = 2, .info = {{"Title", "Places"}}, .shape = everyPlace},
+             {},
+             {"Other XMP packets: 4", "XMP of form: dc:creator: Form Maker",
+              "XMP of structure tree: dc:creator: Struct Maker",
+              "XMP of font: dc:creator: Font Maker", "XMP of image: dc:creator: Image Maker",
+              "Application data: Designer", "Comments with an author: 1 (Inline Annotator)",
+              "Earlier revision keeps a comment by Gone Commenter",
+              "Attached PDF inner.pdf: Author: Attached Author",
+              "Attached PDF inner.pdf: Title: Attached",
+              "Attached PDF locked.pdf: encrypted: not cleaned"},
+             {"Inline Annotator", "Font Maker", "Image Maker", "Struct Maker", "Form Maker",
+              "Tree Secret", "Designer", "Gone Commenter", "Attached Author"},
+             {"PDF:Title=Cleaned"},
+             {"inner.pdf", "Kept Description", "/Type /Page"},
+             {},
+             {},
+             {},
+             true});
+        cases.last().recipe.userPassword = password;
+        cases.last().recipe.encryption =
+            password.isEmpty() ? TestPdf::Encryption::None : TestPdf::Encryption::Aes256;
+    }
+    return cases;
 }
 
 // The program's exit status; its output, both streams, in *out.
@@ -182,7 +333,9 @@ QStringList exifTags(const QString& path, const QString& password) {
     QStringList tags;
     for (const auto& m : line.globalMatch(QString::fromUtf8(out))) {
         const QString tag = m.captured(1) + ":" + m.captured(2);
-        tags << (tag.endsWith("XMPToolkit") ? tag : tag + "=" + m.captured(3));
+        // Written fresh each time: that it is there is what tells.
+        const bool fresh = tag.endsWith("XMPToolkit") || tag.endsWith("ID");
+        tags << (fresh ? tag : tag + "=" + m.captured(3));
     }
     tags.removeIf([](const QString& tag) { return structure.match(tag).hasMatch(); });
     tags.sort();
@@ -201,7 +354,41 @@ QByteArray everyReading(const QString& path, const QString& password, QTemporary
                      "--decode-level=all", cut, open});
         all += TestPdf::readBytes(open);
     }
-    return all;
+    // Attached files inflated in turn.
+    return all + TestPdf::everyStreamInflated(all);
+}
+
+// The attached files that are whole: a PDF of one page, its size and checksum its own.
+QStringList soundAttachments(const QString& path, const QString& password) {
+    QPDF pdf;
+    pdf.processFile(path.toLocal8Bit().constData(), password.toLatin1().constData());
+    QStringList names;
+    for (const auto& [name, spec] : QPDFEmbeddedFileDocumentHelper(pdf).getEmbeddedFiles()) {
+        QPDFEFStreamObjectHelper file = spec->getEmbeddedFileStream();
+        const auto data = file.getObjectHandle().getStreamData();
+        const QByteArray bytes(reinterpret_cast<const char*>(data->getBuffer()),
+                               qsizetype(data->getSize()));
+        QPDF attached;
+        attached.setSuppressWarnings(true);
+        try {
+            attached.processMemoryFile("attached", bytes.constData(), size_t(bytes.size()));
+        } catch (const std::exception&) {
+            continue;  // locked
+        }
+        if (file.getSize() == size_t(bytes.size()) && attached.getAllPages().size() == 1 &&
+            QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toStdString() ==
+                file.getChecksum()) {
+            names << QString::fromStdString(name);
+        }
+    }
+    return names;
+}
+
+// The trailer's /ID[0]; every file here is unencrypted or AES-256, where it can be new.
+std::string firstId(const QString& path, const QString& password) {
+    QPDF pdf;
+    pdf.processFile(path.toLocal8Bit().constData(), password.toLatin1().constData());
+    return pdf.getTrailer().getKey("/ID").getArrayItem(0).getStringValue();
 }
 
 }  // namespace
@@ -217,6 +404,9 @@ private slots:
             const QString in = dir.filePath("in.pdf"), out = dir.filePath("out.pdf");
             QVERIFY(c.raw.isEmpty() ? TestPdf::write(in, c.recipe)
                                     : TestPdf::writeRaw(in, c.raw, "/Root 1 0 R"));
+            if (c.deleteComment) {
+                commentDeletedInLastSave(in, c.recipe.userPassword);
+            }
             for (const QByteArray& info : c.laterInfo) {
                 TestPdf::appendInfoRevision(in, info);
             }
@@ -249,7 +439,7 @@ private slots:
                     findings << QString::fromUtf8(l.mid(16).trimmed());
                 }
             }
-            QCOMPARE(findings.join(" | "), c.findings.join(" | "));
+            QCOMPARE(findings, c.findings);
 
             TestPdf::writeBytes(dir.filePath("info.txt"),
                                 "InfoBegin\nInfoKey: Title\nInfoValue: Cleaned\n");
@@ -271,6 +461,9 @@ private slots:
             QVERIFY2(run("qpdf", {"--check", "--password=" + pw, out}) == 0, c.name);
             QCOMPARE(TestPdf::pageContents(out, pw), TestPdf::pageContents(in, pw));
             QCOMPARE(TestPdf::isEncrypted(out, pw), TestPdf::isEncrypted(in, pw));
+            QVERIFY2(firstId(out, pw) != firstId(in, pw), c.name);  // not tied to the original
+            QCOMPARE(soundAttachments(out, pw), soundAttachments(in, pw));
+            QVERIFY2(errors.contains(c.note), errors);
         }
     }
 };

@@ -76,6 +76,10 @@ void InfoUpdate::verify(QPDF& pdf, const std::vector<InfoFile::Field>& fields,
     QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
     for (const auto& [key, value] : asked) {
         QPDFObjectHandle entry = info.isDictionary() ? info.getKey(key) : QPDFObjectHandle();
+        // An emptied field may go whole (PDF/A keeps none without its XMP counterpart).
+        if (value.empty() && !entry.isString()) {
+            continue;
+        }
         if (!entry.isString() || entry.getUTF8Value() != value) {
             throw ToolkitError("cannot write " + target + ": the field " + key.substr(1) +
                                " does not read back as given");

@@ -21,16 +21,17 @@ bool endsToken(char c) {
     return isBlank(c) || std::strchr("()<>[]{}/%", c) != nullptr;
 }
 
-// Whether `bytes` may hold one of `names` as a name. A "#" could spell any name, so it counts.
+// Whether `bytes` may hold one of `names` (each beginning with "/") as a name, from one pass
+// over the name starts. A "#" could spell any name, so it counts.
 bool mayName(std::string_view bytes, std::initializer_list<std::string_view> names) {
     if (bytes.find('#') != std::string_view::npos) {
         return true;
     }
-    for (std::string_view name : names) {
-        for (size_t at = bytes.find(name); at != std::string_view::npos;
-             at = bytes.find(name, at + 1)) {
+    for (size_t at = bytes.find('/'); at != std::string_view::npos; at = bytes.find('/', at + 1)) {
+        for (std::string_view name : names) {
             const size_t after = at + name.size();
-            if (after == bytes.size() || endsToken(bytes[after])) {
+            if (bytes.compare(at, name.size(), name) == 0 &&
+                (after == bytes.size() || endsToken(bytes[after]))) {
                 return true;
             }
         }
@@ -75,12 +76,21 @@ QPDFObjectHandle ObjectReader::resolveNaming(QPDFObjectHandle handle,
     return read(handle, &names);
 }
 
+QPDFObjectHandle ObjectReader::resolveNaming(QPDFObjGen id,
+                                             std::initializer_list<std::string_view> names) {
+    return read(id, &names);
+}
+
 QPDFObjectHandle ObjectReader::read(QPDFObjectHandle handle,
                                     const std::initializer_list<std::string_view>* names) {
     if (!handle.isIndirect()) {
         return handle;
     }
-    const QPDFObjGen id = handle.getObjGen();
+    return read(handle.getObjGen(), names);
+}
+
+QPDFObjectHandle ObjectReader::read(QPDFObjGen id,
+                                    const std::initializer_list<std::string_view>* names) {
     if (const auto known = read_.find(id); known != read_.end()) {
         return known->second;
     }

@@ -27,11 +27,16 @@ public:
     // of `names` (a name token such as "/T"); otherwise null.
     QPDFObjectHandle resolveNaming(QPDFObjectHandle handle,
                                    std::initializer_list<std::string_view> names);
+    // The same by number: libqpdf is asked for no handle to an object not parsed.
+    QPDFObjectHandle resolveNaming(QPDFObjGen id, std::initializer_list<std::string_view> names);
 
     // References to the pages in order, when the page tree is one libqpdf takes as it is
     // (every node an indirect dictionary of its /Type, each met once); nothing otherwise, and
     // libqpdf's own walk, which repairs, is then the one to use.
     const std::optional<std::vector<QPDFObjectHandle>>& pages();
+
+    // The document's cross-reference entries, as libqpdf read them.
+    const std::map<QPDFObjGen, QPDFXRefEntry>& xref() const { return xref_; }
 
 private:
     struct Packed {
@@ -41,6 +46,7 @@ private:
     const Packed* packed(int stream);
     QPDFObjectHandle read(QPDFObjectHandle handle,
                           const std::initializer_list<std::string_view>* names);
+    QPDFObjectHandle read(QPDFObjGen id, const std::initializer_list<std::string_view>* names);
     bool walk(QPDFObjectHandle node, bool root, int depth, std::vector<QPDFObjectHandle>& out);
 
     QPDF& pdf_;

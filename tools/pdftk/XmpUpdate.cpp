@@ -5,6 +5,7 @@
 #include <exempi/xmpconsts.h>
 
 #include <qpdf/Pipeline.hh>
+#include <qpdf/QUtil.hh>
 
 #include <algorithm>
 #include <cctype>
@@ -20,6 +21,7 @@ namespace {
 constexpr size_t kMaxPacket = 64 << 20;
 
 const char kRdfNamespace[] = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
+const char kXmpMM[] = "http://ns.adobe.com/xap/1.0/mm/";
 
 struct XmpFree {
     void operator()(XmpPtr p) const { xmp_free(p); }
@@ -290,6 +292,8 @@ std::optional<std::string> XmpUpdate::isoDate(const std::string& pdfDate) {
             }
         } else if (sign != 'Z') {
             return std::nullopt;
+        } else if (i < s.size() && s[i] == '\'') {
+            ++i;  // "Z'", as some office suites write it
         }
         // XMP gives a zone only with a time of day.
         if (hasTime) {
@@ -425,8 +429,27 @@ std::optional<std::vector<XmpUpdate::Property>> XmpUpdate::properties(const std:
     return out;
 }
 
+namespace {
+
+// 16 bytes as a UUID URN, as XMP writers spell IDs.
+std::string uuid(const std::string& bytes) {
+    std::string out = "uuid:";
+    char hex[3];
+    for (size_t i = 0; i < 16 && i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) {
+            out += '-';
+        }
+        std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(bytes[i]));
+        out += hex;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::optional<std::string> XmpUpdate::identificationPacket(
-    const std::string& packet, const std::vector<InfoFile::Field>& info) {
+    const std::string& packet, const std::vector<InfoFile::Field>& info,
+    const std::optional<std::string>& fileId) {
     static const char* const kKept[] = {
         "http://www.aiim.org/pdfa/ns/id/",        "http://www.aiim.org/pdfua/ns/id/",
         "http://www.aiim.org/pdfa/ns/extension/", "http://www.aiim.org/pdfa/ns/schema#",
@@ -452,8 +475,21 @@ std::optional<std::string> XmpUpdate::identificationPacket(
     if (!declares) {
         return std::nullopt;
     }
+    std::vector<std::string> ids;
     for (const auto& [schema, name] : gone) {
         xmp_delete_property(xmp.get(), schema.c_str(), name.c_str());
+        if (schema == kXmpMM && (name == "DocumentID" || name == "InstanceID")) {
+            ids.push_back(name);
+        }
+    }
+    for (const std::string& name : fileId ? ids : std::vector<std::string>()) {
+        std::string bytes = *fileId;
+        if (name == "InstanceID") {
+            unsigned char fresh[16];
+            QUtil::initializeWithRandomBytes(fresh, sizeof fresh);
+            bytes.assign(reinterpret_cast<const char*>(fresh), sizeof fresh);
+        }
+        xmp_set_property(xmp.get(), kXmpMM, name.c_str(), uuid(bytes).c_str(), 0);
     }
     for (const auto& [key, value] : info) {
         applyField(xmp.get(), key, value);

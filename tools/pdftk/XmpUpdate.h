@@ -48,7 +48,9 @@ public:
     // What a packet declaring PDF/A or PDF/UA keeps when the rest of it goes: the pdfaid and
     // pdfuaid identification, the extension schemas that describe them, and the counterparts of
     // `info` (the final /Info values), so the file still claims what it is and its XMP matches
-    // /Info; nullopt when the packet declares neither or cannot be parsed.
+    // /Info; nullopt when the packet declares neither or cannot be parsed. With `fileId` (the
+    // file's new /ID[0]) a document and instance ID the packet held come back new.
     static std::optional<std::string> identificationPacket(
-        const std::string& packet, const std::vector<InfoFile::Field>& info);
+        const std::string& packet, const std::vector<InfoFile::Field>& info,
+        const std::optional<std::string>& fileId = std::nullopt);
 };

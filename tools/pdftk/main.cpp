@@ -173,7 +173,8 @@ void update(const CommandLine& cl, const std::string& password) {
     const bool encrypted = pdf.isEncrypted();
     const long long claimedPages = PdfInput::claimedPageCount(pdf);
     InfoUpdate::apply(pdf, fields);
-    MetadataRemoval::apply(pdf, cl.dropXmp, cl.dropOtherMetadata);
+    std::vector<std::string> notCleaned;
+    MetadataRemoval::apply(pdf, cl.dropXmp, cl.dropOtherMetadata, 0, notCleaned);
     SafeOutput out(cl.output, mode);
     out.takeIdentityFrom(cl.input);
     try {
@@ -189,6 +190,9 @@ void update(const CommandLine& cl, const std::string& password) {
     InfoUpdate::verify(out.tempPath(), password, fields, claimedPages, encrypted, cl.output);
     out.commit();
     noteSigned();
+    for (const std::string& what : notCleaned) {
+        std::fprintf(stderr, "pdftk: note: not cleaned: %s\n", what.c_str());
+    }
 }
 
 }  // namespace
