@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ make pkgconf
     qt6-base-dev libgl-dev qt6-tools-dev qt6-l10n-tools
-    libqpdf-dev qpdf
+    libqpdf-dev qpdf libseccomp-dev
     libexempi-dev libimage-exiftool-perl
     fonts-liberation fontconfig
     acl parallel

@@ -551,9 +551,13 @@ private slots:
     // What a killed run left, its toolkit's output too, is removed by the next start; what a
     // running one made, whose lock it holds, is not, until it too has ended.
     void leftoversGoOnlyOnceTheirRunHasEnded() {
-        const auto pausedIn = [&](const QString& folder) {  // its toolkit's id, once paused
+        // Its toolkit's id once paused: the parent of the confined worker that paused.
+        const auto pausedIn = [&](const QString& folder) {
             QFile marker(work->filePath(folder + ".paused"));
-            return marker.open(QIODevice::ReadOnly) ? pid_t(marker.readAll().toInt()) : 0;
+            const QList<QByteArray> ids = marker.open(QIODevice::ReadOnly)
+                                              ? marker.readAll().split('\n')
+                                              : QList<QByteArray>();
+            return ids.size() > 1 ? pid_t(ids[1].toInt()) : 0;
         };
         const auto paused = [&](QProcess& run, const QString& folder) {
             QDir(work->path()).mkdir(folder);

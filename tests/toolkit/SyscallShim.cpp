@@ -7,14 +7,16 @@
 //   SHIM_DIR=folder    the folder whose files the two faults below apply to
 //   SHIM_DROP=1        each write there (write, pwrite, copy_file_range) stores only half its
 //                      bytes but reports them all
-//   SHIM_PAUSE=marker  the first write there writes its process id into `marker` and waits
-//                      for a signal
+//   SHIM_PAUSE=marker  the first write there writes its process id and its parent's into
+//                      `marker` (one a line; opened at load, as a confined toolkit can open
+//                      no file) and waits for a signal
 //   SHIM_SYNC_FAILS=1  each fsync or fdatasync of a file there fails with EIO
 //   SHIM_KILL_AT=N     the Nth call that changes one of the files named by SHIM_KILL_IN (a
 //   SHIM_KILL_IN=a:b   colon list; a folder names what lies in it too) is not made: the
 //                      process is killed instead. Counted calls: write, pwrite, fallocate,
 //                      ftruncate, fsync, fdatasync, unlink (of the name), fsync of the folder;
-//                      each is logged as "change PATH" too.
+//                      each is logged as "change PATH" too. SHIM_KILL_WRITES=1 counts only
+//                      the calls that write data.
 //   SHIM_FAIL_AT=N     the same count, but the Nth call fails with EIO instead
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -46,16 +48,13 @@ std::string pathOf(int fd) {
     return n > 0 ? std::string(target, size_t(n)) : std::string();
 }
 
+// Opened once, at load: the toolkit's confined worker can open no file.
 void record(const std::string& line) {
     const char* log = std::getenv("SHIM_LOG");
-    if (!log) {
-        return;
-    }
-    const int fd = ::open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    static const int fd = log ? ::open(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600) : -1;
     if (fd >= 0) {
         const std::string text = line + "\n";
         next<WriteFn>("write")(fd, text.data(), text.size());
-        ::close(fd);
     }
 }
 
@@ -104,8 +103,16 @@ bool changePoint(int fd) {
     return changePoint(counting() ? pathOf(fd) : std::string());
 }
 
+// Empty until a process pauses.
+int pauseMarker() {
+    const char* marker = std::getenv("SHIM_PAUSE");
+    static const int fd = marker ? ::open(marker, O_WRONLY | O_CREAT | O_CLOEXEC, 0600) : -1;
+    return fd;
+}
+
 __attribute__((constructor)) void loaded() {
     record("loaded");
+    pauseMarker();
 }
 
 // How many of `size` bytes a write into `fd` really stores, -1 for none (errno set); the first
@@ -117,13 +124,12 @@ ssize_t faultySize(int fd, size_t size) {
     if (!inFaultyFolder(fd)) {
         return size;
     }
-    if (const char* marker = std::getenv("SHIM_PAUSE")) {
-        const std::string pid = std::to_string(::getpid());
-        const int fd = ::open(marker, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-        next<WriteFn>("write")(fd, pid.data(), pid.size());
-        ::close(fd);
+    if (const int marker = pauseMarker(); marker >= 0) {
+        const std::string ids =
+            std::to_string(::getpid()) + "\n" + std::to_string(::getppid()) + "\n";
+        next<WriteFn>("write")(marker, ids.data(), ids.size());
         for (;;) {
-            ::pause();
+            ::sleep(1000);  // pause() is no call the confined toolkit may make
         }
     }
     return ssize_t(std::getenv("SHIM_DROP") && size > 1 ? size / 2 : size);
@@ -193,7 +199,7 @@ int fdatasync(int fd) {
 }
 
 int unlink(const char* path) {
-    if (!changePoint(path)) {
+    if (!std::getenv("SHIM_KILL_WRITES") && !changePoint(path)) {
         return -1;
     }
     return next<int (*)(const char*)>("unlink")(path);

@@ -870,7 +870,7 @@ private slots:
         }
         const pid_t toolkit = sig ? program.processId() : program.readLine().trimmed().toInt();
         QVERIFY(QTest::qWaitFor(
-            [&] { return QFileInfo::exists(marker) || program.state() == QProcess::NotRunning; },
+            [&] { return QFileInfo(marker).size() > 0 || program.state() == QProcess::NotRunning; },
             30000));
         QVERIFY(signalOwnChild(sig ? toolkit : pid_t(program.processId()), sig ? sig : SIGKILL));
         QVERIFY(program.waitForFinished(30000));
@@ -881,7 +881,7 @@ private slots:
         if (!shimLoaded()) {
             QSKIP("the system-call shim cannot be preloaded here");
         }
-        QVERIFY(QFileInfo::exists(marker));
+        QVERIFY(QFileInfo(marker).size() > 0);
         QStringList expected = {"in.pdf", "info.txt"};
         if (outputStays) {
             expected.append(QFileInfo(out).fileName());

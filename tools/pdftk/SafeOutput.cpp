@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -26,6 +27,8 @@ volatile sig_atomic_t havePendingTemp = 0;
 pid_t parentAtStart = 0;
 bool tiedToParent = false;  // the starting program asked for a signal when it ends
 char targetPath[4096];
+// The confined worker writing the temporary file, while it runs.
+volatile sig_atomic_t workerPid = 0;
 
 struct Identity {
     dev_t dev = 0;
@@ -55,6 +58,12 @@ void removeReservedTarget() {
 }
 
 void removeTempAndDie(int sig) {
+    // The worker is confined and cannot make or remove a file, but ends before we do: nothing
+    // of ours outlives the run.
+    if (workerPid > 0) {
+        ::kill(workerPid, SIGKILL);
+        ::waitpid(workerPid, nullptr, 0);
+    }
     if (havePendingTemp) {
         ::unlink(pendingTemp);
     }
@@ -139,6 +148,37 @@ void SafeOutput::installSignalHandlers(const std::string& target) {
     ::sigprocmask(SIG_UNBLOCK, &handled, nullptr);
 }
 
+pid_t SafeOutput::forkWorker() {
+    const HeldSignals held;
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        throw ToolkitError(std::string("cannot start the confined reader: ") +
+                           std::strerror(errno));
+    }
+    if (pid > 0) {
+        workerPid = pid;
+        return pid;
+    }
+    // Our handlers would remove files, which the worker can no longer do; its parent does.
+    for (int sig : kHandled) {
+        struct sigaction old;
+        if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_IGN) {
+            ::signal(sig, SIG_DFL);
+        }
+    }
+    havePendingTemp = 0;
+    tiedToParent = false;
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) {
+        ::_exit(128 + SIGKILL);
+    }
+    return 0;
+}
+
+void SafeOutput::workerEnded() {
+    workerPid = 0;
+}
+
 void SafeOutput::takeIdentityFrom(const std::string& input) {
     struct stat st;
     if (::stat(input.c_str(), &st) == 0) {
@@ -173,12 +213,27 @@ SafeOutput::SafeOutput(const std::string& target, mode_t mode) : target_(target)
     }
     tempPath_ = pattern;
     fd_ = fd;
+    openStream();
+}
+
+void SafeOutput::openStream() {
     file_ = ::fopencookie(this, "wb", {nullptr, &SafeOutput::writeCookie, nullptr, nullptr});
     if (!file_) {
         fail("cannot write", errno);
     }
     static char buffer[1 << 16];
     std::setvbuf(file_, buffer, _IOFBF, sizeof buffer);
+}
+
+void SafeOutput::restart() {
+    if (file_) {
+        std::fclose(std::exchange(file_, nullptr));
+    }
+    writeError_ = 0;
+    if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) {
+        fail("cannot write", errno);
+    }
+    openStream();
 }
 
 ssize_t SafeOutput::writeCookie(void* self, const char* data, size_t size) {

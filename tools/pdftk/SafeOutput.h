@@ -12,6 +12,8 @@
 // Until commit() succeeds the temporary file is removed on destruction and on SIGINT/SIGTERM/
 // SIGHUP/SIGBUS, so a failed run leaves nothing behind. An existing target that is not a regular
 // file (a device, a fifo) is refused, never replaced.
+// Made, committed and removed by a process that never parses; a confined worker it forks
+// writes into it through file() and fd() and may restart() and close() it.
 class SafeOutput {
 public:
     // Throws ToolkitError when the folder cannot take a new file.
@@ -33,6 +35,8 @@ public:
     // Flushes and syncs the temporary file, which stays owner-only; throws ToolkitError on
     // any failure.
     void close();
+    // Empties the temporary file and opens file() on it again, for writing it from the start.
+    void restart();
     // Gives the synced temporary file its mode (and identity), then renames it onto the
     // target; an orphaned run ends here instead.
     void commit();
@@ -45,8 +49,15 @@ public:
     // our output renamed onto it: that program is gone or sees the run fail. Call once, early.
     static void installSignalHandlers(const std::string& target);
 
+    // fork() for a worker that follows this process in death and ends by the handled signals'
+    // default actions; until workerEnded(), those signals here end (SIGKILL) and reap it before
+    // the clean-up. Throws ToolkitError when no process can be made.
+    static pid_t forkWorker();
+    static void workerEnded();
+
 private:
     static ssize_t writeCookie(void* self, const char* data, size_t size);
+    void openStream();
 
     [[noreturn]] void fail(const std::string& what, int error) const;
     void takeIdentity();

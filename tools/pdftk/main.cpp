@@ -4,6 +4,7 @@
 
 #include "AppendUpdate.h"
 #include "CommandLine.h"
+#include "Confinement.h"
 #include "HiddenMetadata.h"
 #include "HugePages.h"
 #include "InfoDump.h"
@@ -21,14 +22,21 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -80,7 +88,10 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-void dump(const CommandLine& cl, QPDF& pdf, const std::string& password) {
+// Into `out` when given, else to standard output.
+void dump(const CommandLine& cl, const std::string& password, SafeOutput* out) {
+    // Never freed, as in update().
+    QPDF& pdf = *PdfInput::open(cl.input, password, cl.input, true).release();
     int pages = 0;
     std::vector<std::string> findings;
     if (cl.showHidden) {
@@ -95,7 +106,7 @@ void dump(const CommandLine& cl, QPDF& pdf, const std::string& password) {
         pages = PdfInput::pageCount(pdf, cl.input);
     }
     const std::string text = InfoDump::text(pdf, pages, LocaleText(), findings);
-    if (cl.output == "-") {
+    if (!out) {
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
             std::fflush(stdout) != 0) {
             throw ToolkitError(std::string("cannot write to standard output: ") +
@@ -103,19 +114,13 @@ void dump(const CommandLine& cl, QPDF& pdf, const std::string& password) {
         }
         return;
     }
-    SafeOutput out(cl.output, newFileMode());
-    std::fwrite(text.data(), 1, text.size(), out.file());  // close() reports any failure
-    out.close();
-    out.commit();
+    std::fwrite(text.data(), 1, text.size(), out->file());  // close() reports any failure
+    out->close();
 }
 
-void update(const CommandLine& cl, const std::string& password) {
+// Writes the changed document into `out`, checked; the caller commits it.
+void update(const CommandLine& cl, const std::string& password, SafeOutput& out) {
     const std::vector<InfoFile::Field> fields = InfoFile::read(cl.infoPath);
-    if (cl.ask == CommandLine::Ask::DoAsk && exists(cl.output)) {
-        throw ToolkitError("not replacing " + cl.output + ": it exists, and do_ask was given");
-    }
-    struct stat st;
-    const mode_t mode = ::stat(cl.input.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
     // Told on success, for the program's closing box.
     const bool isSigned = HiddenMetadata::isSignedFile(cl.input, password);
     auto noteSigned = [&] {
@@ -135,11 +140,9 @@ void update(const CommandLine& cl, const std::string& password) {
                 AppendUpdate& update;
                 ~Settled() { update.settle(); }
             } settled{append};
-            SafeOutput out(cl.output, mode);
-            out.takeIdentityFrom(cl.input);
             append.write(out, fields, cl.output);
-            // The check reads the written bytes while they go to disk: the rename waits for
-            // both, and a failed sync still fails the run.
+            // The check reads the written bytes while they go to disk: the parent's commit
+            // waits for both, and a failed sync still fails the run.
             std::future<void> synced;
             try {
                 synced = std::async(std::launch::async, [&out] { out.close(); });
@@ -151,13 +154,13 @@ void update(const CommandLine& cl, const std::string& password) {
                 synced.get();
             }
             if (sound) {
-                out.commit();
                 noteSigned();
                 return;
             }
         } catch (const XrefChain::Unsure&) {
             // Not a file the append path is sure of: the full rewrite handles it.
         }
+        out.restart();
     }
 
     // A line end or a few bytes of padding after %%EOF are common and nothing to keep; more is
@@ -175,8 +178,6 @@ void update(const CommandLine& cl, const std::string& password) {
     InfoUpdate::apply(pdf, fields);
     std::vector<std::string> notCleaned;
     MetadataRemoval::apply(pdf, cl.dropXmp, cl.dropOtherMetadata, 0, notCleaned);
-    SafeOutput out(cl.output, mode);
-    out.takeIdentityFrom(cl.input);
     try {
         InfoUpdate::write(pdf, out);
     } catch (const ToolkitError&) {
@@ -188,11 +189,103 @@ void update(const CommandLine& cl, const std::string& password) {
     }
     out.close();
     InfoUpdate::verify(out.tempPath(), password, fields, claimedPages, encrypted, cl.output);
-    out.commit();
     noteSigned();
     for (const std::string& what : notCleaned) {
         std::fprintf(stderr, "pdftk: note: not cleaned: %s\n", what.c_str());
     }
+}
+
+void printError(const std::string& what) {
+    std::string message = what;
+    for (char& c : message) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    std::fprintf(stderr, "pdftk: error: %s\n", message.c_str());
+}
+
+int statusOf(const std::function<void()>& work) {
+    try {
+        // Here, not before the fork: heap this process touched in huge pages would be copied
+        // page by page as the child writes to it.
+        preferHugePages(48 << 20);
+        work();
+        return 0;
+    } catch (const std::exception& e) {
+        printError(e.what());
+    }
+    return 1;
+}
+
+#ifdef PDFTK_PROBE
+// The test build's hook: what a flaw in a parser would try first, each reported on standard
+// error as refused or allowed.
+void probe(const char* beside) {
+    auto report = [](const char* what, bool refused) {
+        std::fprintf(stderr, "probe: %s: %s (%s)\n", what, refused ? "refused" : "allowed",
+                     std::strerror(errno));
+    };
+    errno = 0;
+    int fd = ::open(beside, O_RDONLY | O_CLOEXEC);
+    report("open beside the input", fd < 0);
+    fd = ::open("/etc/passwd", O_RDONLY | O_CLOEXEC);
+    report("open /etc/passwd", fd < 0);
+    fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    report("socket", fd < 0);
+    const char* const argv[] = {"true", nullptr};
+    ::execv("/bin/true", const_cast<char* const*>(argv));
+    report("exec", true);
+    // A call outside the list, as a flaw's code would make: the worker dies.
+    if (std::getenv("QUILLSET_PDFTK_PROBE_REFUSED")) {
+        ::syscall(SYS_unlink, beside);
+    }
+}
+#endif
+
+// The work on the document, in a child that confines itself first; only its exit status
+// comes back, and with it this process (which never parses) commits or cleans up.
+int confined(const Confinement& confinement, const std::vector<int>& readable,
+             const std::string& input, const std::function<void()>& work) {
+#ifdef PDFTK_PROBE
+    // The bench compares this with the confined run; never a switch of the shipped toolkit.
+    if (const char* off = std::getenv("QUILLSET_PDFTK_UNCONFINED"); off && *off == '1') {
+        return statusOf(work);
+    }
+#endif
+    std::fflush(nullptr);
+    const pid_t worker = SafeOutput::forkWorker();
+    if (worker == 0) {
+        const int status = statusOf([&] {
+            confinement.apply(readable);
+#ifdef PDFTK_PROBE
+            if (const char* beside = std::getenv("QUILLSET_PDFTK_PROBE")) {
+                probe(beside);
+            }
+#endif
+            work();
+        });
+        std::fflush(nullptr);
+        ::_exit(status);
+    }
+    int status = 0;
+    while (::waitpid(worker, &status, 0) < 0 && errno == EINTR) {
+    }
+    SafeOutput::workerEnded();
+    if (WIFEXITED(status)) {
+        return WEXITSTATUS(status);
+    }
+    // A document that crashes libqpdf (or makes a call the confinement does not allow).
+    const int sig = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    printError("cannot read " + input + ": its reading ended by signal " + std::to_string(sig) +
+               " (" + strsignal(sig) + (sig == SIGSYS ? ", a call the confinement refuses" : "") +
+               "); nothing was written");
+    return 1;
+}
+
+// Opened for Landlock's rules; the child reads through names, which lead to these files only.
+int openedForRule(const std::string& path) {
+    return ::open(path.c_str(), O_PATH | O_CLOEXEC);
 }
 
 }  // namespace
@@ -206,32 +299,53 @@ int main(int argc, char** argv) {
     // The append path reads its input in a second thread, in an arena of its own: sharing one
     // heap, the two threads spend their time waiting for its lock.
     ::mallopt(M_ARENA_MAX, 2);
-    preferHugePages(48 << 20);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::fputs(CommandLine::usage(), args.empty() ? stderr : stdout);
         return args.empty() ? 1 : 0;
     }
+    if (args[0] == "--version") {
+        std::printf("pdftk (Quillset's toolkit) %s\n%s\n", QUILLSET_VERSION,
+                    Confinement().describe().c_str());
+        return 0;
+    }
     try {
         const CommandLine cl = CommandLine::parse(args);
         SafeOutput::installSignalHandlers(cl.output);
         const std::string password = cl.passwordFromPrompt ? promptedPassword() : cl.password;
-        if (cl.operation == CommandLine::Operation::Dump) {
-            // Never freed, as in update().
-            QPDF& pdf = *PdfInput::open(cl.input, password, cl.input, true).release();
-            dump(cl, pdf, password);
-        } else {
-            update(cl, password);
-        }
-        return 0;
-    } catch (const std::exception& e) {
-        std::string message = e.what();
-        for (char& c : message) {
-            if (c == '\n' || c == '\r') {
-                c = ' ';
+        const Confinement confinement;
+        // Everything the child writes into is made here, and renamed or removed here.
+        std::unique_ptr<SafeOutput> out;
+        std::vector<int> readable = {openedForRule(cl.input)};
+        if (cl.operation == CommandLine::Operation::Update) {
+            if (cl.ask == CommandLine::Ask::DoAsk && exists(cl.output)) {
+                throw ToolkitError("not replacing " + cl.output +
+                                   ": it exists, and do_ask was given");
             }
+            struct stat st;
+            const mode_t mode = ::stat(cl.input.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+            out = std::make_unique<SafeOutput>(cl.output, mode);
+            out->takeIdentityFrom(cl.input);
+            readable.push_back(openedForRule(cl.infoPath));
+        } else if (cl.output != "-") {
+            out = std::make_unique<SafeOutput>(cl.output, newFileMode());
         }
-        std::fprintf(stderr, "pdftk: error: %s\n", message.c_str());
+        if (out) {
+            readable.push_back(out->fd());  // read back for the check
+        }
+        const int status = confined(confinement, readable, cl.input, [&] {
+            if (cl.operation == CommandLine::Operation::Dump) {
+                dump(cl, password, out.get());
+            } else {
+                update(cl, password, *out);
+            }
+        });
+        if (status == 0 && out) {
+            out->commit();
+        }
+        return status;
+    } catch (const std::exception& e) {
+        printError(e.what());
     }
     return 1;
 }
