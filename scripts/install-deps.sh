@@ -6,14 +6,15 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ make pkgconf
-    qt6-base-dev libgl-dev
+    qt6-base-dev libgl-dev qt6-tools-dev qt6-l10n-tools
     libqpdf-dev qpdf libseccomp-dev
     libexempi-dev libimage-exiftool-perl
     fonts-liberation fontconfig
     acl parallel
     appstream desktop-file-utils dpkg-dev file lintian bash-completion
-    # Tests only: the contract rows run against Debian's own pdftk too.
-    pdftk-java
+    # Tests only: the contract rows run against Debian's own pdftk too; the width rows measure
+    # real CJK glyphs; the screenshots are taken under Xvfb.
+    pdftk-java fonts-wqy-microhei xvfb xdotool imagemagick
 )
 packages+=("$@")
 

@@ -2,6 +2,7 @@
 #include "EndOnSignals.h"
 #include "Form1.h"
 #include "PathHelpers.h"
+#include "Translation.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
     // Lets the desktop match the windows to the menu entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ravelock.Quillset"));
     EndOnSignals();
+    Translation::install();
     Form1 form;
     form.Form_Load();
     // "Open With": names from argv's own bytes (Qt's options already taken out), never

@@ -8,6 +8,7 @@
 #include "Dialogs.h"
 #include "DragAndDrop.h"
 #include "FieldPreview.h"
+#include "Form1Texts.h"
 #include "Form2.h"
 #include "HandlerFailure.h"
 #include "HandlerGuard.h"
@@ -47,13 +48,13 @@ constexpr int kDesignHeight = 6795;
 
 // What the window says beyond the design's captions.
 struct Texts {
-    QString previewTip = QStringLiteral("Point at a row to read it alone.");
-    QString samplesNotOpened =
-        QStringLiteral("No program to open folders was found. The sample files are in:\r\n%1");
+    QString previewTip = QCoreApplication::translate("Form1", "Point at a row to read it alone.");
+    QString samplesNotOpened = QCoreApplication::translate(
+        "Form1", "No program to open folders was found. The sample files are in:\r\n%1");
 };
-const Texts& texts() {
-    static const Texts t;
-    return t;
+// Made at each use: in the language installed at the time.
+Texts texts() {
+    return {};
 }
 
 // Rows as high as their text wrapped at the column's width: a tree view measures a row
@@ -119,6 +120,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent), fileList_(nullptr) {
     setFont(DesignFont());
     MakeResizableWindow(this, kDesignWidth, kDesignHeight);
     buildControls();
+    DescribeForm1(this);
     fileList_ = FileList(ListView1);
     UseDesignColors(this);
 }
@@ -126,24 +128,23 @@ Form1::Form1(QWidget* parent) : QWidget(parent), fileList_(nullptr) {
 Form1::~Form1() = default;
 
 void Form1::buildControls() {
-    PushButton3 = MakeButton(this, "PushButton3", QStringLiteral("Help"), 120, 120, 7800);
+    PushButton3 = MakeButton(this, "PushButton3", tr("Help"), 120, 120, 7800);
     ListView1 = makeList(this, "ListView1",
-                         QStringLiteral("Drag and drop files here. Double-click item to remove "
-                                        "it. Point at an item to see its full name."),
+                         tr("Drag and drop files here. Double-click item to remove "
+                            "it. Point at an item to see its full name."),
                          630);
-    PushButton1 =
-        MakeButton(this, "PushButton1", QStringLiteral("Add PDF File(s)"), 120, 2550, 3840);
-    PushButton4 = MakeButton(this, "PushButton4", QStringLiteral("Add All PDF File(s) In Folder"),
-                             4080, 2550, 3840);
-    PushButton9 = MakeButton(this, "PushButton9", QStringLiteral("Clear List"), 120, 3060, 3840);
-    PushButton10 = MakeButton(this, "PushButton10", QStringLiteral("Load Sample/Example Files"),
-                              4080, 3060, 3840);
+    PushButton1 = MakeButton(this, "PushButton1", tr("Add PDF File(s)"), 120, 2550, 3840);
+    PushButton4 =
+        MakeButton(this, "PushButton4", tr("Add All PDF File(s) In Folder"), 4080, 2550, 3840);
+    PushButton9 = MakeButton(this, "PushButton9", tr("Clear List"), 120, 3060, 3840);
+    PushButton10 =
+        MakeButton(this, "PushButton10", tr("Load Sample/Example Files"), 4080, 3060, 3840);
 
-    Frame1 = new DesignFrame(QStringLiteral("Option"), this);
+    Frame1 = new DesignFrame(tr("Option"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     PlaceTwips(Frame1, 120, 3510, 7800, 735);
-    Check1 = new QCheckBox(
-        QStringLiteral("Prompt for password because PDF files are password protected"), Frame1);
+    Check1 =
+        new QCheckBox(tr("Prompt for password because PDF files are password protected"), Frame1);
     Check1->setObjectName(QStringLiteral("Check1"));
     PlaceTwips(Check1, 240, 300, 6015, 255);
 
@@ -155,7 +156,7 @@ void Form1::buildControls() {
     ListView2->setTextElideMode(Qt::ElideNone);
     ListView2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListView2->header()->setStretchLastSection(true);
-    PushButton2 = MakeButton(this, "PushButton2", QStringLiteral("Next"), 120, 6270, 7800);
+    PushButton2 = MakeButton(this, "PushButton2", tr("Next"), 120, 6270, 7800);
 
     SetTabOrder({ListView1, PushButton3, Check1, ListView2, PushButton1, PushButton4, PushButton2,
                  PushButton9, PushButton10});
@@ -208,12 +209,11 @@ void Form1::Form_Load() {
         setWindowTitle(Dialogs::applicationTitle());
         setWindowIcon(ApplicationIcon());
     });
-    g.step(130, [&] { addColumn(ListView1, QStringLiteral("PDF File(s)")); });
+    g.step(130, [&] { addColumn(ListView1, tr("PDF File(s)")); });
     g.step(132, [&] { ListView1->setColumnWidth(0, Twips(7000)); });
     g.step(134, [&] {
-        addColumn(ListView2,
-                  QStringLiteral("Click on file above - This is how your file appears to this "
-                                 "software"));
+        addColumn(ListView2, tr("Click on file above - This is how your file appears to this "
+                                "software"));
     });
     // As wide as the list at least: no empty band beside the header.
     g.step(136, [&] {
@@ -235,8 +235,8 @@ void Form1::Form_Load() {
     g.step(140, [&] {
         const QStringList told = KilledRuns::putRight();
         if (!told.isEmpty()) {
-            Dialogs::message(this, QStringLiteral("A change was cut off when Quillset was ended "
-                                                  "last time:\r\r") +
+            Dialogs::message(this, tr("A change was cut off when Quillset was ended "
+                                      "last time:\r\r") +
                                        told.join(QStringLiteral("\r\r")));
         }
     });
@@ -253,10 +253,8 @@ void Form1::PushButton1_Click() {
     QStringList chosen;
     g.step(100, [&] { chosen.clear(); });
     // No dialog flags to set: the open-file dialog always allows several files.
-    g.step(104, [&] {
-        title = QStringLiteral("Add File(s) - Use Ctrl & Shift to select multiple files");
-    });
-    g.step(106, [&] { filter = QStringLiteral("PDF Files (*.pdf)"); });
+    g.step(104, [&] { title = tr("Add File(s) - Use Ctrl & Shift to select multiple files"); });
+    g.step(106, [&] { filter = tr("PDF Files (*.pdf)"); });
     g.step(108, [&] { chosen = Dialogs::openFiles(this, title, filter); });
     if (g.test(110, [&] { return chosen.isEmpty(); })) {
         return;  // cancelled
@@ -278,8 +276,8 @@ void Form1::PushButton1_Click() {
         g.step(chosen.size() == 1 ? 116 : 132, [&] { fileList_.append(path); });
     }
     if (!refused.isEmpty()) {
-        Dialogs::message(this, QStringLiteral("Not added: the name of each of these files cannot "
-                                              "be told apart from another's:\r\n") +
+        Dialogs::message(this, tr("Not added: the name of each of these files cannot "
+                                  "be told apart from another's:\r\n") +
                                    refused.join(QStringLiteral("\r\n")));
     }
 }
@@ -302,7 +300,7 @@ void Form1::PushButton2_Click() {
             }
         });
     } else {
-        g.step(106, [&] { Dialogs::message(this, QStringLiteral("No files added.")); });
+        g.step(106, [&] { Dialogs::message(this, tr("No files added.")); });
     }
 }
 
@@ -310,16 +308,16 @@ void Form1::PushButton3_Click() {
     HandlerGuard g(kWindow, QStringLiteral("PushButton3_Click"));
     g.step(100, [&] {
         const QStringList paragraphs = {
-            QStringLiteral("This program will change the description fields of PDF files. These "
-                           "description fields can be seen by going into Acrobat and going to "
-                           "File > Properties > Description"),
-            QStringLiteral("This program will not change description fields that can not be "
-                           "manually changed when going to Acrobat > File > Properties > "
-                           "Description"),
-            QStringLiteral("When description fields can not be manually changed in Acrobat, it "
-                           "means that they are locked and can never be changed even with this "
-                           "program."),
-            QStringLiteral("Questions? Please contact Team Ravelock at ")};
+            tr("This program will change the description fields of PDF files. These "
+               "description fields can be seen by going into Acrobat and going to "
+               "File > Properties > Description"),
+            tr("This program will not change description fields that can not be "
+               "manually changed when going to Acrobat > File > Properties > "
+               "Description"),
+            tr("When description fields can not be manually changed in Acrobat, it "
+               "means that they are locked and can never be changed even with this "
+               "program."),
+            tr("Questions? Please contact Team Ravelock at ")};
         Dialogs::messageWithLink(this, paragraphs.join(QStringLiteral("\r\r")),
                                  QLatin1String(kContactPageUrl));
     });
@@ -329,18 +327,18 @@ void Form1::PushButton4_Click() {
     HandlerGuard g(kWindow, QStringLiteral("PushButton4_Click"));
     QString extension;
     g.step(100, [&] {
-        extension = Dialogs::input(
-            this,
-            QStringLiteral("Enter file extension to load:\r\r(* for all files, txt for all txt "
-                           "files, doc for all doc files, etc.)"),
-            {}, QStringLiteral("pdf"));
+        extension =
+            Dialogs::input(this,
+                           tr("Enter file extension to load:\r\r(* for all files, txt for all txt "
+                              "files, doc for all doc files, etc.)"),
+                           {}, QStringLiteral("pdf"));
     });
     if (g.test(102, [&] { return extension.isEmpty(); })) {
         return;
     }
     g.step(104, [&] { SaveSetting(QStringLiteral("Extension"), extension); });
     QString folder;
-    g.step(106, [&] { folder = BrowseForFolder(this, QStringLiteral("Please select folder:")); });
+    g.step(106, [&] { folder = BrowseForFolder(this, tr("Please select folder:")); });
     if (g.test(108, [&] { return folder.isEmpty(); })) {
         return;
     }
@@ -373,8 +371,8 @@ void Form1::PushButton10_Click() {
     });
     if (!failure.isEmpty()) {
         Dialogs::message(this,
-                         QStringLiteral("The sample files cannot be copied to a folder of your "
-                                        "own, so none was added:\r\n") +
+                         tr("The sample files cannot be copied to a folder of your "
+                            "own, so none was added:\r\n") +
                              failure,
                          {}, QMessageBox::Warning);
         return;
@@ -390,9 +388,9 @@ void Form1::PushButton10_Click() {
     g.step(106, [&] {
         answer = Dialogs::message(
             this,
-            QStringLiteral("Would you like this software to open the folder where these sample "
-                           "files are stored (so that you can view them before working with "
-                           "them)?"),
+            tr("Would you like this software to open the folder where these sample "
+               "files are stored (so that you can view them before working with "
+               "them)?"),
             {}, QMessageBox::NoIcon, QMessageBox::Yes | QMessageBox::No);
     });
     if (answer == QMessageBox::Yes) {
@@ -418,6 +416,9 @@ void Form1::ListView1_DblClick() {
 }
 
 void Form1::ListView1_KeyDown(int key) {
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        Quietly([&] { ListView1_Click(); });  // as a click: a locked file asks its password
+    }
     if (key == Qt::Key_Delete) {
         Quietly([&] {
             int first = -1;

@@ -49,7 +49,7 @@ Splash::Splash(QWidget* parent) : QWidget(parent) {
     Line3 = makeLine(this, "Line3");
     Line4 = makeLine(this, "Line4");
 
-    Check1 = new QCheckBox(QStringLiteral("Hide this at next startup"), this);
+    Check1 = new QCheckBox(tr("Hide this at next startup"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setFont(DesignFont());
     PlaceTwips(Check1, 120, 0, 4215, kBoxHeight);

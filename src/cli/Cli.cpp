@@ -332,7 +332,7 @@ int Cli::importSheet() {
     const QStringList header = rows.value(0);
     const qsizetype source = header.indexOf(QStringLiteral("SourceFile"));
     if (source < 0) {
-        throw CliUsageError(sheet + QStringLiteral(": no SourceFile column"));
+        throw CliUsageError(sheet + QCoreApplication::translate("Cli", ": no SourceFile column"));
     }
     QStringList ignored;
     bool applicable = false;
@@ -351,7 +351,7 @@ int Cli::importSheet() {
                             kColumns.join(QStringLiteral(", ")) + QLatin1Char(')'));
     }
     if (!ignored.isEmpty()) {
-        write(err_, QStringLiteral("quillset-cli: columns ignored: ") +
+        write(err_, QCoreApplication::translate("Cli", "quillset-cli: columns ignored: ") +
                         errText_.text(ignored.join(QStringLiteral(", "))) + QLatin1Char('\n'));
     }
     const QString pass = password();
@@ -363,8 +363,9 @@ int Cli::importSheet() {
         }
         Planned plan{row.value(source), {}, true};
         if (plan.path.isEmpty()) {
-            throw CliUsageError(
-                QStringLiteral("%1: row %2 has no SourceFile").arg(sheet).arg(r + 1));
+            throw CliUsageError(QCoreApplication::translate("Cli", "%1: row %2 has no SourceFile")
+                                    .arg(sheet)
+                                    .arg(r + 1));
         }
         // The file as it is, read once a cell asks for a comparison; unreadable, every cell is
         // a change and the run says why the file was not changed.
@@ -554,7 +555,9 @@ int Cli::report(const QList<Outcome>& outcomes) {
                                                   {QStringLiteral("files"), files}})
                             .toJson()));
     } else {
-        write(out_, QStringLiteral("%1 changed, %2 not changed\n").arg(changed).arg(notChanged));
+        write(out_, QCoreApplication::translate("Cli", "%1 changed, %2 not changed\n")
+                        .arg(changed)
+                        .arg(notChanged));
     }
     bool allFine = true;
     for (const Outcome& outcome : outcomes) {

@@ -4,19 +4,22 @@
 #include "TypedDate.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QThread>
 
 #include <array>
 
 namespace {
 
-const char kExitStatus[] =
+const char kExitStatus[] = QT_TRANSLATE_NOOP(
+    "CliOptions",
     "\nExit status: 0 when every file was changed or had nothing to change (or, for show,\n"
     "export and --dry-run, read),\n"
     "1 when some were not (each is named with its reason), 2 for a usage error (nothing\n"
-    "touched).\n";
+    "touched).\n");
 
-const char kOverview[] =
+const char kOverview[] = QT_TRANSLATE_NOOP(
+    "CliOptions",
     "Usage: quillset-cli COMMAND [OPTIONS] ...\n"
     "Changes the document-information fields of many PDF files, as Quillset's window does.\n"
     "\n"
@@ -26,7 +29,7 @@ const char kOverview[] =
     "  export FILE|FOLDER|-...          print the fields as CSV (ExifTool's column names)\n"
     "  import SHEET.csv                 change each row's SourceFile as the sheet says\n"
     "\n"
-    "quillset-cli COMMAND --help describes a command; --version prints the version.\n";
+    "quillset-cli COMMAND --help describes a command; --version prints the version.\n");
 
 // The field options of change, in field order.
 struct FieldOption {
@@ -44,6 +47,11 @@ constexpr std::array<FieldOption, FieldChoices::kFieldCount> kFieldOptions = {{
     {"modified", "Modified Date"},
 }};
 
+// A fixed text in the user's language.
+QString shown(const char* text) {
+    return QCoreApplication::translate("CliOptions", text);
+}
+
 struct Described {
     const char* syntax;
     const char* summary;
@@ -52,24 +60,35 @@ struct Described {
 Described describe(CliOptions::Command command) {
     switch (command) {
         case CliOptions::Command::Show:
-            return {"show [OPTIONS] FILE...",
+            return {
+                "show [OPTIONS] FILE...",
+                QT_TRANSLATE_NOOP(
+                    "CliOptions",
                     "Prints each file's eight fields as stored in the PDF (dates as PDF dates),\n"
                     "the XMP values where they differ from them, and what else the file\n"
-                    "carries, as the window's preview lists it."};
+                    "carries, as the window's preview lists it.")};
         case CliOptions::Command::Change:
-            return {"change [OPTIONS] FILE|FOLDER|-...",
+            return {
+                "change [OPTIONS] FILE|FOLDER|-...",
+                QT_TRANSLATE_NOOP(
+                    "CliOptions",
                     "Changes the fields of the files given; folders are walked with their\n"
                     "sub-folders; - reads paths from standard input, NUL- or newline-separated.\n"
-                    "An option given an empty text writes an empty value."};
+                    "An option given an empty text writes an empty value.")};
         case CliOptions::Command::Export:
             return {"export [OPTIONS] FILE|FOLDER|-...",
-                    "Prints one CSV row per file: SourceFile,Title,Subject,Author,Keywords,\n"
-                    "Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8)."};
+                    QT_TRANSLATE_NOOP(
+                        "CliOptions",
+                        "Prints one CSV row per file: SourceFile,Title,Subject,Author,Keywords,\n"
+                        "Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).")};
         default:
-            return {"import [OPTIONS] SHEET.csv",
+            return {
+                "import [OPTIONS] SHEET.csv",
+                QT_TRANSLATE_NOOP(
+                    "CliOptions",
                     "Changes each row's SourceFile: an empty cell leaves the field as it is, a\n"
                     "cell holding only - empties it, one saying what the file holds changes\n"
-                    "nothing. ExifTool's PDF: and XMP: columns are read; others are ignored."};
+                    "nothing. ExifTool's PDF: and XMP: columns are read; others are ignored.")};
     }
 }
 
@@ -77,7 +96,8 @@ int positiveNumber(const QString& text, const QString& option) {
     bool ok = false;
     const int n = text.toInt(&ok);
     if (!ok || n < 1) {
-        throw CliUsageError(QStringLiteral("--%1 wants a whole number of at least 1, not \"%2\"")
+        throw CliUsageError(QCoreApplication::translate(
+                                "CliOptions", "--%1 wants a whole number of at least 1, not \"%2\"")
                                 .arg(option, text));
     }
     return n;
@@ -101,9 +121,9 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
     if (first.isEmpty() || first == QLatin1String("--help") || first == QLatin1String("-h") ||
         first == QLatin1String("help")) {
         if (first.isEmpty()) {
-            throw CliUsageError(QString::fromLatin1(kOverview) + QString::fromLatin1(kExitStatus));
+            throw CliUsageError(shown(kOverview) + shown(kExitStatus));
         }
-        options.helpText = QString::fromLatin1(kOverview) + QString::fromLatin1(kExitStatus);
+        options.helpText = shown(kOverview) + shown(kExitStatus);
         return options;
     }
     if (first == QLatin1String("--version") || first == QLatin1String("-v")) {
@@ -116,53 +136,68 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
                                                     {QStringLiteral("import"), Command::Import}};
     if (!commands.contains(first)) {
         throw CliUsageError(
-            QStringLiteral("unknown command \"%1\"; quillset-cli --help lists them").arg(first));
+            QCoreApplication::translate("CliOptions",
+                                        "unknown command \"%1\"; quillset-cli --help lists them")
+                .arg(first));
     }
     options.command = commands.value(first);
     const Command command = options.command;
 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Describes this command."));
-    const QCommandLineOption json(QStringLiteral("json"),
-                                  command == Command::Show
-                                      ? QStringLiteral("One JSON object per file.")
-                                      : QStringLiteral("A JSON report instead of the summary."));
+    const QCommandLineOption help(
+        {QStringLiteral("h"), QStringLiteral("help")},
+        QCoreApplication::translate("CliOptions", "Describes this command."));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        command == Command::Show
+            ? QCoreApplication::translate("CliOptions", "One JSON object per file.")
+            : QCoreApplication::translate("CliOptions", "A JSON report instead of the summary."));
     const QCommandLineOption passwordFile(
         QStringLiteral("password-file"),
-        QStringLiteral("The password for encrypted files: the file's first line."),
+        QCoreApplication::translate("CliOptions",
+                                    "The password for encrypted files: the file's first line."),
         QStringLiteral("FILE"));
     const QCommandLineOption askPassword(
         QStringLiteral("ask-password"),
-        QStringLiteral("Asks for the password on the terminal, without echo."));
+        QCoreApplication::translate("CliOptions",
+                                    "Asks for the password on the terminal, without echo."));
     const QCommandLineOption extension(
         QStringLiteral("ext"),
-        QStringLiteral("The extension of the files taken from folders (default pdf; * for every "
-                       "file)."),
+        QCoreApplication::translate(
+            "CliOptions",
+            "The extension of the files taken from folders (default pdf; * for every "
+            "file)."),
         QStringLiteral("EXT"), QStringLiteral("pdf"));
     const QCommandLineOption dryRun(
         QStringLiteral("dry-run"),
-        QStringLiteral("Prints each field's old and new value; changes nothing."));
+        QCoreApplication::translate("CliOptions",
+                                    "Prints each field's old and new value; changes nothing."));
     const QCommandLineOption jobs(
         QStringLiteral("jobs"),
-        QStringLiteral("At most N files at once (default: the number of cores)."),
+        QCoreApplication::translate("CliOptions",
+                                    "At most N files at once (default: the number of cores)."),
         QStringLiteral("N"));
     const QCommandLineOption titleFromName(
         QStringLiteral("title-from-name"),
-        QStringLiteral("The title becomes the file's name without its extension."));
+        QCoreApplication::translate("CliOptions",
+                                    "The title becomes the file's name without its extension."));
     const QCommandLineOption removeOther(
         QStringLiteral("remove-other-metadata"),
-        QStringLiteral("Also removes, for good, every XMP packet, application data, document-"
-                       "information keys other than the eight and comment authors."));
+        QCoreApplication::translate(
+            "CliOptions",
+            "Also removes, for good, every XMP packet, application data, document-"
+            "information keys other than the eight and comment authors."));
     QList<QCommandLineOption> fieldOptions;
     for (std::size_t k = 0; k < kFieldOptions.size(); ++k) {
         fieldOptions << QCommandLineOption(
             QLatin1String(kFieldOptions[k].name),
-            QStringLiteral("Sets the %1%2.")
+            QCoreApplication::translate("CliOptions", "Sets the %1%2.")
                 .arg(QLatin1String(kFieldOptions[k].what),
-                     k >= 6 ? QStringLiteral(" (a PDF date, ISO 8601, ExifTool's YYYY:MM:DD "
-                                             "HH:MM:SS, the locale's date, now)")
+                     k >= 6 ? QCoreApplication::translate(
+                                  "CliOptions",
+                                  " (a PDF date, ISO 8601, ExifTool's YYYY:MM:DD "
+                                  "HH:MM:SS, the locale's date, now)")
                             : QString()),
             QStringLiteral("TEXT"));
     }
@@ -184,7 +219,7 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
         parser.addOption(jobs);
     }
     const Described described = describe(command);
-    parser.setApplicationDescription(QString::fromLatin1(described.summary));
+    parser.setApplicationDescription(shown(described.summary));
     parser.addPositionalArgument(
         command == Command::Import ? QStringLiteral("SHEET") : QStringLiteral("FILES"), QString(),
         QString::fromLatin1(described.syntax));
@@ -198,8 +233,7 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
         options.command = Command::Help;
         options.helpText = QStringLiteral("Usage: quillset-cli ") +
                            QString::fromLatin1(described.syntax) + QStringLiteral("\n") +
-                           parser.helpText().section(QLatin1Char('\n'), 1) +
-                           QString::fromLatin1(kExitStatus);
+                           parser.helpText().section(QLatin1Char('\n'), 1) + shown(kExitStatus);
         return options;
     }
     options.inputs = parser.positionalArguments();
@@ -207,16 +241,18 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
     options.askPassword = parser.isSet(askPassword);
     options.passwordFile = parser.value(passwordFile);
     if (parser.isSet(passwordFile) && options.passwordFile.isEmpty()) {
-        throw CliUsageError(QStringLiteral("--password-file wants a file name"));
+        throw CliUsageError(
+            QCoreApplication::translate("CliOptions", "--password-file wants a file name"));
     }
     if (options.askPassword && parser.isSet(passwordFile)) {
-        throw CliUsageError(
-            QStringLiteral("--password-file and --ask-password exclude each other"));
+        throw CliUsageError(QCoreApplication::translate(
+            "CliOptions", "--password-file and --ask-password exclude each other"));
     }
     if (command == Command::Change || command == Command::Export) {
         options.extension = parser.value(extension);
         if (options.extension.isEmpty() || options.extension.contains(QLatin1Char('/'))) {
-            throw CliUsageError(QStringLiteral("--ext wants an extension such as pdf, or *"));
+            throw CliUsageError(QCoreApplication::translate(
+                "CliOptions", "--ext wants an extension such as pdf, or *"));
         }
     }
     if (command == Command::Change || command == Command::Import) {
@@ -243,18 +279,20 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
         }
         if (!any) {
             throw CliUsageError(
-                QStringLiteral("no field to change: give at least one of --title, "
-                               "--subject, --author, --keywords, --creator, "
-                               "--producer, --created, --modified, "
-                               "--title-from-name"));
+                QCoreApplication::translate("CliOptions",
+                                            "no field to change: give at least one of --title, "
+                                            "--subject, --author, --keywords, --creator, "
+                                            "--producer, --created, --modified, "
+                                            "--title-from-name"));
         }
     }
     if (options.inputs.isEmpty()) {
-        throw CliUsageError(command == Command::Import ? QStringLiteral("no sheet given")
-                                                       : QStringLiteral("no file given"));
+        throw CliUsageError(command == Command::Import
+                                ? QCoreApplication::translate("CliOptions", "no sheet given")
+                                : QCoreApplication::translate("CliOptions", "no file given"));
     }
     if (command == Command::Import && options.inputs.size() != 1) {
-        throw CliUsageError(QStringLiteral("import reads one sheet"));
+        throw CliUsageError(QCoreApplication::translate("CliOptions", "import reads one sheet"));
     }
     return options;
 }

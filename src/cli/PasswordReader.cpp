@@ -167,7 +167,7 @@ QString PasswordReader::fromFile(const QString& path) {
 QString PasswordReader::fromTerminal() {
     const Descriptor tty(::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY));
     if (tty.get() < 0) {
-        throw CliUsageError(QStringLiteral("--ask-password needs a terminal"));
+        throw CliUsageError(QCoreApplication::translate("Cli", "--ask-password needs a terminal"));
     }
     const auto say = [&](const char* text) {
         [[maybe_unused]] const ssize_t n = ::write(tty.get(), text, std::strlen(text));

@@ -4,6 +4,7 @@
 #include "EndSignals.h"
 #include "PathHelpers.h"
 #include "TerminalText.h"
+#include "Translation.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(QUILLSET_VERSION));
     // Asked to end, the run begins no further file and reports what it did.
     WatchEndSignals([] {});
+    Translation::install();
     try {
         // As the bytes the system gave: Qt's decoded arguments turn a name that is not UTF-8
         // into a look-alike.

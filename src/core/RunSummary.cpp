@@ -3,6 +3,7 @@
 
 #include "PathHelpers.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <utility>
@@ -14,24 +15,27 @@ namespace {
 const QList<std::pair<QRegularExpression, QString>>& kinds() {
     static const QList<std::pair<QRegularExpression, QString>> known = {
         {QRegularExpression(QStringLiteral("^not begun")),
-         QStringLiteral("Not begun: the run was stopped")},
+         QCoreApplication::translate("RunSummary", "Not begun: the run was stopped")},
         {QRegularExpression(QStringLiteral("needs a password|wrong password")),
-         QStringLiteral("A password is needed, or the one given is wrong")},
+         QCoreApplication::translate("RunSummary",
+                                     "A password is needed, or the one given is wrong")},
         {QRegularExpression(QStringLiteral(
              "^no side file can be made beside it: (Permission denied|Read-only file system|"
              "Operation not permitted)")),
-         QStringLiteral("The folder cannot be written")},
+         QCoreApplication::translate("RunSummary", "The folder cannot be written")},
         {QRegularExpression(QStringLiteral(
              "owner and group cannot be kept|permissions cannot be kept|extended attribute.* "
              "cannot be kept|^(cannot open .*: )?(Permission denied|Operation not permitted)$")),
-         QStringLiteral("The file belongs to another user or cannot be written")},
+         QCoreApplication::translate("RunSummary",
+                                     "The file belongs to another user or cannot be written")},
         {QRegularExpression(
              QStringLiteral("not a PDF file or damaged|the file is empty|: it is a folder$")),
-         QStringLiteral("Not a PDF, or damaged")},
+         QCoreApplication::translate("RunSummary", "Not a PDF, or damaged")},
         {QRegularExpression(QStringLiteral("^(cannot open .*: )?No such file or directory$")),
-         QStringLiteral("Gone: deleted or moved since it was listed")},
+         QCoreApplication::translate("RunSummary", "Gone: deleted or moved since it was listed")},
         {QRegularExpression(QStringLiteral("while the toolkit ran|shrank while read")),
-         QStringLiteral("Changed by another program during the run, so left as it is now")},
+         QCoreApplication::translate(
+             "RunSummary", "Changed by another program during the run, so left as it is now")},
     };
     return known;
 }
@@ -64,7 +68,8 @@ QList<std::pair<QString, QList<const NotChanged*>>> grouped(const QList<NotChang
 }
 
 QString files(qsizetype count) {
-    return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
+    return count == 1 ? QCoreApplication::translate("RunSummary", "1 file")
+                      : QCoreApplication::translate("RunSummary", "%1 files").arg(count);
 }
 
 }  // namespace
@@ -88,13 +93,16 @@ QString RunSummary(int fileCount, const QList<NotChanged>& notChanged) {
                                    ? groups.last().second.size()
                                    : 0;
     const QString crlf = QStringLiteral("\r\n");
-    QString text = notBegun > 0 ? QStringLiteral("Stopped.") : QStringLiteral("Done.");
-    text += crlf + QStringLiteral("%1 changed").arg(files(fileCount - notChanged.size()));
+    QString text = notBegun > 0 ? QCoreApplication::translate("RunSummary", "Stopped.")
+                                : QCoreApplication::translate("RunSummary", "Done.");
+    text += crlf + QCoreApplication::translate("RunSummary", "%1 changed")
+                       .arg(files(fileCount - notChanged.size()));
     if (notChanged.size() > notBegun) {
-        text += QStringLiteral(", %1 not changed").arg(notChanged.size() - notBegun);
+        text += QCoreApplication::translate("RunSummary", ", %1 not changed")
+                    .arg(notChanged.size() - notBegun);
     }
     if (notBegun > 0) {
-        text += QStringLiteral(", %1 not begun").arg(notBegun);
+        text += QCoreApplication::translate("RunSummary", ", %1 not begun").arg(notBegun);
     }
     text += QLatin1Char('.');
     if (!groups.isEmpty()) {
@@ -124,8 +132,11 @@ QString SignedSummary(int signedChanged) {
     }
     return QStringLiteral("\r\n\r\n") +
            (signedChanged == 1
-                ? QStringLiteral("1 changed file was signed: its signature no longer holds.")
-                : QStringLiteral("%1 changed files were signed: their signatures no longer hold.")
+                ? QCoreApplication::translate(
+                      "RunSummary", "1 changed file was signed: its signature no longer holds.")
+                : QCoreApplication::translate(
+                      "RunSummary",
+                      "%1 changed files were signed: their signatures no longer hold.")
                       .arg(signedChanged));
 }
 

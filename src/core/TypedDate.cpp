@@ -3,6 +3,7 @@
 
 #include "PdfDate.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace {
@@ -50,12 +51,17 @@ TypedDate::Reading TypedDate::read(const QString& typed) const {
     if (text.isEmpty()) {
         return {};
     }
-    if (text.compare(QLatin1String("now"), Qt::CaseInsensitive) == 0) {
+    // The English words always, and the user's language's.
+    const auto word = [&text](const char* english, const QString& translated) {
+        return text.compare(QLatin1String(english), Qt::CaseInsensitive) == 0 ||
+               text.compare(translated, Qt::CaseInsensitive) == 0;
+    };
+    if (word("now", QCoreApplication::translate("TypedDate", "now"))) {
         const QDateTime here = now_.toTimeZone(zone_);
         return fromParts(here.date(),
                          QTime(here.time().hour(), here.time().minute(), here.time().second()), {});
     }
-    if (text.compare(QLatin1String("today"), Qt::CaseInsensitive) == 0) {
+    if (word("today", QCoreApplication::translate("TypedDate", "today"))) {
         return fromParts(now_.toTimeZone(zone_).date(), QTime(0, 0), {});
     }
     if (const std::optional<PdfDate> date = PdfDate::read(text.toStdString())) {

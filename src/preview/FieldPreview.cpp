@@ -10,6 +10,7 @@
 #include "ShellFolder.h"
 #include "ToolkitContract.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -34,12 +35,18 @@ const ShellLabel kShellLabels[] = {
     {"Date Created", "Created Date: "},
 };
 
-const QString kGone = QStringLiteral("Gone: the file was deleted or moved since it was listed");
-const QString kLockedTickOption =
-    QStringLiteral("Password protected: tick the password option and click again");
-const QString kLockedClick =
-    QStringLiteral("Password protected: click the file to enter its password");
-const QString kCannotRead = QStringLiteral("Cannot be read: ");
+// In the user's language when shown: the translation is installed after these are made.
+const char* const kGone =
+    QT_TRANSLATE_NOOP("FieldPreview", "Gone: the file was deleted or moved since it was listed");
+const char* const kLockedTickOption = QT_TRANSLATE_NOOP(
+    "FieldPreview", "Password protected: tick the password option and click again");
+const char* const kLockedClick =
+    QT_TRANSLATE_NOOP("FieldPreview", "Password protected: click the file to enter its password");
+const char* const kCannotRead = QT_TRANSLATE_NOOP("FieldPreview", "Cannot be read: ");
+
+QString shown(const char* text) {
+    return QCoreApplication::translate("FieldPreview", text);
+}
 
 std::optional<QByteArray> readWhole(const QString& path) {
     QFile file(path);
@@ -164,7 +171,7 @@ void FieldPreview::showOnce() {
         return;  // a click beside the rows selects nothing: the preview stays empty
     }
     if (!FileExists(file)) {
-        addRows({kGone});
+        addRows({shown(kGone)});
         return;
     }
     QString password;
@@ -181,10 +188,10 @@ void FieldPreview::showOnce() {
             break;
         }
         if (!needsPassword) {
-            why = kCannotRead + why;
+            why = shown(kCannotRead) + why;
             break;
         }
-        why = passwordOption_ ? kLockedClick : kLockedTickOption;
+        why = shown(passwordOption_ ? kLockedClick : kLockedTickOption);
         if (!mayAsk || !passwordOption_ || !password.isEmpty()) {
             break;
         }
@@ -289,7 +296,8 @@ QStringList FieldPreview::ShellRows(const QString& file) {
             const QString title = ShellFolder::columnTitle(column);
             for (const ShellLabel& shell : kShellLabels) {
                 if (title == QLatin1String(shell.columnTitle)) {
-                    rows << QLatin1String(shell.label) + text;
+                    rows << QLatin1String(shell.label) +
+                                text;  // as the dump's rows: the PDF's own keys
                     break;
                 }
             }

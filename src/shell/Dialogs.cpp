@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -149,6 +150,10 @@ int Dialogs::choose(QWidget* parent, const QString& text, const QString& details
     area->setReadOnly(true);
     area->setLineWrapMode(QPlainTextEdit::NoWrap);
     area->setPlainText(details);
+    // Reached by Tab and read line by line by a screen reader.
+    area->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    area->setFocusPolicy(Qt::StrongFocus);
+    area->setAccessibleName(QCoreApplication::translate("Dialogs", "Files not changed"));
     layout->addWidget(area, 1);
     auto* row = new QDialogButtonBox(&box);
     int chosen = static_cast<int>(last);
@@ -219,10 +224,11 @@ QString Dialogs::password(QWidget* parent, const QString& prompt, const QString&
 
 QString Dialogs::filePassword(QWidget* parent, const QString& file) {
     return password(parent,
-                    QStringLiteral("Enter password for file (") + file +
-                        QStringLiteral("): \r\nNote: Leave this box blank if file is not password "
-                                       "protected"),
-                    QStringLiteral("Input Password"));
+                    QCoreApplication::translate("Dialogs",
+                                                "Enter password for file (%1): \r\nNote: Leave "
+                                                "this box blank if file is not password protected")
+                        .arg(file),
+                    QCoreApplication::translate("Dialogs", "Input Password"));
 }
 
 QStringList Dialogs::openFiles(QWidget* parent, const QString& title, const QString& filter) {

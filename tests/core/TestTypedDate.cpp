@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PdfDate.h"
+#include "Translation.h"
 #include "TypedDate.h"
 
 #include <QTest>
@@ -48,6 +49,11 @@ private slots:
         row("de_DE", "01.05.24", "refused");
         row("C", "now", "D:20240715122030+02'00'");
         row("C", "TODAY", "D:20240715000000+02'00'");
+        // The words in the user's language too, the English ones still.
+        row("de_DE", "Jetzt", "D:20240715122030+02'00'");
+        row("de_DE", "now", "D:20240715122030+02'00'");
+        row("zh_CN", "今天", "D:20240715000000+02'00'");
+        row("fr_FR", "jetzt", "refused");
         row("C", "", "");
         row("C", "not a date", "refused");
     }
@@ -61,6 +67,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, written);
         const QDateTime now(QDate(2024, 7, 15), QTime(10, 20, 30, 400), QTimeZone::utc());
+        Translation::install({locale}, QStringLiteral(QUILLSET_PROGRAM_DIR "/translations"));
         const TypedDate dates(now, QLocale(locale), QTimeZone("Europe/Berlin"));
         const TypedDate::Reading reading = dates.read(typed);
         if (written == QLatin1String("refused")) {

@@ -33,13 +33,16 @@ for path in usr/lib/quillset/quillset usr/lib/quillset/pdftk usr/bin/quillset \
     usr/lib/quillset/quillset-cli usr/bin/quillset-cli \
     usr/share/applications/$id.desktop usr/share/metainfo/$id.metainfo.xml \
     usr/share/bash-completion/completions/quillset-cli \
-    usr/share/icons/hicolor/{32x32,48x48,128x128,256x256}/apps/$id.png; do
+    usr/share/icons/hicolor/{32x32,48x48,128x128,256x256}/apps/$id.png \
+    usr/lib/quillset/translations/quillset_{de,fr,es,pt_BR,zh_CN}.qm; do
     grep -qx "\./$path" <<<"$paths" || fail "the package lacks /$path"
 done
 grep -q ' \./usr/bin/quillset -> \.\./lib/quillset/quillset$' <<<"$contents" ||
     fail "/usr/bin/quillset is not a link to ../lib/quillset/quillset"
 grep -q ' \./usr/bin/quillset-cli -> \.\./lib/quillset/quillset-cli$' <<<"$contents" ||
     fail "/usr/bin/quillset-cli is not a link to ../lib/quillset/quillset-cli"
+recommends=$(dpkg-deb --field "$deb" Recommends)
+[[ $recommends == *fonts-wqy-microhei* ]] || fail "Recommends lacks a CJK font: $recommends"
 outside=$(grep -v '^\./$' <<<"$paths" | grep -v '^\./usr/' || true)
 [[ -z $outside ]] || fail "files outside /usr: $outside"
 wrong=$(awk '$2 != "root/root" || ($1 ~ /^d/ && $1 != "drwxr-xr-x")' <<<"$contents")

@@ -194,8 +194,8 @@ private slots:
         QVERIFY(!QFile::exists(dumpFile()));
     }
 
-    // The preview follows the current row, moved by keys as by clicks; only a click asks for
-    // a password. A file that cannot be read says why in one row; one that left the list,
+    // The preview follows the current row, moved by keys as by clicks; only a click (or Enter)
+    // asks for a password. A file that cannot be read says why in one row; one that left the list,
     // nothing.
     void followsTheKeysAndSaysWhyAFileCannotBeRead() {
         const QString plain = pdf("plain.pdf", {{"Title", "Plain"}});
@@ -227,7 +227,7 @@ private slots:
                  QStringList({"Password protected: click the file to enter its password"}));
         QVERIFY(dialogs->shown().size() == 1);  // the open-file dialog only
         dialogs->answer(QStringLiteral("pw"));
-        clickRow(1);
+        QTest::keyClick(files, Qt::Key_Return);  // as a click
         const auto shown = dialogs->shown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].title, QStringLiteral("Input Password"));

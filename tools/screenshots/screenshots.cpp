@@ -15,6 +15,7 @@
 #include "ProgramFolder.h"
 #include "Settings.h"
 #include "Splash.h"
+#include "Translation.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -104,15 +105,29 @@ int main(int argc, char** argv) {
     if (!QFileInfo::exists(saved) && !writeSavedThreeTimes(saved)) {
         std::printf("could not write %s\n", qPrintable(saved));
     }
-    QStringList folders{WithTrailingSeparator(documents.absolutePath())};
-    CollectSubFolders(folders, true);
-    AppendFolderFiles(form.fileList(), folders, QStringLiteral("*.pdf"));
-    if (!given) {
-        form.fileList().append(saved);
+    // The documents listed and the first one previewed.
+    const auto fill = [&](Form1& window) {
+        QStringList folders{WithTrailingSeparator(documents.absolutePath())};
+        CollectSubFolders(folders, true);
+        AppendFolderFiles(window.fileList(), folders, QStringLiteral("*.pdf"));
+        if (!given) {
+            window.fileList().append(saved);
+        }
+        auto* rows = window.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
+        rows->setCurrentItem(rows->topLevelItem(rows->topLevelItem(0)->text(0) == saved ? 1 : 0));
+        window.ListView1_Click();
+    };
+    for (const char* language : {"de", "zh_CN"}) {
+        Translation::install({QLatin1String(language)});
+        Form1 translated;
+        translated.Form_Load();
+        translated.show();
+        fill(translated);
+        ok = save(&translated, out, qPrintable(QStringLiteral("main-%1.png").arg(language))) && ok;
     }
+    Translation::remove();
+    fill(form);
     auto* list = form.findChild<QTreeWidget*>(QStringLiteral("ListView1"));
-    list->setCurrentItem(list->topLevelItem(list->topLevelItem(0)->text(0) == saved ? 1 : 0));
-    form.ListView1_Click();
     ok = save(&form, out, "main.png") && ok;
 
     list->setCurrentItem(list->findItems(saved, Qt::MatchExactly).value(0));

@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Writes the finished translations below into the .ts files lupdate made; a text not listed
+# here (or listed as None) stays unfinished, so the English shows.
+#   translations/fill.py   (after `cmake --build build --target update_translations`)
+import html
+import pathlib
+import re
+
+LANGS = ["de", "fr", "es", "pt_BR", "zh_CN"]
+CR = "\r"
+T = {
+# ---- Form1
+"Help": ["Hilfe", "Aide", "Ayuda", "Ajuda", "帮助"],
+"Drag and drop files here. Double-click item to remove it. Point at an item to see its full name.": [
+    "Dateien hierher ziehen. Doppelklick auf einen Eintrag entfernt ihn. Zeigen Sie auf einen Eintrag, um den vollen Namen zu sehen.",
+    "Glissez-déposez des fichiers ici. Double-cliquez sur un élément pour le retirer. Pointez un élément pour voir son nom complet.",
+    "Arrastre y suelte archivos aquí. Haga doble clic en un elemento para quitarlo. Señale un elemento para ver su nombre completo.",
+    "Arraste e solte arquivos aqui. Clique duas vezes em um item para removê-lo. Aponte para um item para ver o nome completo.",
+    "将文件拖放到此处。双击项目可将其移除。指向项目可查看其完整名称。"],
+"Add PDF File(s)": ["PDF-Datei(en) hinzufügen", "Ajouter des fichiers PDF", "Añadir archivo(s) PDF", "Adicionar arquivo(s) PDF", "添加 PDF 文件"],
+"Add All PDF File(s) In Folder": ["Alle PDF-Dateien eines Ordners hinzufügen", "Ajouter tous les PDF d’un dossier", "Añadir todos los PDF de una carpeta", "Adicionar todos os PDFs da pasta", "添加文件夹中的所有 PDF 文件"],
+"Clear List": ["Liste leeren", "Vider la liste", "Vaciar la lista", "Limpar lista", "清空列表"],
+"Load Sample/Example Files": ["Beispieldateien laden", "Charger les fichiers d’exemple", "Cargar archivos de ejemplo", "Carregar arquivos de exemplo", "加载示例文件"],
+"Option": ["Option", "Option", "Opción", "Opção", "选项"],
+"Prompt for password because PDF files are password protected": [
+    "Nach Kennwort fragen, weil PDF-Dateien kennwortgeschützt sind",
+    "Demander le mot de passe, car les fichiers PDF sont protégés",
+    "Pedir contraseña porque los archivos PDF están protegidos",
+    "Pedir senha porque os arquivos PDF são protegidos por senha",
+    "PDF 文件受密码保护，需提示输入密码"],
+"Move bar to right and out of window to reveal full names.": [
+    "Leiste nach rechts über den Fensterrand schieben, um ganze Namen zu sehen.",
+    "Déplacez la barre vers la droite, hors de la fenêtre, pour voir les noms complets.",
+    "Mueva la barra a la derecha, fuera de la ventana, para ver los nombres completos.",
+    "Mova a barra para a direita, para fora da janela, para ver os nomes completos.",
+    "将分隔条向右拖出窗口可显示完整名称。"],
+"Next": ["Weiter", "Suivant", "Siguiente", "Avançar", "下一步"],
+"PDF File(s)": ["PDF-Datei(en)", "Fichiers PDF", "Archivo(s) PDF", "Arquivo(s) PDF", "PDF 文件"],
+"Click on file above - This is how your file appears to this software": [
+    "Datei oben anklicken – so sieht diese Software Ihre Datei",
+    "Cliquez sur un fichier ci-dessus – voici comment ce logiciel voit votre fichier",
+    "Haga clic en un archivo arriba: así ve este programa su archivo",
+    "Clique em um arquivo acima – é assim que este programa vê o seu arquivo",
+    "单击上方的文件 - 这是本软件所见的文件内容"],
+"A change was cut off when Quillset was ended last time:\r\r": [
+    "Eine Änderung wurde abgebrochen, als Quillset zuletzt beendet wurde:\r\r",
+    "Une modification a été interrompue lors de la dernière fermeture de Quillset :\r\r",
+    "Un cambio quedó interrumpido cuando Quillset se cerró la última vez:\r\r",
+    "Uma alteração foi interrompida quando o Quillset foi encerrado da última vez:\r\r",
+    "上次结束 Quillset 时有一项更改被中断：\r\r"],
+"Add File(s) - Use Ctrl & Shift to select multiple files": [
+    "Datei(en) hinzufügen – mit Strg und Umschalt mehrere Dateien wählen",
+    "Ajouter des fichiers – Ctrl et Maj pour en choisir plusieurs",
+    "Añadir archivo(s): use Ctrl y Mayús para elegir varios",
+    "Adicionar arquivo(s) – use Ctrl e Shift para selecionar vários",
+    "添加文件 - 使用 Ctrl 和 Shift 选择多个文件"],
+"PDF Files (*.pdf)": ["PDF-Dateien (*.pdf)", "Fichiers PDF (*.pdf)", "Archivos PDF (*.pdf)", "Arquivos PDF (*.pdf)", "PDF 文件 (*.pdf)"],
+"Not added: the name of each of these files cannot be told apart from another's:\r\n": [
+    "Nicht hinzugefügt: Der Name jeder dieser Dateien ist von einem anderen nicht zu unterscheiden:\r\n",
+    "Non ajoutés : le nom de chacun de ces fichiers ne se distingue pas d’un autre :\r\n",
+    "No añadidos: el nombre de cada uno de estos archivos no se distingue del de otro:\r\n",
+    "Não adicionados: o nome de cada um destes arquivos não se distingue do de outro:\r\n",
+    "未添加：以下每个文件的名称都无法与另一个文件的名称区分：\r\n"],
+"No files added.": ["Keine Dateien hinzugefügt.", "Aucun fichier ajouté.", "No se ha añadido ningún archivo.", "Nenhum arquivo adicionado.", "未添加文件。"],
+"This program will change the description fields of PDF files. These description fields can be seen by going into Acrobat and going to File > Properties > Description": [
+    "Dieses Programm ändert die Beschreibungsfelder von PDF-Dateien. Sie sind in Acrobat unter Datei > Eigenschaften > Beschreibung zu sehen",
+    "Ce programme modifie les champs de description des fichiers PDF. On peut les voir dans Acrobat sous Fichier > Propriétés > Description",
+    "Este programa cambia los campos de descripción de los archivos PDF. Pueden verse en Acrobat en Archivo > Propiedades > Descripción",
+    "Este programa altera os campos de descrição de arquivos PDF. Eles podem ser vistos no Acrobat em Arquivo > Propriedades > Descrição",
+    "本程序会更改 PDF 文件的描述字段。可在 Acrobat 中通过“文件 > 属性 > 描述”查看这些字段"],
+"This program will not change description fields that can not be manually changed when going to Acrobat > File > Properties > Description": [
+    "Dieses Programm ändert keine Beschreibungsfelder, die sich in Acrobat unter Datei > Eigenschaften > Beschreibung nicht von Hand ändern lassen",
+    "Ce programme ne modifie pas les champs de description qu’on ne peut pas modifier à la main dans Acrobat > Fichier > Propriétés > Description",
+    "Este programa no cambia los campos de descripción que no pueden cambiarse a mano en Acrobat > Archivo > Propiedades > Descripción",
+    "Este programa não altera campos de descrição que não podem ser alterados manualmente em Acrobat > Arquivo > Propriedades > Descrição",
+    "在 Acrobat 的“文件 > 属性 > 描述”中无法手动更改的描述字段，本程序也不会更改"],
+"When description fields can not be manually changed in Acrobat, it means that they are locked and can never be changed even with this program.": [
+    "Lassen sich Beschreibungsfelder in Acrobat nicht von Hand ändern, sind sie gesperrt und können auch mit diesem Programm nie geändert werden.",
+    "Si les champs de description ne peuvent pas être modifiés à la main dans Acrobat, ils sont verrouillés et ne peuvent jamais être modifiés, même avec ce programme.",
+    "Si los campos de descripción no pueden cambiarse a mano en Acrobat, están bloqueados y no pueden cambiarse nunca, ni siquiera con este programa.",
+    "Quando os campos de descrição não podem ser alterados manualmente no Acrobat, eles estão bloqueados e nunca podem ser alterados, nem mesmo com este programa.",
+    "如果在 Acrobat 中无法手动更改描述字段，说明这些字段已被锁定，即使用本程序也永远无法更改。"],
+"Questions? Please contact Team Ravelock at ": [
+    "Fragen? Wenden Sie sich an das Team Ravelock unter ",
+    "Des questions ? Contactez l’équipe Ravelock à l’adresse ",
+    "¿Preguntas? Póngase en contacto con el equipo de Ravelock en ",
+    "Dúvidas? Entre em contato com a equipe Ravelock em ",
+    "有问题？请联系 Ravelock 团队："],
+"Enter file extension to load:\r\r(* for all files, txt for all txt files, doc for all doc files, etc.)": [
+    "Dateiendung der zu ladenden Dateien:\r\r(* für alle Dateien, txt für alle txt-Dateien, doc für alle doc-Dateien usw.)",
+    "Extension des fichiers à charger :\r\r(* pour tous les fichiers, txt pour tous les fichiers txt, doc pour tous les fichiers doc, etc.)",
+    "Extensión de los archivos que cargar:\r\r(* para todos los archivos, txt para todos los txt, doc para todos los doc, etc.)",
+    "Extensão dos arquivos a carregar:\r\r(* para todos os arquivos, txt para todos os txt, doc para todos os doc etc.)",
+    "输入要加载的文件扩展名：\r\r（* 表示所有文件，txt 表示所有 txt 文件，doc 表示所有 doc 文件，依此类推）"],
+"Please select folder:": ["Bitte Ordner wählen:", "Veuillez choisir un dossier :", "Seleccione una carpeta:", "Selecione a pasta:", "请选择文件夹："],
+"The sample files cannot be copied to a folder of your own, so none was added:\r\n": [
+    "Die Beispieldateien lassen sich in keinen eigenen Ordner kopieren, daher wurde keine hinzugefügt:\r\n",
+    "Les fichiers d’exemple ne peuvent pas être copiés dans un dossier à vous ; aucun n’a été ajouté :\r\n",
+    "Los archivos de ejemplo no pueden copiarse a una carpeta propia, así que no se añadió ninguno:\r\n",
+    "Os arquivos de exemplo não podem ser copiados para uma pasta sua, então nenhum foi adicionado:\r\n",
+    "无法将示例文件复制到您自己的文件夹，因此未添加任何文件：\r\n"],
+"Would you like this software to open the folder where these sample files are stored (so that you can view them before working with them)?": [
+    "Soll diese Software den Ordner mit den Beispieldateien öffnen (damit Sie sie ansehen können, bevor Sie mit ihnen arbeiten)?",
+    "Voulez-vous que ce logiciel ouvre le dossier des fichiers d’exemple (pour les consulter avant de les utiliser) ?",
+    "¿Desea que este programa abra la carpeta donde están los archivos de ejemplo (para verlos antes de trabajar con ellos)?",
+    "Deseja que este programa abra a pasta onde estão os arquivos de exemplo (para vê-los antes de trabalhar com eles)?",
+    "是否让本软件打开存放这些示例文件的文件夹（以便在处理之前先查看它们）？"],
+"PDF files to change": ["Zu ändernde PDF-Dateien", "Fichiers PDF à modifier", "Archivos PDF que cambiar", "Arquivos PDF a alterar", "要更改的 PDF 文件"],
+"Fields of the selected file": ["Felder der gewählten Datei", "Champs du fichier choisi", "Campos del archivo seleccionado", "Campos do arquivo selecionado", "所选文件的字段"],
+# ---- Form2
+"Change to:": ["Ändern in:", "Remplacer par :", "Cambiar a:", "Alterar para:", "更改为："],
+"Do not change": ["Nicht ändern", "Ne pas modifier", "No cambiar", "Não alterar", "不更改"],
+"Title": ["Titel", "Titre", "Título", "Título", "标题"],
+"Use filename": ["Dateinamen verwenden", "Utiliser le nom du fichier", "Usar el nombre de archivo", "Nome do arquivo", "使用文件名"],
+"Subject": ["Thema", "Sujet", "Asunto", "Assunto", "主题"],
+"Author": ["Autor", "Auteur", "Autor", "Autor", "作者"],
+"Keywords": ["Stichwörter", "Mots-clés", "Palabras clave", "Palavras-chave", "关键词"],
+"Acrobat 7.0 and lower only": ["Nur Acrobat 7.0 und älter", "Acrobat 7.0 et antérieurs seulement", "Solo Acrobat 7.0 y anteriores", "Somente Acrobat 7.0 e anteriores", "仅限 Acrobat 7.0 及更低版本"],
+"Creator": ["Ersteller", "Créateur", "Creador", "Criador", "创建程序"],
+"Producer": ["Erzeuger", "Producteur", "Productor", "Produtor", "PDF 生成器"],
+"Creation Date": ["Erstellungsdatum", "Date de création", "Fecha de creación", "Data de criação", "创建日期"],
+"Modified Date": ["Änderungsdatum", "Date de modification", "Fecha de modificación", "Data de modificação", "修改日期"],
+"Remove all other metadata": ["Alle anderen Metadaten entfernen", "Supprimer toutes les autres métadonnées", "Quitar todos los demás metadatos", "Remover todos os outros metadados", "删除所有其他元数据"],
+"< Back": ["< Zurück", "< Précédent", "< Atrás", "< Voltar", "< 上一步"],
+"Start Changing": ["Ändern beginnen", "Lancer la modification", "Empezar a cambiar", "Iniciar alteração", "开始更改"],
+"not a date": ["kein Datum", "pas une date", "no es una fecha", "não é uma data", "不是日期"],
+"The PDF date written": ["Das geschriebene PDF-Datum", "La date PDF écrite", "La fecha PDF que se escribe", "A data PDF gravada", "写入的 PDF 日期"],
+"%1: \"%2\" cannot be read as a date: %3.\r\n\r\nNo file was changed. Type a date such as %4.": [
+    "%1: „%2“ ist nicht als Datum lesbar: %3.\r\n\r\nKeine Datei wurde geändert. Geben Sie ein Datum ein wie %4.",
+    "%1 : « %2 » ne peut pas être lu comme une date : %3.\r\n\r\nAucun fichier n’a été modifié. Tapez une date comme %4.",
+    "%1: «%2» no puede leerse como fecha: %3.\r\n\r\nNo se cambió ningún archivo. Escriba una fecha como %4.",
+    "%1: \"%2\" não pode ser lido como data: %3.\r\n\r\nNenhum arquivo foi alterado. Digite uma data como %4.",
+    "%1：“%2”无法识别为日期：%3。\r\n\r\n没有更改任何文件。请输入日期，例如 %4。"],
+"No field is set to change. Rewrite the files anyway? Their earlier values are erased.": [
+    "Kein Feld soll geändert werden. Die Dateien trotzdem neu schreiben? Ihre früheren Werte werden gelöscht.",
+    "Aucun champ n’est à modifier. Réécrire quand même les fichiers ? Leurs anciennes valeurs seront effacées.",
+    "No hay ningún campo que cambiar. ¿Reescribir los archivos de todos modos? Sus valores anteriores se borran.",
+    "Nenhum campo está marcado para alteração. Regravar os arquivos mesmo assim? Os valores anteriores serão apagados.",
+    "没有设置要更改的字段。仍要重写这些文件吗？其原有的值将被清除。"],
+"Keep only these in the list": ["Nur diese in der Liste behalten", "Ne garder que ceux-ci dans la liste", "Dejar solo estos en la lista", "Manter só estes na lista", "列表中只保留这些"],
+"Keep the whole list": ["Ganze Liste behalten", "Garder toute la liste", "Mantener toda la lista", "Manter a lista inteira", "保留整个列表"],
+"Progress of the change": ["Fortschritt der Änderung", "Avancement de la modification", "Progreso del cambio", "Progresso da alteração", "更改进度"],
+"Creation Date written": ["Geschriebenes Erstellungsdatum", "Date de création écrite", "Fecha de creación que se escribe", "Data de criação gravada", "写入的创建日期"],
+"Modified Date written": ["Geschriebenes Änderungsdatum", "Date de modification écrite", "Fecha de modificación que se escribe", "Data de modificação gravada", "写入的修改日期"],
+# ---- boxes and the rest
+"Enter password for file (%1): \r\nNote: Leave this box blank if file is not password protected": [
+    "Kennwort für die Datei (%1): \r\nHinweis: Leer lassen, wenn die Datei nicht kennwortgeschützt ist",
+    "Mot de passe du fichier (%1) : \r\nRemarque : laissez vide si le fichier n’est pas protégé",
+    "Contraseña del archivo (%1): \r\nNota: déjelo en blanco si el archivo no está protegido",
+    "Senha do arquivo (%1): \r\nObservação: deixe em branco se o arquivo não for protegido por senha",
+    "输入文件 (%1) 的密码：\r\n注意：如果文件没有密码保护，请留空"],
+"Input Password": ["Kennwort eingeben", "Saisir le mot de passe", "Introducir contraseña", "Digitar senha", "输入密码"],
+"Files not changed": ["Nicht geänderte Dateien", "Fichiers non modifiés", "Archivos no cambiados", "Arquivos não alterados", "未更改的文件"],
+"at line %1": ["in Zeile %1", "à la ligne %1", "en la línea %1", "na linha %1", "第 %1 行"],
+"Please email screenshot of this message to %1": [
+    "Bitte senden Sie ein Bildschirmfoto dieser Meldung an %1",
+    "Veuillez envoyer une capture d’écran de ce message à %1",
+    "Envíe una captura de pantalla de este mensaje a %1",
+    "Envie uma captura de tela desta mensagem para %1",
+    "请将此消息的屏幕截图通过电子邮件发送至 %1"],
+"Application Error": ["Anwendungsfehler", "Erreur de l’application", "Error de la aplicación", "Erro do aplicativo", "应用程序错误"],
+"Done.": ["Fertig.", "Terminé.", "Listo.", "Concluído.", "完成。"],
+"1 of %1 files was not changed:": ["1 von %1 Dateien wurde nicht geändert:", "1 fichier sur %1 n’a pas été modifié :", "1 de %1 archivos no se cambió:", "1 de %1 arquivos não foi alterado:", "%1 个文件中有 1 个未更改："],
+"%1 of %2 files were not changed:": ["%1 von %2 Dateien wurden nicht geändert:", "%1 fichiers sur %2 n’ont pas été modifiés :", "%1 de %2 archivos no se cambiaron:", "%1 de %2 arquivos não foram alterados:", "%2 个文件中有 %1 个未更改："],
+"and %1 more": ["und %1 weitere", "et %1 autres", "y %1 más", "e mais %1", "以及另外 %1 个"],
+"1 changed file was signed: its signature no longer holds.": [
+    "1 geänderte Datei war signiert: Ihre Signatur ist nicht mehr gültig.",
+    "1 fichier modifié était signé : sa signature n’est plus valable.",
+    "1 archivo cambiado estaba firmado: su firma ya no es válida.",
+    "1 arquivo alterado estava assinado: a assinatura não é mais válida.",
+    "1 个已更改的文件带有签名：其签名已不再有效。"],
+"%1 changed files were signed: their signatures no longer hold.": [
+    "%1 geänderte Dateien waren signiert: Ihre Signaturen sind nicht mehr gültig.",
+    "%1 fichiers modifiés étaient signés : leurs signatures ne sont plus valables.",
+    "%1 archivos cambiados estaban firmados: sus firmas ya no son válidas.",
+    "%1 arquivos alterados estavam assinados: as assinaturas não são mais válidas.",
+    "%1 个已更改的文件带有签名：其签名已不再有效。"],
+"Hide this at next startup": ["Beim nächsten Start nicht mehr zeigen", "Ne plus afficher au prochain démarrage", "No mostrar en el próximo inicio", "Não mostrar na próxima inicialização", "下次启动时不再显示"],
+"Subject: ": ["Thema: ", "Sujet : ", "Asunto: ", "Assunto: ", "主题："],
+"Keywords: ": ["Stichwörter: ", "Mots-clés : ", "Palabras clave: ", "Palavras-chave: ", "关键词："],
+"Modified Date: ": ["Änderungsdatum: ", "Date de modification : ", "Fecha de modificación: ", "Data de modificação: ", "修改日期："],
+"Created Date: ": ["Erstellungsdatum: ", "Date de création : ", "Fecha de creación: ", "Data de criação: ", "创建日期："],
+"Gone: the file was deleted or moved since it was listed": [
+    "Fehlt: Die Datei wurde gelöscht oder verschoben, seit sie aufgelistet wurde",
+    "Disparu : le fichier a été supprimé ou déplacé depuis son ajout à la liste",
+    "No está: el archivo se borró o se movió después de añadirlo a la lista",
+    "Sumiu: o arquivo foi excluído ou movido depois de entrar na lista",
+    "已不存在：该文件在列出后已被删除或移动"],
+"Password protected: tick the password option and click again": [
+    "Kennwortgeschützt: Kennwort-Option ankreuzen und erneut klicken",
+    "Protégé par mot de passe : cochez l’option du mot de passe et cliquez à nouveau",
+    "Protegido con contraseña: marque la opción de contraseña y vuelva a hacer clic",
+    "Protegido por senha: marque a opção de senha e clique novamente",
+    "受密码保护：请勾选密码选项后再次单击"],
+"Password protected: click the file to enter its password": [
+    "Kennwortgeschützt: Datei anklicken, um ihr Kennwort einzugeben",
+    "Protégé par mot de passe : cliquez sur le fichier pour saisir son mot de passe",
+    "Protegido con contraseña: haga clic en el archivo para introducir su contraseña",
+    "Protegido por senha: clique no arquivo para digitar a senha",
+    "受密码保护：单击该文件以输入其密码"],
+"Cannot be read: ": ["Nicht lesbar: ", "Illisible : ", "No se puede leer: ", "Não pode ser lido: ", "无法读取："],
+"now": ["jetzt", "maintenant", "ahora", "agora", "现在"],
+"today": ["heute", "aujourd’hui", "hoy", "hoje", "今天"],
+# ---- quillset-cli
+"no file given": ["keine Datei angegeben", "aucun fichier indiqué", "no se indicó ningún archivo", "nenhum arquivo informado", "未指定文件"],
+"no sheet given": ["keine Tabelle angegeben", "aucune feuille indiquée", "no se indicó ninguna hoja", "nenhuma planilha informada", "未指定表格"],
+"import reads one sheet": ["import liest genau eine Tabelle", "import lit une seule feuille", "import lee una sola hoja", "import lê uma única planilha", "import 只读取一个表格"],
+"unknown command \"%1\"; quillset-cli --help lists them": [
+    "unbekannter Befehl „%1“; quillset-cli --help listet die Befehle auf",
+    "commande inconnue « %1 » ; quillset-cli --help les énumère",
+    "orden desconocida «%1»; quillset-cli --help las enumera",
+    "comando desconhecido \"%1\"; quillset-cli --help lista os comandos",
+    "未知命令“%1”；quillset-cli --help 会列出所有命令"],
+"%1 changed, %2 not changed\n": ["%1 geändert, %2 nicht geändert\n", "%1 modifiés, %2 non modifiés\n", "%1 cambiados, %2 sin cambiar\n", "%1 alterados, %2 não alterados\n", "已更改 %1 个，未更改 %2 个\n"],
+"--ask-password needs a terminal": ["--ask-password braucht ein Terminal", "--ask-password demande un terminal", "--ask-password necesita un terminal", "--ask-password precisa de um terminal", "--ask-password 需要终端"],
+"Describes this command.": ["Beschreibt diesen Befehl.", "Décrit cette commande.", "Describe esta orden.", "Descreve este comando.", "说明此命令。"],
+# ---- the run and its closing box
+"Stop": ["Anhalten", "Arrêter", "Detener", "Parar", "停止"],
+"Stopping...": ["Wird angehalten...", "Arrêt en cours...", "Deteniendo...", "Parando...", "正在停止..."],
+"Stopped.": ["Angehalten.", "Arrêté.", "Detenido.", "Parado.", "已停止。"],
+"1 file": ["1 Datei", "1 fichier", "1 archivo", "1 arquivo", "1 个文件"],
+"%1 files": ["%1 Dateien", "%1 fichiers", "%1 archivos", "%1 arquivos", "%1 个文件"],
+"%1 changed": ["%1 geändert", "%1 modifié(s)", "%1 cambiado(s)", "%1 alterado(s)", "已更改 %1"],
+", %1 not changed": [", %1 nicht geändert", ", %1 non modifié(s)", ", %1 sin cambiar", ", %1 não alterado(s)", "，未更改 %1"],
+", %1 not begun": [", %1 nicht begonnen", ", %1 non commencé(s)", ", %1 sin empezar", ", %1 não iniciado(s)", "，未开始 %1"],
+"Not begun: the run was stopped": ["Nicht begonnen: Der Lauf wurde angehalten", "Non commencé : l’exécution a été arrêtée", "Sin empezar: se detuvo la ejecución", "Não iniciado: a execução foi parada", "未开始：运行已停止"],
+"A password is needed, or the one given is wrong": ["Ein Kennwort ist nötig, oder das angegebene ist falsch", "Un mot de passe est requis, ou celui donné est faux", "Se necesita una contraseña, o la indicada es incorrecta", "É preciso uma senha, ou a informada está errada", "需要密码，或所给密码错误"],
+"The folder cannot be written": ["Der Ordner ist nicht beschreibbar", "Le dossier n’est pas accessible en écriture", "No se puede escribir en la carpeta", "Não é possível gravar na pasta", "无法写入该文件夹"],
+"The file belongs to another user or cannot be written": ["Die Datei gehört einem anderen Benutzer oder ist nicht beschreibbar", "Le fichier appartient à un autre utilisateur ou n’est pas accessible en écriture", "El archivo es de otro usuario o no se puede escribir", "O arquivo pertence a outro usuário ou não pode ser gravado", "该文件属于其他用户或无法写入"],
+"Not a PDF, or damaged": ["Kein PDF oder beschädigt", "Pas un PDF, ou endommagé", "No es un PDF o está dañado", "Não é um PDF ou está danificado", "不是 PDF 文件或已损坏"],
+"Gone: deleted or moved since it was listed": ["Fehlt: gelöscht oder verschoben, seit sie aufgelistet wurde", "Disparu : supprimé ou déplacé depuis son ajout à la liste", "No está: se borró o se movió después de añadirlo a la lista", "Sumiu: excluído ou movido depois de entrar na lista", "已不存在：列出后已被删除或移动"],
+"Changed by another program during the run, so left as it is now": ["Während des Laufs von einem anderen Programm geändert, daher so belassen", "Modifié par un autre programme pendant l’exécution, donc laissé tel quel", "Otro programa lo cambió durante la ejecución, así que se deja como está", "Alterado por outro programa durante a execução, então deixado como está", "运行期间被其他程序更改，因此保持现状"],
+"No field is set to change. Rewrite the files anyway?\r\n\r\nEvery field keeps its value; only old copies of the fields, left hidden in a file by its earlier saves, are wiped.": [
+    "Kein Feld soll geändert werden. Die Dateien trotzdem neu schreiben?\r\n\r\nJedes Feld behält seinen Wert; nur alte Kopien der Felder, die frühere Speicherungen verborgen in der Datei gelassen haben, werden gelöscht.",
+    "Aucun champ n’est à modifier. Réécrire quand même les fichiers ?\r\n\r\nChaque champ garde sa valeur ; seules les anciennes copies des champs, laissées cachées dans le fichier par des enregistrements antérieurs, sont effacées.",
+    "No hay ningún campo que cambiar. ¿Reescribir los archivos de todos modos?\r\n\r\nCada campo conserva su valor; solo se borran las copias antiguas de los campos que guardados anteriores dejaron ocultas en el archivo.",
+    "Nenhum campo está marcado para alteração. Regravar os arquivos mesmo assim?\r\n\r\nCada campo mantém seu valor; só são apagadas as cópias antigas dos campos, deixadas ocultas no arquivo por gravações anteriores.",
+    "没有设置要更改的字段。仍要重写这些文件吗？\r\n\r\n每个字段都保留其值；只会清除先前保存时遗留在文件中的隐藏旧字段副本。"],
+"Point at a row to read it alone.": ["Auf eine Zeile zeigen, um sie einzeln zu lesen.", "Pointez une ligne pour la lire seule.", "Señale una fila para leerla sola.", "Aponte para uma linha para lê-la sozinha.", "指向某一行可单独阅读该行。"],
+"No program to open folders was found. The sample files are in:\r\n%1": ["Es wurde kein Programm zum Öffnen von Ordnern gefunden. Die Beispieldateien liegen in:\r\n%1", "Aucun programme pour ouvrir les dossiers n’a été trouvé. Les fichiers d’exemple sont dans :\r\n%1", "No se encontró ningún programa para abrir carpetas. Los archivos de ejemplo están en:\r\n%1", "Nenhum programa para abrir pastas foi encontrado. Os arquivos de exemplo estão em:\r\n%1", "未找到可打开文件夹的程序。示例文件位于：\r\n%1"],
+}
+
+def decode(raw):
+    raw = raw.replace('<byte value="xd"/>', CR)
+    return html.unescape(raw)
+
+def encode(text):
+    text = text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+    text = text.replace('"', "&quot;").replace("'", "&apos;")
+    return text.replace(CR, '<byte value="xd"/>')
+
+folder = pathlib.Path(__file__).parent
+message = re.compile(r'(<source>(.*?)</source>\s*)<translation[^>]*>.*?</translation>', re.S)
+for i, lang in enumerate(LANGS):
+    path = folder / f"quillset_{lang}.ts"
+    text = path.read_text(encoding="utf-8")
+    def fill(m):
+        wanted = T.get(decode(m.group(2)))
+        if not wanted or not wanted[i]:
+            return m.group(1) + '<translation type="unfinished"></translation>'
+        return m.group(1) + "<translation>" + encode(wanted[i]) + "</translation>"
+    path.write_text(message.sub(fill, text), encoding="utf-8")
+    done = text.count("<message>")
+    print(lang, "unfinished:", message.sub(fill, text).count('type="unfinished"'), "of", done)
