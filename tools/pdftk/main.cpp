@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -34,18 +35,69 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <functional>
-#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr long long kKeptAfterEnd = 4096;
+
+// Closes (and so syncs) an output on a thread of its own with a small stack: the append path's
+// address space is bounded by the file's size, and a default 8 MB stack counted against it
+// pushed large files onto the full rewrite. Without a thread, it closes at once.
+class SyncBeside {
+public:
+    explicit SyncBeside(SafeOutput& out) : out_(out) {
+        pthread_attr_t attr;
+        started_ = ::pthread_attr_init(&attr) == 0 &&
+                   ::pthread_attr_setstacksize(&attr, 256 << 10) == 0 &&
+                   ::pthread_create(&thread_, &attr, &SyncBeside::run, this) == 0;
+        ::pthread_attr_destroy(&attr);
+        if (!started_) {
+            out_.close();
+        }
+    }
+    SyncBeside(const SyncBeside&) = delete;
+    SyncBeside& operator=(const SyncBeside&) = delete;
+    ~SyncBeside() { join(); }
+
+    // Rethrows the close's failure.
+    void wait() {
+        join();
+        if (error_) {
+            std::rethrow_exception(std::exchange(error_, nullptr));
+        }
+    }
+
+private:
+    static void* run(void* self) {
+        auto* sync = static_cast<SyncBeside*>(self);
+        try {
+            sync->out_.close();
+        } catch (...) {
+            sync->error_ = std::current_exception();
+        }
+        return nullptr;
+    }
+    void join() {
+        if (started_) {
+            ::pthread_join(thread_, nullptr);
+            started_ = false;
+        }
+    }
+
+    SafeOutput& out_;
+    pthread_t thread_{};
+    bool started_ = false;
+    std::exception_ptr error_;
+};
 
 std::string promptedPassword() {
     // One line from standard input; no input at all means an empty password.
@@ -151,16 +203,9 @@ void update(const CommandLine& cl, const std::string& password, SafeOutput& out)
             append.write(out, fields, cl.output);
             // The check reads the written bytes while they go to disk: the parent's commit
             // waits for both, and a failed sync still fails the run.
-            std::future<void> synced;
-            try {
-                synced = std::async(std::launch::async, [&out] { out.close(); });
-            } catch (const std::system_error&) {
-                out.close();
-            }
+            SyncBeside synced(out);
             const bool sound = append.verified(out.tempPath(), fields, cl.output);
-            if (synced.valid()) {
-                synced.get();
-            }
+            synced.wait();
             if (sound) {
                 noteSigned();
                 return;
