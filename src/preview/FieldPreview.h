@@ -13,7 +13,8 @@ class QWidget;
 
 // The preview of the current file's fields, in the list below the file list: the toolkit's
 // dump gives Title, Author, Creator and Producer, the file browser's details give Subject,
-// Keywords and the file's dates. A file that cannot be read gets one row saying why.
+// Keywords and the file's dates, the dump again the PDF's own dates. A file that cannot be read
+// gets one row saying why.
 class FieldPreview {
 public:
     // `passwordOption`: the main window's password option is ticked.

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,19 @@
 
 namespace {
 constexpr int kDamagedMegabytes = 8;
+
+using Values = QMap<QString, QString>;
+
+QByteArray xmpDates(const char* created, const char* modified) {
+    return QByteArray(
+               "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+               "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+               "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+               "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">"
+               "<xmp:CreateDate>") +
+           created + "</xmp:CreateDate><xmp:ModifyDate>" + modified +
+           "</xmp:ModifyDate></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+}
 }  // namespace
 
 class TestFieldPreview : public QObject {
@@ -107,6 +121,7 @@ class TestFieldPreview : public QObject {
 
 private slots:
     void init() {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         docs = std::make_unique<QTemporaryDir>();
         program = std::make_unique<StartedProgram>(StartedProgram::Toolkit::Real);
         form = &program->form();
@@ -119,6 +134,7 @@ private slots:
         const Qt::CursorShape pointer = form->cursor().shape();
         const bool dumpLeft = QFile::exists(dumpFile());
         program.reset();
+        QLocale::setDefault(QLocale::system());
         for (const Dialogs::Shown& box : shown) {
             QCOMPARE(box.kind, Dialogs::Kind::OpenFiles);
         }
@@ -145,11 +161,45 @@ private slots:
         QCOMPARE(preview(),
                  QStringList({"Author: Ann Author", "Creator: Writer 7", "Producer: Maker 2",
                               "Title: The Title", "Subject: The Subject", "Keywords: one, two"}) +
-                     dateRows(eight));
+                     dateRows(eight) +
+                     QStringList({"PDF Creation Date: 1/2/20 3:04 AM UTC",
+                                  "PDF Modified Date: 1/2/21 3:04 AM UTC"}));
         clickRow(1);
         QCOMPARE(preview(), QStringList({"Author: Zoë Brontë – 東京", "Creator: ", "Title: x",
                                          "Subject: Ça marche ✓"}) +
                                 dateRows(typed));
+    }
+
+    // The PDF's own dates follow the file system's (a rewrite's): the document information's,
+    // else the XMP's, said so; on their own clock, zone named; a date no reader takes as stored.
+    void showsThePdfsOwnDates_data() {
+        QTest::addColumn<Values>("info");
+        QTest::addColumn<QByteArray>("xmp");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("changed to 2020-01-01 09:00")
+            << Values{{"CreationDate", "D:20200101090000+01'00'"}, {"ModDate", "D:20200101090000"}}
+            << xmpDates("2001-02-03T04:05:06Z", "2002-02-03T04:05:06Z")
+            << QStringList{"PDF Creation Date: 1/1/20 9:00 AM UTC+01",
+                           "PDF Modified Date: 1/1/20 9:00 AM"};
+        QTest::newRow("XMP only") << Values{{"Title", "t"}, {"ModDate", ""}}
+                                  << xmpDates("2001-02-03T04:05:06Z", "2002-12-31T23:59:00")
+                                  << QStringList{"PDF Creation Date: 2/3/01 4:05 AM UTC (XMP)",
+                                                 "PDF Modified Date: 12/31/02 11:59 PM (XMP)"};
+        QTest::newRow("not a date")
+            << Values{{"CreationDate", "D:2020-13-45 & then"}} << xmpDates("last week", "")
+            << QStringList{"PDF Creation Date: not a date: D:2020-13-45 & then"};
+    }
+
+    void showsThePdfsOwnDates() {
+        QFETCH(Values, info);
+        QFETCH(QByteArray, xmp);
+        QFETCH(QStringList, rows);
+        const QString path = TestPdf::make(docs->path(), "dated.pdf", {.info = info, .xmp = xmp});
+        addRows({path});
+        clickRow(0);
+        const QStringList shown = preview();
+        QCOMPARE(shown.filter(QRegularExpression("^PDF ")), rows);
+        QCOMPARE(shown.indexOf(rows.first()), shown.indexOf(dateRows(path).last()) + 1);
     }
 
     void findsUpperCaseNamesAndFilesInTheRoot() {
