@@ -104,17 +104,16 @@ QStringList pdfDateRows(const QByteArray& dump) {
 }
 
 // The file browser's rows, read on a worker thread while the window is served, as during the
-// toolkit's run: libqpdf may take seconds over a large damaged file, and a folder of many
-// files takes a while to list.
-QStringList shellRowsServed(const QString& file) {
+// toolkit's run: a folder of many files takes a while to list.
+QStringList shellRowsServed(const QString& file, const QMap<QString, QString>& pdfInfo) {
     QStringList rows;
     const std::unique_ptr<QThread> worker(
-        QThread::create([&rows, file] { rows = FieldPreview::ShellRows(file); }));
+        QThread::create([&rows, file, pdfInfo] { rows = FieldPreview::ShellRows(file, pdfInfo); }));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
     if (!worker->isRunning() && !worker->isFinished()) {
-        return FieldPreview::ShellRows(file);  // no thread to be had: read them here
+        return FieldPreview::ShellRows(file, pdfInfo);  // no thread to be had: read them here
     }
     // Quits once the worker has emitted finished (its end is then a moment away), or at once
     // when the program is quitting.
@@ -252,7 +251,7 @@ void FieldPreview::showOnce() {
         return;
     }
     addRows(ParseDump(*dump));
-    const QStringList shellRows = shellRowsServed(file);
+    const QStringList shellRows = shellRowsServed(file, ParseFieldDump(*dump).info);
     if (!keptAfterWait(file)) {
         return;
     }
@@ -307,7 +306,7 @@ QString FieldPreview::FolderOf(const QString& path) {
     return last < 0 ? QString() : path.left(last + 1).trimmed();
 }
 
-QStringList FieldPreview::ShellRows(const QString& file) {
+QStringList FieldPreview::ShellRows(const QString& file, const QMap<QString, QString>& pdfInfo) {
     const std::optional<ShellFolder> folder = ShellFolder::open(FolderOf(file));
     if (!folder) {
         return {};
@@ -332,6 +331,7 @@ QStringList FieldPreview::ShellRows(const QString& file) {
     }
     QStringList rows;
     for (const ShellItem* item : std::as_const(matches)) {
+        item->setPdfInfo(pdfInfo);
         for (int column = 0; column < ShellFolder::kColumnCount; ++column) {
             const QString text = ShellFolder::detailsOf(*item, column);
             if (text.isEmpty()) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -30,9 +31,10 @@ public:
     // The folder part of a path, with its final separator ("/docs/a.pdf" gives "/docs/").
     static QString FolderOf(const QString& path);
 
-    // "Subject: ", "Keywords: ", "Modified Date: " and "Created Date: " rows for a file,
-    // in the file browser's column order; rows without a text are left out.
-    static QStringList ShellRows(const QString& file);
+    // "Subject: ", "Keywords: ", "Modified Date: " and "Created Date: " rows for a file whose
+    // document information the toolkit gave as `pdfInfo`, in the file browser's column order;
+    // rows without a text are left out.
+    static QStringList ShellRows(const QString& file, const QMap<QString, QString>& pdfInfo);
 
 private:
     void show(bool mayAsk);
