@@ -200,6 +200,9 @@ T = {
     "Protegido por senha: clique no arquivo para digitar a senha",
     "受密码保护：单击该文件以输入其密码"],
 "Cannot be read: ": ["Nicht lesbar: ", "Illisible : ", "No se puede leer: ", "Não pode ser lido: ", "无法读取："],
+"PDF Creation Date": ["PDF-Erstellungsdatum", "Date de création du PDF", "Fecha de creación del PDF", "Data de criação do PDF", "PDF 创建日期"],
+"PDF Modified Date": ["PDF-Änderungsdatum", "Date de modification du PDF", "Fecha de modificación del PDF", "Data de modificação do PDF", "PDF 修改日期"],
+"not a date: %1": ["kein Datum: %1", "pas une date : %1", "no es una fecha: %1", "não é uma data: %1", "不是日期：%1"],
 "now": ["jetzt", "maintenant", "ahora", "agora", "现在"],
 "today": ["heute", "aujourd’hui", "hoy", "hoje", "今天"],
 # ---- quillset-cli

@@ -29,14 +29,6 @@
 <context>
     <name>CliOptions</name>
     <message>
-        <source>
-Exit status: 0 when every file was changed (or, for show, export and --dry-run, read),
-1 when some were not (each is named with its reason), 2 for a usage error (nothing
-touched).
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Usage: quillset-cli COMMAND [OPTIONS] ...
 Changes the document-information fields of many PDF files, as Quillset&apos;s window does.
 
@@ -65,11 +57,6 @@ An option given an empty text writes an empty value.</source>
     <message>
         <source>Prints one CSV row per file: SourceFile,Title,Subject,Author,Keywords,
 Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Changes each row&apos;s SourceFile: an empty cell leaves the field as it is, a
-cell holding only - empties it. Columns other than ours are ignored.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -156,6 +143,21 @@ cell holding only - empties it. Columns other than ours are ignored.</source>
         <source>import reads one sheet</source>
         <translation>import liest genau eine Tabelle</translation>
     </message>
+    <message>
+        <source>
+Exit status: 0 when every file was changed or had nothing to change (or, for show,
+export and --dry-run, read),
+1 when some were not (each is named with its reason), 2 for a usage error (nothing
+touched).
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changes each row&apos;s SourceFile: an empty cell leaves the field as it is, a
+cell holding only - empties it, one saying what the file holds changes
+nothing. ExifTool&apos;s PDF: and XMP: columns are read; others are ignored.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Dialogs</name>
@@ -206,6 +208,18 @@ Hinweis: Leer lassen, wenn die Datei nicht kennwortgeschützt ist</translation>
     <message>
         <source>Cannot be read: </source>
         <translation>Nicht lesbar: </translation>
+    </message>
+    <message>
+        <source>not a date: %1</source>
+        <translation>kein Datum: %1</translation>
+    </message>
+    <message>
+        <source>PDF Creation Date</source>
+        <translation>PDF-Erstellungsdatum</translation>
+    </message>
+    <message>
+        <source>PDF Modified Date</source>
+        <translation>PDF-Änderungsdatum</translation>
     </message>
 </context>
 <context>

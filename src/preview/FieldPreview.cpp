@@ -9,11 +9,13 @@
 #include "RunAndWait.h"
 #include "ShellFolder.h"
 #include "ToolkitContract.h"
+#include "TypedDate.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QThread>
 #include <QTreeWidget>
@@ -43,6 +45,17 @@ const char* const kLockedTickOption = QT_TRANSLATE_NOOP(
 const char* const kLockedClick =
     QT_TRANSLATE_NOOP("FieldPreview", "Password protected: click the file to enter its password");
 const char* const kCannotRead = QT_TRANSLATE_NOOP("FieldPreview", "Cannot be read: ");
+const char* const kNotADate = QT_TRANSLATE_NOOP("FieldPreview", "not a date: %1");
+
+struct PdfDateRow {
+    const char* key;  // in the document information; the dump names the XMP's by it too
+    const char* label;
+};
+
+const PdfDateRow kPdfDates[] = {
+    {"CreationDate", QT_TRANSLATE_NOOP("FieldPreview", "PDF Creation Date")},
+    {"ModDate", QT_TRANSLATE_NOOP("FieldPreview", "PDF Modified Date")},
+};
 
 QString shown(const char* text) {
     return QCoreApplication::translate("FieldPreview", text);
@@ -60,18 +73,47 @@ std::optional<QByteArray> readWhole(const QString& path) {
     return bytes;
 }
 
+// On the clock the date was written with, its zone named when it has one: the file's own
+// words, not this computer's.
+QString shownDate(const QDateTime& date) {
+    const QString clock = QLocale().toString(date, QLocale::ShortFormat);
+    return date.timeSpec() == Qt::LocalTime
+               ? clock
+               : clock + QLatin1Char(' ') + date.timeZoneAbbreviation();
+}
+
+// The PDF's own dates, as the export reads them: the document information, else the catalog's
+// XMP, which is then said. The file system's dates beside them are a rewrite's, not the
+// document's.
+QStringList pdfDateRows(const QByteArray& dump) {
+    const DumpFields fields = ParseFieldDump(dump);
+    QStringList rows;
+    for (const PdfDateRow& row : kPdfDates) {
+        const QString key = QLatin1String(row.key);
+        const bool fromInfo = !fields.info.value(key).isEmpty();
+        const QString stored = fromInfo ? fields.info.value(key) : fields.xmp.value(key);
+        if (stored.isEmpty()) {
+            continue;
+        }
+        const QDateTime date = TypedDate::stored(stored);
+        rows << shown(row.label) + QStringLiteral(": ") +
+                    (date.isValid() ? shownDate(date) : shown(kNotADate).arg(stored)) +
+                    (fromInfo ? QString() : QStringLiteral(" (XMP)"));
+    }
+    return rows;
+}
+
 // The file browser's rows, read on a worker thread while the window is served, as during the
-// toolkit's run: libqpdf may take seconds over a large damaged file, and a folder of many
-// files takes a while to list.
-QStringList shellRowsServed(const QString& file) {
+// toolkit's run: a folder of many files takes a while to list.
+QStringList shellRowsServed(const QString& file, const QMap<QString, QString>& pdfInfo) {
     QStringList rows;
     const std::unique_ptr<QThread> worker(
-        QThread::create([&rows, file] { rows = FieldPreview::ShellRows(file); }));
+        QThread::create([&rows, file, pdfInfo] { rows = FieldPreview::ShellRows(file, pdfInfo); }));
     QEventLoop loop;
     QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
     if (!worker->isRunning() && !worker->isFinished()) {
-        return FieldPreview::ShellRows(file);  // no thread to be had: read them here
+        return FieldPreview::ShellRows(file, pdfInfo);  // no thread to be had: read them here
     }
     // Quits once the worker has emitted finished (its end is then a moment away), or at once
     // when the program is quitting.
@@ -86,8 +128,8 @@ std::optional<QByteArray> dumpOf(const QString& file, const QString& password, Q
     const QString dumpFile = DumpFilePath();
     DeleteFileQuietly(dumpFile);  // one left by an interrupted run is no file's fields
     const HandedFile input(file);
-    const ToolkitCall call =
-        DumpCommand(ProgramFolder::path(), input.toolkitInput(), dumpFile, password);
+    ToolkitCall call = DumpCommand(ProgramFolder::path(), input.toolkitInput(), dumpFile, password);
+    call.commandLine += QStringLiteral(" show_xmp");  // for the PDF's dates kept only there
     QByteArray errors;
     const int exitCode =
         RunAndWait(call.commandLine, kStyleHidden, call.input, &errors, input.descriptor());
@@ -209,11 +251,12 @@ void FieldPreview::showOnce() {
         return;
     }
     addRows(ParseDump(*dump));
-    const QStringList shellRows = shellRowsServed(file);
+    const QStringList shellRows = shellRowsServed(file, ParseFieldDump(*dump).info);
     if (!keptAfterWait(file)) {
         return;
     }
     addRows(shellRows);
+    addRows(pdfDateRows(*dump));
     const QStringList hiddenRows = hiddenRowsServed(file, password);
     if (!keptAfterWait(file)) {
         return;
@@ -263,7 +306,7 @@ QString FieldPreview::FolderOf(const QString& path) {
     return last < 0 ? QString() : path.left(last + 1).trimmed();
 }
 
-QStringList FieldPreview::ShellRows(const QString& file) {
+QStringList FieldPreview::ShellRows(const QString& file, const QMap<QString, QString>& pdfInfo) {
     const std::optional<ShellFolder> folder = ShellFolder::open(FolderOf(file));
     if (!folder) {
         return {};
@@ -288,6 +331,7 @@ QStringList FieldPreview::ShellRows(const QString& file) {
     }
     QStringList rows;
     for (const ShellItem* item : std::as_const(matches)) {
+        item->setPdfInfo(pdfInfo);
         for (int column = 0; column < ShellFolder::kColumnCount; ++column) {
             const QString text = ShellFolder::detailsOf(*item, column);
             if (text.isEmpty()) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QMap>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,8 @@ class QWidget;
 
 // The preview of the current file's fields, in the list below the file list: the toolkit's
 // dump gives Title, Author, Creator and Producer, the file browser's details give Subject,
-// Keywords and the file's dates. A file that cannot be read gets one row saying why.
+// Keywords and the file's dates, the dump again the PDF's own dates. A file that cannot be read
+// gets one row saying why.
 class FieldPreview {
 public:
     // `passwordOption`: the main window's password option is ticked.
@@ -29,9 +31,10 @@ public:
     // The folder part of a path, with its final separator ("/docs/a.pdf" gives "/docs/").
     static QString FolderOf(const QString& path);
 
-    // "Subject: ", "Keywords: ", "Modified Date: " and "Created Date: " rows for a file,
-    // in the file browser's column order; rows without a text are left out.
-    static QStringList ShellRows(const QString& file);
+    // "Subject: ", "Keywords: ", "Modified Date: " and "Created Date: " rows for a file whose
+    // document information the toolkit gave as `pdfInfo`, in the file browser's column order;
+    // rows without a text are left out.
+    static QStringList ShellRows(const QString& file, const QMap<QString, QString>& pdfInfo);
 
 private:
     void show(bool mayAsk);

@@ -2,13 +2,12 @@
 #include "ShellItem.h"
 
 #include "PathHelpers.h"
-#include "PdfInfoReader.h"
 
 #include <optional>
 
 struct ShellItem::Details {
     std::optional<QFileInfo> fileInfo;
-    std::optional<QMap<QString, QString>> pdfInfo;
+    QMap<QString, QString> pdfInfo;
 };
 
 ShellItem::ShellItem(const QString& folder, const QString& name)
@@ -22,8 +21,9 @@ const QFileInfo& ShellItem::fileInfo() const {
 }
 
 const QMap<QString, QString>& ShellItem::pdfInfo() const {
-    if (!details_->pdfInfo) {
-        details_->pdfInfo = PdfInfoReader::read(path_);
-    }
-    return *details_->pdfInfo;
+    return details_->pdfInfo;
+}
+
+void ShellItem::setPdfInfo(const QMap<QString, QString>& info) const {
+    details_->pdfInfo = info;
 }

@@ -7,8 +7,9 @@
 
 #include <memory>
 
-// One entry of a listed folder. What is read about it (file-system details, the PDF's
-// document information) is read once, at first use, and kept with the item and its copies.
+// One entry of a listed folder. Its file-system details are read once, at first use, and kept
+// with the item and its copies; the PDF's document information is given by whoever had the
+// toolkit read it (the one reader of a PDF's fields).
 class ShellItem {
 public:
     ShellItem(const QString& folder, const QString& name);
@@ -18,8 +19,9 @@ public:
     const QString& path() const { return path_; }
 
     const QFileInfo& fileInfo() const;
-    // The document information when the item is a readable PDF; empty otherwise.
+    // The document information given for the item; empty when none was.
     const QMap<QString, QString>& pdfInfo() const;
+    void setPdfInfo(const QMap<QString, QString>& info) const;
 
 private:
     struct Details;

@@ -8,17 +8,27 @@
 #include <QDir>
 #include <QLocale>
 #include <QPushButton>
-#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
-#include <functional>
 #include <memory>
 
 namespace {
-constexpr int kDamagedMegabytes = 8;
+using Values = QMap<QString, QString>;
+
+QByteArray xmpDates(const char* created, const char* modified) {
+    return QByteArray(
+               "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>"
+               "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF "
+               "xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+               "<rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\">"
+               "<xmp:CreateDate>") +
+           created + "</xmp:CreateDate><xmp:ModifyDate>" + modified +
+           "</xmp:ModifyDate></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end=\"w\"?>";
+}
 }  // namespace
 
 class TestFieldPreview : public QObject {
@@ -107,6 +117,7 @@ class TestFieldPreview : public QObject {
 
 private slots:
     void init() {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         docs = std::make_unique<QTemporaryDir>();
         program = std::make_unique<StartedProgram>(StartedProgram::Toolkit::Real);
         form = &program->form();
@@ -119,6 +130,7 @@ private slots:
         const Qt::CursorShape pointer = form->cursor().shape();
         const bool dumpLeft = QFile::exists(dumpFile());
         program.reset();
+        QLocale::setDefault(QLocale::system());
         for (const Dialogs::Shown& box : shown) {
             QCOMPARE(box.kind, Dialogs::Kind::OpenFiles);
         }
@@ -145,11 +157,45 @@ private slots:
         QCOMPARE(preview(),
                  QStringList({"Author: Ann Author", "Creator: Writer 7", "Producer: Maker 2",
                               "Title: The Title", "Subject: The Subject", "Keywords: one, two"}) +
-                     dateRows(eight));
+                     dateRows(eight) +
+                     QStringList({"PDF Creation Date: 1/2/20 3:04 AM UTC",
+                                  "PDF Modified Date: 1/2/21 3:04 AM UTC"}));
         clickRow(1);
         QCOMPARE(preview(), QStringList({"Author: Zoë Brontë – 東京", "Creator: ", "Title: x",
                                          "Subject: Ça marche ✓"}) +
                                 dateRows(typed));
+    }
+
+    // The PDF's own dates follow the file system's (a rewrite's): the document information's,
+    // else the XMP's, said so; on their own clock, zone named; a date no reader takes as stored.
+    void showsThePdfsOwnDates_data() {
+        QTest::addColumn<Values>("info");
+        QTest::addColumn<QByteArray>("xmp");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("changed to 2020-01-01 09:00")
+            << Values{{"CreationDate", "D:20200101090000+01'00'"}, {"ModDate", "D:20200101090000"}}
+            << xmpDates("2001-02-03T04:05:06Z", "2002-02-03T04:05:06Z")
+            << QStringList{"PDF Creation Date: 1/1/20 9:00 AM UTC+01",
+                           "PDF Modified Date: 1/1/20 9:00 AM"};
+        QTest::newRow("XMP only") << Values{{"Title", "t"}, {"ModDate", ""}}
+                                  << xmpDates("2001-02-03T04:05:06Z", "2002-12-31T23:59:00")
+                                  << QStringList{"PDF Creation Date: 2/3/01 4:05 AM UTC (XMP)",
+                                                 "PDF Modified Date: 12/31/02 11:59 PM (XMP)"};
+        QTest::newRow("not a date")
+            << Values{{"CreationDate", "D:2020-13-45 & then"}} << xmpDates("last week", "")
+            << QStringList{"PDF Creation Date: not a date: D:2020-13-45 & then"};
+    }
+
+    void showsThePdfsOwnDates() {
+        QFETCH(Values, info);
+        QFETCH(QByteArray, xmp);
+        QFETCH(QStringList, rows);
+        const QString path = TestPdf::make(docs->path(), "dated.pdf", {.info = info, .xmp = xmp});
+        addRows({path});
+        clickRow(0);
+        const QStringList shown = preview();
+        QCOMPARE(shown.filter(QRegularExpression("^PDF ")), rows);
+        QCOMPARE(shown.indexOf(rows.first()), shown.indexOf(dateRows(path).last()) + 1);
     }
 
     void findsUpperCaseNamesAndFilesInTheRoot() {
@@ -180,8 +226,7 @@ private slots:
         const QString path = pdf("plain.pdf", {{"Subject", "S"}});
         addRows({path});
         clickRow(0);
-        QCOMPARE(preview(),
-                 QStringList({"Title: Old", "Producer: P", "Subject: S"}) + dateRows(path));
+        QCOMPARE(preview(), QStringList({"Title: Old", "Producer: P"}) + dateRows(path));
         QVERIFY(!QFile::exists(dumpFile()));
 
         // A dump left by an interrupted run is no file's fields: the toolkit's failure shows.
@@ -324,53 +369,6 @@ private slots:
         QCOMPARE(preview(),
                  fields + QStringList({"Company: Acme", "Earlier revision keeps Title: Draft 2",
                                        "Earlier revision keeps Title: Draft 1"}));
-    }
-
-    // libqpdf may spend a long time on a large damaged file: the window is served meanwhile,
-    // and a click made then shows the newer file's rows only.
-    void aLargeDamagedFileKeepsTheWindowServed() {
-        // A dump naming the file, made at once: the wait seen here is the file browser's.
-        program->useToolkitScript(
-            QStringLiteral("f=$(readlink -f \"$1\"); printf 'InfoKey: Title\\nInfoValue: %s\\n' "
-                           "\"${f##*/}\" > \"$4\""));
-        const QString damaged = docs->filePath(QStringLiteral("damaged.pdf"));
-        QByteArray noise(kDamagedMegabytes * 1024 * 1024, Qt::Uninitialized);
-        QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(noise.data()), noise.size() / 4);
-        QVERIFY(TestPdf::writeRaw(
-            damaged,
-            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>", "<< /Subject (Slow) >>",
-             "<< /Length " + QByteArray::number(noise.size()) + " >>\nstream\n" + noise +
-                 "\nendstream"},
-            "/Root 1 0 R /Info 4 0 R"));
-        TestPdf::breakStartxref(damaged);
-        const QString small = pdf("small.pdf", {{"Subject", "Small"}});
-        addRows({damaged, small});
-
-        // Ticks while the dump's row shows and the file browser's rows are still being read.
-        int ticksWhileReading = 0;
-        std::function<void()> duringTheRead;
-        QTimer ticker;
-        ticker.setInterval(1);
-        connect(&ticker, &QTimer::timeout, this, [&] {
-            if (preview() == QStringList({"Title: damaged.pdf"})) {
-                ++ticksWhileReading;
-                if (duringTheRead) {
-                    std::exchange(duringTheRead, {})();
-                }
-            }
-        });
-        ticker.start();
-        clickRow(0);
-        QVERIFY(ticksWhileReading > 0);
-        QCOMPARE(preview(),
-                 QStringList({"Title: damaged.pdf", "Subject: Slow"}) + dateRows(damaged));
-
-        duringTheRead = [&] { clickRow(1); };
-        clickRow(0);
-        ticker.stop();
-        QVERIFY(!duringTheRead);
-        QCOMPARE(preview(), QStringList({"Title: small.pdf", "Subject: Small"}) + dateRows(small));
     }
 };
 

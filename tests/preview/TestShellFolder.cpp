@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FieldPreview.h"
-#include "PdfInfoReader.h"
 #include "ShellFolder.h"
 #include "TestPdf.h"
 
@@ -74,12 +73,12 @@ private slots:
     }
 
     void detailsOfAPdf() {
+        // The PDF's fields are the toolkit's to read: a folder's listing reads none.
         pdf("Report.pdf", {{"Subject", "Straße – 東京 ✓"}, {"Keywords", "a, b"}});
         QCOMPARE(details("Report.pdf", "Name"), QStringLiteral("Report.pdf"));
         QCOMPARE(details("Report.pdf", "Type"), QStringLiteral("PDF File"));
         QVERIFY(!details("Report.pdf", "Size").isEmpty());
-        QCOMPARE(details("Report.pdf", "Subject"), QStringLiteral("Straße – 東京 ✓"));
-        QCOMPARE(details("Report.pdf", "Keywords"), QStringLiteral("a, b"));
+        QCOMPARE(details("Report.pdf", "Subject"), QString());
 
         const QFileInfo info(file("Report.pdf"));
         QCOMPARE(details("Report.pdf", "Date Modified"),
@@ -91,40 +90,22 @@ private slots:
         QCOMPARE(details("Report.pdf", "Some Column"), QStringLiteral("<no column>"));
     }
 
-    void unreadablePdfsGiveNoFields() {
-        pdf("locked.pdf", {{"Subject", "secret"}}, TestPdf::Encryption::Aes256);
-        TestPdf::writeBytes(file("text.pdf"), "Subject: no PDF at all\n");
-        TestPdf::writeBytes(file("broken.pdf"), "%PDF-1.4\n1 0 obj <<\n");
+    void aFolderNamedLikeAPdf() {
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("folder.pdf")));
-        for (const char* name : {"locked.pdf", "text.pdf", "broken.pdf", "folder.pdf", "none"}) {
-            QVERIFY2(PdfInfoReader::read(file(name)).isEmpty(), name);
-        }
         QCOMPARE(details("folder.pdf", "Type"), QStringLiteral("Folder"));
-        QVERIFY(details("locked.pdf", "Subject").isEmpty());
-        QCOMPARE(TestPdf::readInfo(file("locked.pdf"), "pw").value("Subject"), "secret");
-    }
-
-    void anItemReadsItsPdfOnce() {
-        pdf("once.pdf", {{"Subject", "1"}, {"Keywords", "1"}});
-        const std::optional<ShellFolder> folder = ShellFolder::open(dir->path());
-        const ShellItem item = folder->items().first();
-        QCOMPARE(details(item, "Subject"), QStringLiteral("1"));
-        pdf("once.pdf", {{"Subject", "2"}, {"Keywords", "2"}});
-        QCOMPARE(details(item, "Keywords"), QStringLiteral("1"));
-        QCOMPARE(details(folder->items().first(), "Keywords"), QStringLiteral("1"));
-        QCOMPARE(PdfInfoReader::read(file("once.pdf")).value("Keywords"), QStringLiteral("2"));
     }
 
     void shellRowsFindTheFileIgnoringCase() {
         QCOMPARE(FieldPreview::FolderOf(QStringLiteral("/docs/a.pdf")), QStringLiteral("/docs/"));
         QCOMPARE(FieldPreview::FolderOf(QStringLiteral("/a.pdf")), QStringLiteral("/"));
         QCOMPARE(FieldPreview::FolderOf(QStringLiteral("a.pdf")), QString());
-        QVERIFY(FieldPreview::ShellRows(QStringLiteral("a.pdf")).isEmpty());
-        QVERIFY(FieldPreview::ShellRows(file("missing/a.pdf")).isEmpty());
+        QVERIFY(FieldPreview::ShellRows(QStringLiteral("a.pdf"), {}).isEmpty());
+        QVERIFY(FieldPreview::ShellRows(file("missing/a.pdf"), {}).isEmpty());
 
         pdf("A.PDF", {{"Subject", "upper"}, {"Keywords", "k"}});
         const int dates = QFileInfo(file("A.PDF")).birthTime().isValid() ? 2 : 1;
-        const QStringList rows = FieldPreview::ShellRows(file("a.pdf"));
+        const QStringList rows =
+            FieldPreview::ShellRows(file("a.pdf"), {{"Subject", "upper"}, {"Keywords", "k"}});
         QCOMPARE(rows.size(), 2 + dates);
         QCOMPARE(rows.mid(0, 2), QStringList({"Subject: upper", "Keywords: k"}));
         QVERIFY(rows[2].startsWith(QStringLiteral("Modified Date: ")));
@@ -132,10 +113,10 @@ private slots:
 
         // Names that differ in case only: the exact one is the file.
         pdf("a.pdf", {{"Subject", "lower"}});
-        const QStringList lower = FieldPreview::ShellRows(file("a.pdf"));
+        const QStringList lower = FieldPreview::ShellRows(file("a.pdf"), {{"Subject", "lower"}});
         QCOMPARE(lower.size(), 1 + dates);  // no keywords, no row for them
         QCOMPARE(lower[0], QStringLiteral("Subject: lower"));
-        QCOMPARE(FieldPreview::ShellRows(file("A.PDF"))[0], QStringLiteral("Subject: upper"));
+        QVERIFY(FieldPreview::ShellRows(file("A.PDF"), {}).size() == dates);
     }
 };
 

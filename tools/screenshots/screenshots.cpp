@@ -4,10 +4,10 @@
 // main.png: the PDFs of DOCUMENTS listed (walked as the folder button walks; by default the
 // program folder's samples), the first one previewed; splash.png; hidden.png: the preview of
 // DOCUMENTS/Annual Report.pdf (made there when missing), a file saved three times whose
-// earlier saves still hold their titles; fields.png: choices made, two typed dates with the
-// PDF date each gives, "Remove all other metadata" ticked; enlarged.png: the main window
-// enlarged, the preview's rows whole; closing.png: the closing box of a run over 25 files
-// damaged or gone (no file is changed).
+// earlier saves still hold their titles, its last one with the PDF's own dates; fields.png: choices
+// made, two typed dates with the PDF date each gives, "Remove all other metadata" ticked;
+// enlarged.png: the main window enlarged, the preview's rows whole; closing.png: the closing box of
+// a run over 25 files damaged or gone (no file is changed).
 #include "AddFolder.h"
 #include "FolderWalk.h"
 #include "Form1.h"
@@ -55,7 +55,12 @@ bool writeSavedThreeTimes(const QString& path) {
     const QByteArray titles[] = {"Draft 1", "Draft 3 - CONFIDENTIAL", "Annual Report"};
     for (const QByteArray& title : titles) {
         const qsizetype first = offsets.size();
-        object("<< /Title (" + title + ") /Author (Dana Whitfield) /Company (Whitfield & Sons) >>");
+        // The last save set its Creation Date to 2020-01-01 09:00: the preview's PDF row says so.
+        const QByteArray dates = title == titles[2] ? " /CreationDate (D:20200101090000+01'00') "
+                                                      "/ModDate (D:20241105143000+01'00')"
+                                                    : "";
+        object("<< /Title (" + title + ") /Author (Dana Whitfield) /Company (Whitfield & Sons)" +
+               dates + " >>");
         const qsizetype xref = pdf.size();
         pdf += previous < 0
                    ? "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n"
