@@ -533,10 +533,12 @@ int Cli::runPlanned(const QList<Planned>& planned) {
 
 int Cli::report(const QList<Outcome>& outcomes) {
     int changed = 0;
+    int nothingToChange = 0;
     QJsonArray files;
     for (const Outcome& outcome : outcomes) {
         const bool ok = outcome.status == QLatin1String("changed");
         changed += ok;
+        nothingToChange += outcome.reason == QLatin1String("nothing to change");
         if (!ok && outcome.reason != QLatin1String("nothing to change")) {
             tellFailure(outcome.path, outcome.reason);
         }
@@ -554,10 +556,18 @@ int Cli::report(const QList<Outcome>& outcomes) {
                                                   {QStringLiteral("notChanged"), notChanged},
                                                   {QStringLiteral("files"), files}})
                             .toJson()));
-    } else {
+    } else if (nothingToChange == 0) {
         write(out_, QCoreApplication::translate("Cli", "%1 changed, %2 not changed\n")
                         .arg(changed)
                         .arg(notChanged));
+    } else {
+        // Rows already as asked are a success: not counted among the failures.
+        write(out_, QCoreApplication::translate("Cli",
+                                                "%1 changed, %2 with nothing to change, %3 not "
+                                                "changed\n")
+                        .arg(changed)
+                        .arg(nothingToChange)
+                        .arg(notChanged - nothingToChange));
     }
     bool allFine = true;
     for (const Outcome& outcome : outcomes) {

@@ -462,7 +462,8 @@ private slots:
                                         grouped = exiftool(QStringList{"-G", "-csv"} + names)}) {
             TestPdf::writeBytes(work->filePath("sheet.csv"), sheet);
             const Ran ran = cli({"import", "sheet.csv"});
-            QVERIFY2(ran.status == 0 && ran.out.startsWith("0 changed, 9 not changed"),
+            QVERIFY2(ran.status == 0 &&
+                         ran.out.startsWith("0 changed, 9 with nothing to change, 0 not changed"),
                      ran.out + ran.err);
             for (const QString& file : files) {
                 QVERIFY2(TestPdf::readBytes(file) == before[file], qPrintable(file));
@@ -481,7 +482,8 @@ private slots:
             line = cells.join(',');
         }
         TestPdf::writeBytes(work->filePath("sheet.csv"), lines.join('\n'));
-        QCOMPARE(cli({"import", "sheet.csv"}).out, QByteArray("2 changed, 7 not changed\n"));
+        QCOMPARE(cli({"import", "sheet.csv"}).out,
+                 QByteArray("2 changed, 7 with nothing to change, 0 not changed\n"));
         QMap<QString, QString> expected = kOriginal;
         expected["CreationDate"] = expected["ModDate"] = "D:20221220004256Z'";  // as they were
         expected["Author"] = "Edited";
