@@ -244,6 +244,56 @@ private slots:
         QCOMPARE(TestPdf::readInfo(out).value("Title"), QStringLiteral("New"));
     }
 
+    // A file declaring PDF/A keeps to its part's rule after a change, read by ExifTool: parts 1
+    // and 2, each entry /Info holds has its XMP counterpart with the same value, an emptied one
+    // gone from both; part 4, the fields in XMP, /Info holding /ModDate alone.
+    void pdfaStaysConsistent_data() {
+        QTest::addColumn<int>("part");
+        for (int part : {1, 2, 4}) {
+            QTest::addRow("PDF/A-%d", part) << part;
+        }
+    }
+    void pdfaStaysConsistent() {
+        if (QStandardPaths::findExecutable("exiftool").isEmpty()) {
+            QSKIP("ExifTool (libimage-exiftool-perl) is not installed");
+        }
+        QFETCH(int, part);
+        // Subject, in /Info alone, must reach XMP; the rest agree before the change.
+        TestPdf::Recipe recipe =
+            withPacket(kOldPacket.left(kOldPacket.indexOf("<dc:description"))
+                           .replace("xmlns:foo",
+                                    "xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\" xmlns:foo") +
+                       "<pdfaid:part>" + QByteArray::number(part) + "</pdfaid:part>" +
+                       kOldPacket.mid(kOldPacket.indexOf("<xmp:CreateDate")));
+        recipe.info.insert({{"Subject", "Only Info"},
+                            {"CreationDate", "D:20010203040506Z"},
+                            {"ModDate", "D:20020203040506Z"}});
+        const QString out = update(recipe, {{"Title", "New Title"}, {"Author", ""}});
+        QVERIFY(!out.isEmpty());
+        QProcess check;
+        check.start("qpdf", {"--check", out});
+        QVERIFY(check.waitForFinished(60000) && check.exitCode() == 0);
+        QProcess p;
+        p.start("exiftool", {"-j", "-G1", "-PDF:all", "-XMP:all", out});
+        p.waitForFinished(60000);
+        const QJsonObject tags = QJsonDocument::fromJson(p.readAllStandardOutput())[0].toObject();
+        QCOMPARE(tags.value("XMP-pdfaid:Part").toInt(), part);
+        const QList<QPair<QString, QString>> expected = {{"Title", "New Title"},
+                                                         {"Description", "Only Info"},
+                                                         {"Creator", ""},
+                                                         {"CreateDate", "2001:02:03 04:05:06Z"},
+                                                         {"ModifyDate", "2002:02:03 04:05:06Z"}};
+        for (const auto& [name, value] : expected) {
+            const QString pdf = name == "Description" ? "Subject"
+                                : name == "Creator"   ? "Author"
+                                                      : name;
+            const QString xmp = (name.endsWith("Date") ? "XMP-xmp:" : "XMP-dc:") + name;
+            QCOMPARE(tags.value(xmp).toString(), value);
+            QCOMPARE(tags.value("PDF:" + pdf).toString(),
+                     part < 4 || name == "ModifyDate" ? value : QString());
+        }
+    }
+
     void noXmpAddedWhenNone() {
         const QString out = update(withPacket({}), {{"Title", "New"}, {"Author", "A"}});
         QVERIFY(!out.isEmpty());
