@@ -244,9 +244,9 @@ private slots:
         QCOMPARE(TestPdf::readInfo(out).value("Title"), QStringLiteral("New"));
     }
 
-    // A file declaring PDF/A keeps to its part's rule after a change, read by ExifTool: parts 1
-    // and 2, each entry /Info holds has its XMP counterpart with the same value, an emptied one
-    // gone from both; part 4, the fields in XMP, /Info holding /ModDate alone.
+    // A file declaring PDF/A keeps its part's rule after a change: parts 1 and 2, every /Info
+    // entry has its XMP counterpart with the same value, an emptied one gone from both; part 4,
+    // the fields in XMP (where its value wins over a stale /Info), /Info holding /ModDate alone.
     void pdfaStaysConsistent_data() {
         QTest::addColumn<int>("part");
         for (int part : {1, 2, 4}) {
@@ -254,43 +254,34 @@ private slots:
         }
     }
     void pdfaStaysConsistent() {
-        if (QStandardPaths::findExecutable("exiftool").isEmpty()) {
-            QSKIP("ExifTool (libimage-exiftool-perl) is not installed");
-        }
         QFETCH(int, part);
-        // Subject, in /Info alone, must reach XMP; the rest agree before the change.
-        TestPdf::Recipe recipe =
-            withPacket(kOldPacket.left(kOldPacket.indexOf("<dc:description"))
-                           .replace("xmlns:foo",
-                                    "xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\" xmlns:foo") +
-                       "<pdfaid:part>" + QByteArray::number(part) + "</pdfaid:part>" +
-                       kOldPacket.mid(kOldPacket.indexOf("<xmp:CreateDate")));
+        TestPdf::Recipe recipe = withPacket(
+            QByteArray(kOldPacket)
+                .replace("xmlns:foo", "xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\" xmlns:foo")
+                .replace("<pdf:Producer>Old Producer</pdf:Producer>",
+                         "<pdfaid:part>" + QByteArray::number(part) + "</pdfaid:part>"));
         recipe.info.insert({{"Subject", "Only Info"},
-                            {"CreationDate", "D:20010203040506Z"},
+                            {"Producer", "Only Info"},
                             {"ModDate", "D:20020203040506Z"}});
         const QString out = update(recipe, {{"Title", "New Title"}, {"Author", ""}});
-        QVERIFY(!out.isEmpty());
-        QProcess check;
-        check.start("qpdf", {"--check", out});
-        QVERIFY(check.waitForFinished(60000) && check.exitCode() == 0);
         QProcess p;
+        p.start("qpdf", {"--check", out});
+        QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
         p.start("exiftool", {"-j", "-G1", "-PDF:all", "-XMP:all", out});
         p.waitForFinished(60000);
         const QJsonObject tags = QJsonDocument::fromJson(p.readAllStandardOutput())[0].toObject();
         QCOMPARE(tags.value("XMP-pdfaid:Part").toInt(), part);
-        const QList<QPair<QString, QString>> expected = {{"Title", "New Title"},
-                                                         {"Description", "Only Info"},
-                                                         {"Creator", ""},
-                                                         {"CreateDate", "2001:02:03 04:05:06Z"},
-                                                         {"ModifyDate", "2002:02:03 04:05:06Z"}};
-        for (const auto& [name, value] : expected) {
-            const QString pdf = name == "Description" ? "Subject"
-                                : name == "Creator"   ? "Author"
-                                                      : name;
-            const QString xmp = (name.endsWith("Date") ? "XMP-xmp:" : "XMP-dc:") + name;
-            QCOMPARE(tags.value(xmp).toString(), value);
-            QCOMPARE(tags.value("PDF:" + pdf).toString(),
-                     part < 4 || name == "ModifyDate" ? value : QString());
+        const QStringList rows[] = {
+            {"Title", "XMP-dc:Title", "New Title", "New Title"},
+            {"Author", "XMP-dc:Creator", "-", "-"},
+            {"Subject", "XMP-dc:Description", "Only Info", "Old Subject"},
+            {"Producer", "XMP-pdf:Producer", "Only Info", "Only Info"},
+            {"ModifyDate", "XMP-xmp:ModifyDate", "2002:02:03 04:05:06Z", "2002:02:03 04:05:06Z"}};
+        for (const QStringList& row : rows) {
+            const QString xmp = row[part < 4 ? 2 : 3];
+            QCOMPARE(tags.value(row[1]).toString("-"), xmp);
+            QCOMPARE(tags.value("PDF:" + row[0]).toString("-"),
+                     part < 4 || row[0] == "ModifyDate" ? xmp : "-");
         }
     }
 
