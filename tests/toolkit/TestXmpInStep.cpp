@@ -97,7 +97,8 @@ class TestXmpInStep : public QObject {
     QString path(const QString& name) const { return dir_->filePath(name); }
 
     // Runs our toolkit's update on `recipe`'s file; returns the output path.
-    QString update(const TestPdf::Recipe& recipe, const QList<QPair<QString, QString>>& fields) {
+    QString update(const TestPdf::Recipe& recipe, const QList<QPair<QString, QString>>& fields,
+                   const QStringList& options = {}) {
         const QString in = path("in.pdf"), out = path("out.pdf"), info = path("info.txt");
         if (!TestPdf::write(in, recipe)) {
             return {};
@@ -117,7 +118,7 @@ class TestXmpInStep : public QObject {
         }
         QProcess p;
         p.start(qEnvironmentVariable("QUILLSET_PDFTK"),
-                args + QStringList{"update_info", info, "output", out, "dont_ask"});
+                args + QStringList{"update_info", info, "output", out, "dont_ask"} + options);
         const bool ran = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit;
         return ran && p.exitCode() == 0 && p.readAllStandardError().isEmpty() ? out : QString();
     }
@@ -244,17 +245,21 @@ private slots:
         QCOMPARE(TestPdf::readInfo(out).value("Title"), QStringLiteral("New"));
     }
 
-    // A file declaring PDF/A keeps its part's rule after a change: parts 1 and 2, every /Info
-    // entry has its XMP counterpart with the same value, an emptied one gone from both; part 4,
-    // the fields in XMP (where its value wins over a stale /Info), /Info holding /ModDate alone.
+    // PDF/A after a change, removal or not: parts 1 and 2, every /Info entry has its XMP
+    // counterpart with the same value, an emptied one gone from both; part 4, the fields in XMP
+    // (its value winning over a stale /Info), /Info holding /ModDate alone.
     void pdfaStaysConsistent_data() {
         QTest::addColumn<int>("part");
+        QTest::addColumn<QStringList>("options");
         for (int part : {1, 2, 4}) {
-            QTest::addRow("PDF/A-%d", part) << part;
+            QTest::addRow("PDF/A-%d", part) << part << QStringList();
+            QTest::addRow("PDF/A-%d removing", part)
+                << part << QStringList{"drop_xmp", "drop_other_metadata"};
         }
     }
     void pdfaStaysConsistent() {
         QFETCH(int, part);
+        QFETCH(QStringList, options);
         TestPdf::Recipe recipe = withPacket(
             QByteArray(kOldPacket)
                 .replace("xmlns:foo", "xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\" xmlns:foo")
@@ -263,7 +268,7 @@ private slots:
         recipe.info.insert({{"Subject", "Only Info"},
                             {"Producer", "Only Info"},
                             {"ModDate", "D:20020203040506Z"}});
-        const QString out = update(recipe, {{"Title", "New Title"}, {"Author", ""}});
+        const QString out = update(recipe, {{"Title", "New Title"}, {"Author", ""}}, options);
         QProcess p;
         p.start("qpdf", {"--check", out});
         QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
