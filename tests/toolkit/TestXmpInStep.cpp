@@ -21,7 +21,7 @@ const QByteArray kOldPacket = R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d
  <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
   <rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/"
     xmlns:pdf="http://ns.adobe.com/pdf/1.3/" xmlns:xmp="http://ns.adobe.com/xap/1.0/"
-    xmlns:foo="http://example.com/foo/">
+    xmlns:foo="http://example.com/foo/" xmlns:pdfaid="http://www.aiim.org/pdfa/ns/id/">
    <dc:title><rdf:Alt><rdf:li xml:lang="x-default">Old Title</rdf:li>
     <rdf:li xml:lang="de">Alter Titel</rdf:li></rdf:Alt></dc:title>
    <dc:description><rdf:Alt><rdf:li xml:lang="x-default">Old Subject</rdf:li></rdf:Alt>
@@ -245,48 +245,38 @@ private slots:
         QCOMPARE(TestPdf::readInfo(out).value("Title"), QStringLiteral("New"));
     }
 
-    // PDF/A after a change, removal or not: parts 1 and 2, every /Info entry has its XMP
-    // counterpart with the same value, an emptied one gone from both; part 4, the fields in XMP
-    // (its value winning over a stale /Info), /Info holding /ModDate alone.
-    void pdfaStaysConsistent_data() {
-        QTest::addColumn<int>("part");
-        QTest::addColumn<QStringList>("options");
-        for (int part : {1, 2, 4}) {
-            QTest::addRow("PDF/A-%d", part) << part << QStringList();
-            QTest::addRow("PDF/A-%d removing", part)
-                << part << QStringList{"drop_xmp", "drop_other_metadata"};
-        }
-    }
+    // PDF/A after any change: parts 1-3 /Info as XMP, 4 /ModDate alone (rows: XMP for 1-3, for 4).
     void pdfaStaysConsistent() {
-        QFETCH(int, part);
-        QFETCH(QStringList, options);
-        TestPdf::Recipe recipe = withPacket(
-            QByteArray(kOldPacket)
-                .replace("xmlns:foo", "xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\" xmlns:foo")
-                .replace("<pdf:Producer>Old Producer</pdf:Producer>",
-                         "<pdfaid:part>" + QByteArray::number(part) + "</pdfaid:part>"));
-        recipe.info.insert({{"Subject", "Only Info"},
-                            {"Producer", "Only Info"},
-                            {"ModDate", "D:20020203040506Z"}});
-        const QString out = update(recipe, {{"Title", "New Title"}, {"Author", ""}}, options);
-        QProcess p;
-        p.start("qpdf", {"--check", out});
-        QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
-        p.start("exiftool", {"-j", "-G1", "-PDF:all", "-XMP:all", out});
-        p.waitForFinished(60000);
-        const QJsonObject tags = QJsonDocument::fromJson(p.readAllStandardOutput())[0].toObject();
-        QCOMPARE(tags.value("XMP-pdfaid:Part").toInt(), part);
-        const QStringList rows[] = {
-            {"Title", "XMP-dc:Title", "New Title", "New Title"},
-            {"Author", "XMP-dc:Creator", "-", "-"},
-            {"Subject", "XMP-dc:Description", "Only Info", "Old Subject"},
-            {"Producer", "XMP-pdf:Producer", "Only Info", "Only Info"},
-            {"ModifyDate", "XMP-xmp:ModifyDate", "2002:02:03 04:05:06Z", "2002:02:03 04:05:06Z"}};
-        for (const QStringList& row : rows) {
-            const QString xmp = row[part < 4 ? 2 : 3];
-            QCOMPARE(tags.value(row[1]).toString("-"), xmp);
-            QCOMPARE(tags.value("PDF:" + row[0]).toString("-"),
-                     part < 4 || row[0] == "ModifyDate" ? xmp : "-");
+        for (int part : {1, 2, 4}) {
+            for (const QStringList& drop : {QStringList(), {"drop_xmp", "drop_other_metadata"}}) {
+                TestPdf::Recipe recipe = withPacket(
+                    QByteArray(kOldPacket)
+                        .replace("<pdf:Producer>Old Producer</pdf:Producer>",
+                                 "<pdfaid:part>" + QByteArray::number(part) + "</pdfaid:part>"));
+                recipe.info.insert({{"Subject", "Info"}, {"Producer", "Info"}});
+                const QString out = update(
+                    recipe, {{"Title", "New"}, {"Author", ""}, {"ModDate", "D:20240229103000Z"}},
+                    drop);
+                QVERIFY(QProcess::execute("qpdf", {"--check", out}) == 0);
+                QProcess p;
+                p.start("exiftool", {"-j", "-G1", "-PDF:all", "-XMP:all", out});
+                p.waitForFinished(60000);
+                const QJsonValue tags = QJsonDocument::fromJson(p.readAllStandardOutput())[0];
+                QString got = drop.join(' ') + QString::number(tags["XMP-pdfaid:Part"].toInt());
+                QString want = drop.join(' ') + QString::number(part);
+                for (const QStringList& row :
+                     {QStringList{"Title", "XMP-dc:Title", "New"},
+                      {"Author", "XMP-dc:Creator", "-"},
+                      {"Subject", "XMP-dc:Description", "Info", "Old Subject"},
+                      {"Producer", "XMP-pdf:Producer", "Info"},
+                      {"ModifyDate", "XMP-xmp:ModifyDate", "2024:02:29 10:30:00Z"}}) {
+                    const QString xmp = part < 4 ? row[2] : row.value(3, row[2]);
+                    got += " " + tags[row[1]].toString("-") + "/" +
+                           tags["PDF:" + row[0]].toString("-");
+                    want += " " + xmp + "/" + (part < 4 || row[0] == "ModifyDate" ? xmp : "-");
+                }
+                QCOMPARE(got, want);
+            }
         }
     }
 
