@@ -302,7 +302,7 @@ int XmpUpdate::pdfaPart(const std::string& packet) {
 std::optional<std::string> XmpUpdate::pdfaPacket(const std::string& packet, QPDFObjectHandle info,
                                                  const std::vector<InfoFile::Field>& changed) {
     const int part = pdfaPart(packet);
-    if (part < 1 || !info.isDictionary()) {
+    if (part < 1 || part > 4 || !info.isDictionary()) {
         return std::nullopt;
     }
     const std::vector<InfoFile::Field> held =
