@@ -84,8 +84,9 @@ void InfoUpdate::verify(QPDF& pdf, const std::vector<InfoFile::Field>& fields,
         asked["/" + key] = value;
     }
     QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+    QPDFObjectHandle stream = pdf.getRoot().getKey("/Metadata");
     const std::optional<std::string> packet =
-        XmpUpdate::packetOf(pdf.getRoot().getKey("/Metadata"));
+        stream.isStream() ? XmpUpdate::packetOf(stream) : std::nullopt;
     const auto xmpHolds = [&](const std::string& key, const std::string& value) {
         if (!packet || XmpUpdate::pdfaPart(*packet) < 4) {
             return false;
