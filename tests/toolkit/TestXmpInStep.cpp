@@ -21,7 +21,7 @@ const QByteArray kOldPacket = R"(<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d
  <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
   <rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/"
     xmlns:pdf="http://ns.adobe.com/pdf/1.3/" xmlns:xmp="http://ns.adobe.com/xap/1.0/"
-    xmlns:foo="http://example.com/foo/">
+    xmlns:foo="http://example.com/foo/" xmlns:pdfaid="http://www.aiim.org/pdfa/ns/id/">
    <dc:title><rdf:Alt><rdf:li xml:lang="x-default">Old Title</rdf:li>
     <rdf:li xml:lang="de">Alter Titel</rdf:li></rdf:Alt></dc:title>
    <dc:description><rdf:Alt><rdf:li xml:lang="x-default">Old Subject</rdf:li></rdf:Alt>
@@ -97,7 +97,8 @@ class TestXmpInStep : public QObject {
     QString path(const QString& name) const { return dir_->filePath(name); }
 
     // Runs our toolkit's update on `recipe`'s file; returns the output path.
-    QString update(const TestPdf::Recipe& recipe, const QList<QPair<QString, QString>>& fields) {
+    QString update(const TestPdf::Recipe& recipe, const QList<QPair<QString, QString>>& fields,
+                   const QStringList& options = {}) {
         const QString in = path("in.pdf"), out = path("out.pdf"), info = path("info.txt");
         if (!TestPdf::write(in, recipe)) {
             return {};
@@ -117,7 +118,7 @@ class TestXmpInStep : public QObject {
         }
         QProcess p;
         p.start(qEnvironmentVariable("QUILLSET_PDFTK"),
-                args + QStringList{"update_info", info, "output", out, "dont_ask"});
+                args + QStringList{"update_info", info, "output", out, "dont_ask"} + options);
         const bool ran = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit;
         return ran && p.exitCode() == 0 && p.readAllStandardError().isEmpty() ? out : QString();
     }
@@ -242,6 +243,41 @@ private slots:
         QVERIFY(!out.isEmpty());
         QCOMPARE(TestPdf::metadata(out), packet);
         QCOMPARE(TestPdf::readInfo(out).value("Title"), QStringLiteral("New"));
+    }
+
+    // PDF/A after any change: parts 1-3 /Info as XMP, 4 /ModDate alone (rows: XMP for 1-3, for 4).
+    void pdfaStaysConsistent() {
+        for (int part : {1, 2, 4}) {
+            for (const QStringList& drop : {QStringList(), {"drop_xmp", "drop_other_metadata"}}) {
+                TestPdf::Recipe recipe = withPacket(
+                    QByteArray(kOldPacket)
+                        .replace("<pdf:Producer>Old Producer</pdf:Producer>",
+                                 "<pdfaid:part>" + QByteArray::number(part) + "</pdfaid:part>"));
+                recipe.info.insert({{"Subject", "Info"}, {"Producer", "Info"}});
+                const QString out = update(
+                    recipe, {{"Title", "New"}, {"Author", ""}, {"ModDate", "D:20240229103000Z"}},
+                    drop);
+                QVERIFY(QProcess::execute("qpdf", {"--check", out}) == 0);
+                QProcess p;
+                p.start("exiftool", {"-j", "-G1", "-PDF:all", "-XMP:all", out});
+                p.waitForFinished(60000);
+                const QJsonValue tags = QJsonDocument::fromJson(p.readAllStandardOutput())[0];
+                QString got = drop.join(' ') + QString::number(tags["XMP-pdfaid:Part"].toInt());
+                QString want = drop.join(' ') + QString::number(part);
+                for (const QStringList& row :
+                     {QStringList{"Title", "XMP-dc:Title", "New"},
+                      {"Author", "XMP-dc:Creator", "-"},
+                      {"Subject", "XMP-dc:Description", "Info", "Old Subject"},
+                      {"Producer", "XMP-pdf:Producer", "Info"},
+                      {"ModifyDate", "XMP-xmp:ModifyDate", "2024:02:29 10:30:00Z"}}) {
+                    const QString xmp = part < 4 ? row[2] : row.value(3, row[2]);
+                    got += " " + tags[row[1]].toString("-") + "/" +
+                           tags["PDF:" + row[0]].toString("-");
+                    want += " " + xmp + "/" + (part < 4 || row[0] == "ModifyDate" ? xmp : "-");
+                }
+                QCOMPARE(got, want);
+            }
+        }
     }
 
     void noXmpAddedWhenNone() {

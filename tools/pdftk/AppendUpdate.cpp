@@ -721,9 +721,12 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
     }
     std::vector<std::pair<int, std::string>> objects = streams_;
     Range inPlace;  // where the new packet overwrites the old one, when it does
-    if (metadata_ && XmpUpdate::touches(fields)) {
+    if (metadata_) {
         // A packet that cannot be parsed is kept as it is.
-        writtenPacket_ = XmpUpdate::updatedPacket(metadata_->packet, fields);
+        writtenPacket_ = XmpUpdate::pdfaPacket(metadata_->packet, info, fields);
+        if (!writtenPacket_ && XmpUpdate::touches(fields)) {
+            writtenPacket_ = XmpUpdate::updatedPacket(metadata_->packet, fields);
+        }
     }
     if (writtenPacket_) {
         const Metadata& m = *metadata_;

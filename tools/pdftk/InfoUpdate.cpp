@@ -23,6 +23,16 @@ void InfoUpdate::apply(QPDF& pdf, const std::vector<InfoFile::Field>& fields) {
     for (const auto& [key, value] : fields) {
         info.replaceKey("/" + key, QPDFObjectHandle::newUnicodeString(value));
     }
+    QPDFObjectHandle metadata = pdf.getRoot().getKey("/Metadata");
+    const std::optional<std::string> packet =
+        metadata.isStream() ? XmpUpdate::packetOf(metadata) : std::nullopt;
+    if (const auto settled = packet ? XmpUpdate::pdfaPacket(*packet, info, fields) : std::nullopt) {
+        // Uncompressed, so the packet stays findable by tools that scan files for it.
+        metadata.replaceStreamData(*settled, QPDFObjectHandle::newNull(),
+                                   QPDFObjectHandle::newNull());
+        metadata.getDict().removeKey("/DL");
+        return;
+    }
     XmpUpdate::apply(pdf, fields);
 }
 
@@ -74,10 +84,27 @@ void InfoUpdate::verify(QPDF& pdf, const std::vector<InfoFile::Field>& fields,
         asked["/" + key] = value;
     }
     QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+    QPDFObjectHandle stream = pdf.getRoot().getKey("/Metadata");
+    const std::optional<std::string> packet =
+        stream.isStream() ? XmpUpdate::packetOf(stream) : std::nullopt;
+    const auto xmpHolds = [&](const std::string& key, const std::string& value) {
+        if (!packet || XmpUpdate::pdfaPart(*packet) < 4) {
+            return false;
+        }
+        const bool date = key == "CreationDate" || key == "ModDate";
+        for (const auto& [name, held] :
+             XmpUpdate::fieldValues(*packet).value_or(std::vector<InfoFile::Field>{})) {
+            if (name == key) {
+                return date ? XmpUpdate::isoDate(value) == XmpUpdate::isoDate(held) : held == value;
+            }
+        }
+        return false;
+    };
     for (const auto& [key, value] : asked) {
         QPDFObjectHandle entry = info.isDictionary() ? info.getKey(key) : QPDFObjectHandle();
-        // An emptied field may go whole (PDF/A keeps none without its XMP counterpart).
-        if (value.empty() && !entry.isString()) {
+        // An emptied field may go whole (PDF/A keeps none without its XMP counterpart), and
+        // PDF/A-4 keeps a field in XMP alone.
+        if (!entry.isString() && (value.empty() || xmpHolds(key.substr(1), value))) {
             continue;
         }
         if (!entry.isString() || entry.getUTF8Value() != value) {

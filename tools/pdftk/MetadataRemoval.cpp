@@ -20,16 +20,27 @@ void dropCatalogPacket(QPDF& pdf, const std::optional<std::string>& id) {
         root.removeKey("/Metadata");
         return;
     }
+    // A packet that cannot be read goes whole: it declares nothing we could keep.
+    const std::optional<std::string> packet = XmpUpdate::packetOf(metadata);
+    // PDF/A-4 keeps the fields in XMP, /Info at most /ModDate.
+    const std::vector<InfoFile::Field> held =
+        packet && XmpUpdate::pdfaPart(*packet) >= 4
+            ? XmpUpdate::fieldValues(*packet).value_or(std::vector<InfoFile::Field>{})
+            : std::vector<InfoFile::Field>{};
     std::vector<InfoFile::Field> info;
     QPDFObjectHandle infoDict = pdf.getTrailer().getKey("/Info");
     for (const char* key : {"Title", "Subject", "Author", "Keywords", "Creator", "Producer",
                             "CreationDate", "ModDate"}) {
         QPDFObjectHandle value =
             infoDict.isDictionary() ? infoDict.getKey(std::string("/") + key) : infoDict;
-        info.emplace_back(key, value.isString() ? value.getUTF8Value() : std::string());
+        std::string text = value.isString() ? value.getUTF8Value() : std::string();
+        for (const auto& [name, kept] : held) {
+            if (name == key && text.empty()) {
+                text = kept;
+            }
+        }
+        info.emplace_back(key, text);
     }
-    // A packet that cannot be read goes whole: it declares nothing we could keep.
-    const std::optional<std::string> packet = XmpUpdate::packetOf(metadata);
     const std::optional<std::string> kept =
         packet ? XmpUpdate::identificationPacket(*packet, info, id) : std::nullopt;
     if (!kept) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -284,6 +285,66 @@ XmpUpdate::Result XmpUpdate::apply(QPDF& pdf, const std::vector<InfoFile::Field>
     metadata.replaceStreamData(*updated, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
     metadata.getDict().removeKey("/DL");
     return Result::Updated;
+}
+
+int XmpUpdate::pdfaPart(const std::string& packet) {
+    if (packet.find("http://www.aiim.org/pdfa/ns/id/") == std::string::npos) {
+        return 0;
+    }
+    for (const auto& [name, value] : properties(packet).value_or(std::vector<Property>{})) {
+        if (name == "pdfaid:part") {
+            return std::atoi(value.c_str());
+        }
+    }
+    return 0;
+}
+
+std::optional<std::string> XmpUpdate::pdfaPacket(const std::string& packet, QPDFObjectHandle info,
+                                                 const std::vector<InfoFile::Field>& changed) {
+    const int part = pdfaPart(packet);
+    if (part < 1 || part > 4 || !info.isDictionary()) {
+        return std::nullopt;
+    }
+    const std::vector<InfoFile::Field> held =
+        fieldValues(packet).value_or(std::vector<InfoFile::Field>{});
+    const auto in = [](const std::vector<InfoFile::Field>& fields, const std::string& key) {
+        return std::any_of(fields.begin(), fields.end(), [&](const InfoFile::Field& f) {
+            return f.first == key && !f.second.empty();
+        });
+    };
+    std::vector<InfoFile::Field> xmp;
+    std::vector<std::string> dropped;
+    for (const char* key : {"Title", "Subject", "Author", "Keywords", "Creator", "Producer",
+                            "CreationDate", "ModDate"}) {
+        QPDFObjectHandle entry = info.getKey(std::string("/") + key);
+        if (!entry.isString()) {
+            continue;
+        }
+        const std::string value = entry.getUTF8Value();
+        const bool date = std::strcmp(key, "CreationDate") == 0 || std::strcmp(key, "ModDate") == 0;
+        const bool holdable = !value.empty() && (!date || isoDate(value));
+        if (part >= 4 && std::strcmp(key, "ModDate") != 0) {
+            dropped.emplace_back(key);
+            const bool set = std::any_of(changed.begin(), changed.end(),
+                                         [&](const InfoFile::Field& f) { return f.first == key; });
+            // XMP wins over a value /Info kept beside it, unless that value was just set.
+            if (set || (holdable && !in(held, key))) {
+                xmp.emplace_back(key, holdable ? value : std::string());
+            }
+            continue;
+        }
+        if (!holdable) {
+            dropped.emplace_back(key);
+        }
+        xmp.emplace_back(key, holdable ? value : std::string());
+    }
+    std::optional<std::string> out = updatedPacket(packet, xmp);
+    if (out) {
+        for (const std::string& key : dropped) {
+            info.removeKey("/" + key);
+        }
+    }
+    return out;
 }
 
 std::vector<std::string> XmpUpdate::keywordList(const std::string& keywords) {

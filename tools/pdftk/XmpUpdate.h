@@ -49,6 +49,18 @@ public:
     // The words of a Keywords value, as dc:subject holds them.
     static std::vector<std::string> keywordList(const std::string& keywords);
 
+    // The PDF/A part a packet declares (pdfaid:part), 0 for none or what cannot be parsed.
+    static int pdfaPart(const std::string& packet);
+
+    // For a packet declaring PDF/A: brings `info` (the final /Info dictionary, changed in place)
+    // and the packet in step by the rule of its part, `changed` the fields just set; nullopt,
+    // with `info` untouched, for any other packet. Parts 1 to 3: every entry of the eight left in
+    // /Info has its XMP counterpart with the same value; one XMP cannot hold (emptied, or a date
+    // that is no date) goes from both. Part 4 keeps the metadata in XMP and at most /ModDate in
+    // /Info: a value only /Info held, or just set, moves to XMP. A part unknown is left to apply().
+    static std::optional<std::string> pdfaPacket(const std::string& packet, QPDFObjectHandle info,
+                                                 const std::vector<InfoFile::Field>& changed);
+
     // What a packet declaring PDF/A or PDF/UA keeps when the rest of it goes: the pdfaid and
     // pdfuaid identification, the extension schemas that describe them, and the counterparts of
     // `info` (the final /Info values), so the file still claims what it is and its XMP matches
