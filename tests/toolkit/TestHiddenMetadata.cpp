@@ -97,16 +97,16 @@ void attach(QPDF& pdf, const char* name, const std::string& data) {
                               QPDFObjectHandle::newDictionary(
                                   {{"/Size", QPDFObjectHandle::newInteger(qint64(data.size()))},
                                    {"/CheckSum", QPDFObjectHandle::newString(md5.toStdString())}}));
-    QPDFObjectHandle spec = dict("<< /Type /Filespec /Desc (Kept Description) >>");
-    spec.replaceKey("/F", QPDFObjectHandle::newString(name));
-    spec.replaceKey("/EF", QPDFObjectHandle::newDictionary({{"/F", file}}));
+    QPDFObjectHandle attachment = dict("<< /Type /Filespec /Desc (Kept Description) >>");
+    attachment.replaceKey("/F", QPDFObjectHandle::newString(name));
+    attachment.replaceKey("/EF", QPDFObjectHandle::newDictionary({{"/F", file}}));
     if (!pdf.getRoot().hasKey("/Names")) {
         pdf.getRoot().replaceKey("/Names", dict("<< /EmbeddedFiles << /Names [] >> >>"));
     }
     QPDFObjectHandle names =
         pdf.getRoot().getKey("/Names").getKey("/EmbeddedFiles").getKey("/Names");
     names.appendItem(QPDFObjectHandle::newString(name));
-    names.appendItem(spec);
+    names.appendItem(attachment);
 }
 
 // Metadata in each place a producer may leave it, most owners written inline.
@@ -363,8 +363,8 @@ QStringList soundAttachments(const QString& path, const QString& password) {
     QPDF pdf;
     pdf.processFile(path.toLocal8Bit().constData(), password.toLatin1().constData());
     QStringList names;
-    for (const auto& [name, spec] : QPDFEmbeddedFileDocumentHelper(pdf).getEmbeddedFiles()) {
-        QPDFEFStreamObjectHelper file = spec->getEmbeddedFileStream();
+    for (const auto& [name, attachment] : QPDFEmbeddedFileDocumentHelper(pdf).getEmbeddedFiles()) {
+        QPDFEFStreamObjectHelper file = attachment->getEmbeddedFileStream();
         const auto data = file.getObjectHandle().getStreamData();
         const QByteArray bytes(reinterpret_cast<const char*>(data->getBuffer()),
                                qsizetype(data->getSize()));

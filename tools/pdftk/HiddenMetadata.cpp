@@ -663,9 +663,9 @@ bool HiddenMetadata::isComment(QPDFObjectHandle annotation) {
     return subtype.isName();
 }
 
-std::string HiddenMetadata::attachmentName(QPDFObjectHandle fileSpec) {
+std::string HiddenMetadata::attachmentName(QPDFObjectHandle attachment) {
     for (const char* key : {"/UF", "/F"}) {
-        if (QPDFObjectHandle name = fileSpec.getKey(key); name.isString()) {
+        if (QPDFObjectHandle name = attachment.getKey(key); name.isString()) {
             return name.getUTF8Value();
         }
     }

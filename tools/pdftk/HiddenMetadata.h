@@ -38,6 +38,6 @@ public:
     // An annotation that is a comment, with an author in /T (a widget's /T names its field;
     // a pop-up's repeats its comment's).
     static bool isComment(QPDFObjectHandle annotation);
-    // A file specification's name, as a viewer lists the attachment.
-    static std::string attachmentName(QPDFObjectHandle fileSpec);
+    // An attachment's name as a viewer lists it.
+    static std::string attachmentName(QPDFObjectHandle attachment);
 };

@@ -54,9 +54,9 @@ public:
 
     // For a packet declaring PDF/A: brings `info` (the final /Info dictionary, changed in place)
     // and the packet in step by the rule of its part, `changed` the fields just set; nullopt,
-    // with `info` untouched, for any other packet. Parts 1 to 3: every entry of the eight left in
+    // with `info` untouched, for any other packet. PDF/A-1 to -3: every entry of the eight left in
     // /Info has its XMP counterpart with the same value; one XMP cannot hold (emptied, or a date
-    // that is no date) goes from both. Part 4 keeps the metadata in XMP and at most /ModDate in
+    // that is no date) goes from both. PDF/A-4 keeps the metadata in XMP and at most /ModDate in
     // /Info: a value only /Info held, or just set, moves to XMP. A part unknown is left to apply().
     static std::optional<std::string> pdfaPacket(const std::string& packet, QPDFObjectHandle info,
                                                  const std::vector<InfoFile::Field>& changed);
