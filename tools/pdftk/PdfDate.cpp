@@ -98,6 +98,12 @@ std::string twoDigits(int n) {
     return text;
 }
 
+// "+05:30", as XMP and ExifTool write an offset.
+std::string colonOffset(int eastMinutes) {
+    const int minutes = std::abs(eastMinutes);
+    return (eastMinutes < 0 ? "-" : "+") + twoDigits(minutes / 60) + ":" + twoDigits(minutes % 60);
+}
+
 }  // namespace
 
 std::optional<PdfDate> PdfDate::read(const std::string& text) {
@@ -274,9 +280,7 @@ std::string PdfDate::xmp() const {
         if (zone_ == Zone::Utc || (zone_ == Zone::Offset && eastMinutes_ == 0)) {
             out += 'Z';
         } else if (zone_ == Zone::Offset) {
-            const int minutes = std::abs(eastMinutes_);
-            out += (eastMinutes_ < 0 ? "-" : "+") + twoDigits(minutes / 60) + ":" +
-                   twoDigits(minutes % 60);
+            out += colonOffset(eastMinutes_);
         }
     }
     return out;
@@ -289,9 +293,7 @@ std::string PdfDate::exif() const {
     if (zone_ == Zone::Utc) {
         out += 'Z';
     } else if (zone_ == Zone::Offset) {
-        const int minutes = std::abs(eastMinutes_);
-        out += (eastMinutes_ < 0 ? "-" : "+") + twoDigits(minutes / 60) + ":" +
-               twoDigits(minutes % 60);
+        out += colonOffset(eastMinutes_);
     }
     return out;
 }
