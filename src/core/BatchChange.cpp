@@ -2,6 +2,7 @@
 #include "BatchChange.h"
 
 #include "HandlerFailure.h"
+#include "LoadedToolkit.h"
 #include "PathHelpers.h"
 #include "RunAndWait.h"
 #include "SideFile.h"
@@ -18,6 +19,10 @@
 #include <optional>
 
 namespace {
+
+// Served toolkits started in one run beyond one per slot, for those that died: a toolkit that
+// keeps dying is then run one call per file.
+constexpr int kLoadedRestarts = 16;
 
 // The step whose failure is reported when field k is added to the info text.
 int valueStep(int k, const FieldChoices& chosen) {
@@ -62,6 +67,7 @@ struct BatchChange::Job {
     bool removeOtherMetadata = false;
     std::unique_ptr<SideFile> side;
     ToolkitCall call;
+    LoadedToolkit* loaded = nullptr;  // the slot's, while the job runs
     std::optional<std::pair<quint64, quint64>> identity;
     int exitCode = -1;
     QByteArray errors;
@@ -132,6 +138,11 @@ QList<NotChanged> BatchChange::run(int n) {
     for (int slot = 0; slot < jobs_; ++slot) {
         freeSlots_.insert(slot);
     }
+    loaded_.clear();
+    loaded_.resize(std::size_t(jobs_));
+    loadedStarts_ = 0;
+    // A switch for measuring the one-call path against the loaded one.
+    oneCallOnly_ = qEnvironmentVariable("QUILLSET_TOOLKIT_ONE_CALL") == QLatin1String("1");
     for (int i = 1; i <= n && !hooks_.stopRequested(); ++i) {
         waitWhile([&] { return freeSlots_.empty(); });
         if (hooks_.stopRequested()) {
@@ -142,6 +153,7 @@ QList<NotChanged> BatchChange::run(int n) {
         if (!job) {
             continue;
         }
+        job->loaded = loadedFor(slot);
         if (jobs_ == 1) {
             // On this thread, so the toolkit is this program's direct child as it always was.
             step(246, [&] { runToolkit(*job); });
@@ -152,6 +164,7 @@ QList<NotChanged> BatchChange::run(int n) {
         }
     }
     waitWhile([&] { return inFlight_ > 0; });
+    loaded_.clear();
     // Stopped: the files never begun are named too, but not as ended.
     for (int i = 1; i <= n && hooks_.stopRequested(); ++i) {
         if (ended_.count(i) == 0) {
@@ -353,9 +366,35 @@ void BatchChange::waitWhile(const std::function<bool()>& busy) {
     }
 }
 
+LoadedToolkit* BatchChange::loadedFor(int slot) {
+    // On the calling thread, the slot free: the served toolkit lives as long as this thread.
+    std::unique_ptr<LoadedToolkit>& loaded = loaded_.at(std::size_t(slot));
+    if (loaded && loaded->ready()) {
+        return loaded.get();
+    }
+    loaded.reset();
+    if (oneCallOnly_ || loadedStarts_ >= jobs_ + kLoadedRestarts) {
+        return nullptr;
+    }
+    ++loadedStarts_;
+    loaded = std::make_unique<LoadedToolkit>(ToolkitPath(programFolder_));
+    if (!loaded->ready()) {
+        // Not ours (or not answering): the one-call contract for the rest of the run.
+        loaded.reset();
+        oneCallOnly_ = true;
+    }
+    return loaded.get();
+}
+
 void BatchChange::runToolkit(Job& job) {
-    job.exitCode = RunAndWait(job.call.commandLine, kStyleHidden, job.call.input, &job.errors,
-                              job.side->descriptor(), job.side->folder());
+    std::optional<int> served;
+    if (job.loaded) {
+        served = job.loaded->run(job.call.commandLine, job.call.input, &job.errors,
+                                 job.side->descriptor(), job.side->folder());
+    }
+    job.exitCode = served ? *served
+                          : RunAndWait(job.call.commandLine, kStyleHidden, job.call.input,
+                                       &job.errors, job.side->descriptor(), job.side->folder());
     // Its messages name the file as the person listed it.
     job.errors.replace(job.side->toolkitInput().toLatin1(), NameToBytes(NameShown(job.path)));
 }

@@ -15,6 +15,9 @@
 #include <optional>
 #include <set>
 #include <utility>
+#include <vector>
+
+class LoadedToolkit;
 
 // The change of many files in one run. For each file the chosen fields go to an info file in
 // this program's working folder, a side file is reserved beside the document, the toolkit
@@ -85,6 +88,7 @@ private:
     std::optional<Failure> settle(Job& job);
     bool failed(const Job& job, const std::optional<Failure>& failure);
     void start(std::unique_ptr<Job> job);
+    LoadedToolkit* loadedFor(int slot);
     void runToolkit(Job& job);
     void finish(Job& job);
     void collectFinished();
@@ -109,4 +113,8 @@ private:
     std::mutex finishedLock_;
     std::deque<std::unique_ptr<Job>> finished_;  // toolkit runs ended, not yet finished here
     class QThreadPool* pool_ = nullptr;
+    // Our toolkit kept loaded per slot for the run; none once one would not load.
+    std::vector<std::unique_ptr<LoadedToolkit>> loaded_;
+    bool oneCallOnly_ = false;
+    int loadedStarts_ = 0;
 };

@@ -43,7 +43,8 @@ void StartedProgram::useToolkitScript(const QString& body) {
     QFile script(path);
     if (!script.open(QIODevice::WriteOnly) ||
         script.write(
-            QStringLiteral("#!/bin/sh\nREAL='%1'\nout=; info=; prev=\nfor a in \"$@\"; do "
+            QStringLiteral("#!/bin/sh\n[ \"$1\" = --serve ] && exit 64\nREAL='%1'\nout=; info=; "
+                           "prev=\nfor a in \"$@\"; do "
                            "[ \"$prev\" = output ] && out=$a; [ \"$prev\" = update_info ] && "
                            "info=$a; prev=$a; done\nin=$(readlink -f \"${1#A=}\")\n%2\n")
                 .arg(realToolkit(), body)

@@ -28,8 +28,9 @@ public:
     // The companion toolkit this build made.
     static QString realToolkit();
 
-    // Puts a shell script in the toolkit's place; in it "$REAL" names the real toolkit, "$out" and
-    // "$info" the output and info file of the command line, "$in" the file its input leads to.
+    // Puts a shell script in the toolkit's place, run one call per file (it does not serve); in
+    // it "$REAL" names the real toolkit, "$out" and "$info" the output and info file of the
+    // command line, "$in" the file its input leads to.
     void useToolkitScript(const QString& body);
 
     // Adds files through "Add PDF File(s)", as the open-file dialog gives them.

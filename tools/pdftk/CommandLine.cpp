@@ -31,7 +31,8 @@ const char* CommandLine::usage() {
            "             [show_xmp]\n"
            "       pdftk IN [input_pw PW] update_info INFO output OUT [dont_ask|do_ask]\n"
            "             [drop_xmp] [drop_other_metadata]\n"
-           "       (IN may be given as A=IN, its password as A=PW or A=PROMPT)\n";
+           "       (IN may be given as A=IN, its password as A=PW or A=PROMPT)\n"
+           "       pdftk --serve FD   (internal: Quillset's calls over the socket FD)\n";
 }
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {

@@ -3,6 +3,7 @@
 // updating document information, on libqpdf.
 
 #include "AppendUpdate.h"
+#include "CallServer.h"
 #include "CommandLine.h"
 #include "Confinement.h"
 #include "HiddenMetadata.h"
@@ -341,18 +342,8 @@ int openedForRule(const std::string& path) {
     return ::open(path.c_str(), O_PATH | O_CLOEXEC);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    // libqpdf buffers each stream whole while writing; reusing heap memory for those buffers
-    // instead of fresh mappings per stream saves a third of the time on image-heavy files.
-    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
-    ::mallopt(M_TOP_PAD, 16 << 20);
-    // The append path reads its input in a second thread, in an arena of its own: sharing one
-    // heap, the two threads spend their time waiting for its lock.
-    ::mallopt(M_ARENA_MAX, 2);
-    std::vector<std::string> args(argv + 1, argv + argc);
+// One call, as its command line asks; run by main() or by a served toolkit's child.
+int oneCall(const std::vector<std::string>& args) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::fputs(CommandLine::usage(), args.empty() ? stderr : stdout);
         return args.empty() ? 1 : 0;
@@ -401,4 +392,22 @@ int main(int argc, char** argv) {
         printError(e.what());
     }
     return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // libqpdf buffers each stream whole while writing; reusing heap memory for those buffers
+    // instead of fresh mappings per stream saves a third of the time on image-heavy files.
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    ::mallopt(M_TOP_PAD, 16 << 20);
+    // The append path reads its input in a second thread, in an arena of its own: sharing one
+    // heap, the two threads spend their time waiting for its lock.
+    ::mallopt(M_ARENA_MAX, 2);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 2 && args[0] == "--serve") {
+        return CallServer::serve(args[1], &oneCall);
+    }
+    return oneCall(args);
 }

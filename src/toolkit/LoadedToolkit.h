@@ -1,0 +1,50 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+#include <optional>
+
+// Our toolkit kept loaded for a run (`pdftk --serve`): one process, started once, that runs
+// each call in a child of its own, so a file no longer pays the toolkit's start-up. Only our
+// own toolkit says hello; any other (or one that exits at once) leaves this not ready, and
+// the caller keeps to one call per file (RunAndWait). The served process and its children
+// end with the thread that made this object (PR_SET_PDEATHSIG), the children cleaning up as
+// a one-call run does.
+class LoadedToolkit {
+public:
+    // Starts `toolkit` and waits a short time for its hello.
+    explicit LoadedToolkit(const QString& toolkit);
+    ~LoadedToolkit();
+    LoadedToolkit(const LoadedToolkit&) = delete;
+    LoadedToolkit& operator=(const LoadedToolkit&) = delete;
+
+    // Said hello and has not died or been given up since.
+    bool ready() const { return sock_ >= 0; }
+    const QString& toolkit() const { return toolkit_; }
+
+    // RunAndWait's call for the loaded toolkit: the same arguments, standard input, handed-over
+    // descriptor and working folder, the same result (exit code, 128 + a signal, the error
+    // tail). Serves the events meanwhile when called on the application's thread. Empty
+    // when the call was not for this toolkit or never reached it (nothing was started): the
+    // caller runs it as one call. A served process that ends or does not acknowledge within
+    // kAnswerMs during the call fails the call (a line in the tail says why) and is not
+    // ready any more.
+    std::optional<int> run(const QString& commandLine, const QByteArray& input,
+                           QByteArray* errorTail, int handedOver = -1, int workingFolder = -1);
+
+    static constexpr int kHelloMs = 3000;
+    static constexpr int kAnswerMs = 5000;
+
+private:
+    enum class Waited { Readable, TimedOut, Broken };
+    Waited waitReadable(int timeoutMs);
+    void giveUp();
+
+    QString toolkit_;
+    int sock_ = -1;
+    pid_t pid_ = -1;
+    int endStatus_ = 0;  // of the served process, once given up
+};

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The toolkit kept loaded for a run: `pdftk --serve FD` (internal) serves one-call requests
+// over a SOCK_SEQPACKET socket, each in a child of its own that runs exactly the one-call
+// code, so the dynamic linking is paid once per run instead of once per file. This process
+// never reads a PDF and is never confined; each child is today's non-parsing parent and
+// confines its worker as a one-call run does.
+//
+// The exchange, one message each way per step:
+//   served -> program   the hello, kHello then the version
+//   program -> served   Request, the arguments (each ending in NUL), the standard-input bytes;
+//                       with SCM_RIGHTS: standard error, then the working folder and the
+//                       handed-over input when their flags say so
+//   served -> program   Reply{kStarted, pid} at once, then Reply{kEnded, wait status}
+class CallServer {
+public:
+    static constexpr const char* kHello = "pdftk-serve 1 ";
+    static constexpr std::uint32_t kMagic = 0x71736b31;
+    static constexpr std::uint32_t kHasFolder = 1;
+    static constexpr std::uint32_t kHasHanded = 2;
+    // Standard input goes through a pipe written before the call runs: one pipe's worth.
+    static constexpr std::uint32_t kMaxInput = 16 << 10;
+    static constexpr std::size_t kMaxRequest = 256 << 10;
+
+    struct Request {
+        std::uint32_t magic;
+        std::uint32_t flags;
+        std::uint32_t argc;
+        std::uint32_t argBytes;
+        std::uint32_t inputBytes;
+        std::int32_t handedAt;  // the number the call reads the input under, as /dev/fd/N
+    };
+    enum : std::int32_t { kStarted = 1, kEnded = 2, kRefused = 3 };
+    struct Reply {
+        std::int32_t kind;
+        std::int32_t value;  // the child's pid, or its wait status
+    };
+
+    using Call = int (*)(const std::vector<std::string>& args);
+
+    // Serves until the program closes its end; returns the exit status.
+    static int serve(const std::string& fdText, Call call);
+};
