@@ -19,6 +19,7 @@
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,32 +127,38 @@ void LoadedToolkit::giveUp() {
     }
 }
 
-LoadedToolkit::Waited LoadedToolkit::waitReadable(int timeoutMs) {
+LoadedToolkit::Waited LoadedToolkit::waitReadable(int timeoutMs, int also) {
     QElapsedTimer clock;
     clock.start();
     bool serveEvents = onApplicationThread();
     for (;;) {
-        pollfd p = {sock_, POLLIN, 0};
+        pollfd p[2] = {{sock_, POLLIN, 0}, {also, POLLIN, 0}};
+        const nfds_t count = also >= 0 ? 2 : 1;
         const qint64 left = timeoutMs < 0 ? -1 : qMax<qint64>(timeoutMs - clock.elapsed(), 0);
-        if (!serveEvents || left == 0) {
-            const int r = ::poll(&p, 1, int(left));
-            if (r > 0) {
-                return (p.revents & POLLIN) ? Waited::Readable : Waited::Broken;
+        const int r = ::poll(p, count, serveEvents ? 0 : int(left));
+        if (r > 0) {
+            if (p[0].revents) {
+                return (p[0].revents & POLLIN) ? Waited::Readable : Waited::Broken;
             }
-            if (r == 0) {
-                return Waited::TimedOut;
-            }
-            if (errno != EINTR) {
-                return Waited::Broken;
-            }
-            continue;
+            return Waited::Also;
         }
-        if (::poll(&p, 1, 0) > 0) {
-            return (p.revents & POLLIN) ? Waited::Readable : Waited::Broken;
+        if (r < 0 && errno != EINTR) {
+            return Waited::Broken;
+        }
+        if (left == 0) {
+            return Waited::TimedOut;
+        }
+        if (!serveEvents || r < 0) {
+            continue;
         }
         QEventLoop loop;
         QSocketNotifier notifier(sock_, QSocketNotifier::Read);
         QObject::connect(&notifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+        std::optional<QSocketNotifier> alsoNotifier;
+        if (also >= 0) {
+            alsoNotifier.emplace(also, QSocketNotifier::Read);
+            QObject::connect(&*alsoNotifier, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
+        }
         QTimer timer;
         if (left > 0) {
             timer.setSingleShot(true);
@@ -229,11 +236,19 @@ std::optional<int> LoadedToolkit::run(const QString& commandLine, const QByteArr
 
     QByteArray said;  // our own line for the tail, when the served process failed the call
     std::optional<int> result;
-    CallServer::Reply reply = {};
     bool started = false;
+    int child = -1;  // a pidfd of the call's child, once acknowledged
+    bool childGone = false;
     for (;;) {
-        // The acknowledgement comes at once; the call's end may take as long as the file does.
-        const Waited waited = waitReadable(started ? -1 : kAnswerMs);
+        // The acknowledgement comes at once, and the end once the child has ended; the child
+        // may take as long as its file does.
+        const bool working = started && !childGone;
+        const Waited waited = waitReadable(working ? -1 : kAnswerMs, working ? child : -1);
+        if (waited == Waited::Also) {
+            childGone = true;
+            continue;
+        }
+        CallServer::Reply reply = {};
         const ssize_t n =
             waited == Waited::Readable ? ::recv(sock_, &reply, sizeof reply, MSG_DONTWAIT) : -1;
         if (waited == Waited::TimedOut) {
@@ -254,6 +269,7 @@ std::optional<int> LoadedToolkit::run(const QString& commandLine, const QByteArr
         }
         if (reply.kind == CallServer::kStarted && !started) {
             started = true;
+            child = int(::syscall(SYS_pidfd_open, reply.value, 0));
             continue;
         }
         if (reply.kind == CallServer::kEnded && started) {
@@ -261,9 +277,12 @@ std::optional<int> LoadedToolkit::run(const QString& commandLine, const QByteArr
             break;
         }
         giveUp();  // out of step: not to be trusted with another file
-        said = "the toolkit answered out of turn; nothing was written";
+        said = "the toolkit answered out of turn";
         result = 1;
         break;
+    }
+    if (child >= 0) {
+        ::close(child);
     }
     if (errorTail && result) {
         *errorTail = tailOf(errors);

@@ -29,9 +29,9 @@ public:
     // descriptor and working folder, the same result (exit code, 128 + a signal, the error
     // tail). Serves the events meanwhile when called on the application's thread. Empty
     // when the call was not for this toolkit or never reached it (nothing was started): the
-    // caller runs it as one call. A served process that ends or does not acknowledge within
-    // kAnswerMs during the call fails the call (a line in the tail says why) and is not
-    // ready any more.
+    // caller runs it as one call. A served process that ends during the call, or does not
+    // acknowledge it (or tell its end once the child has ended) within kAnswerMs, fails the
+    // call, a line in the tail saying why, and is not ready any more.
     std::optional<int> run(const QString& commandLine, const QByteArray& input,
                            QByteArray* errorTail, int handedOver = -1, int workingFolder = -1);
 
@@ -39,8 +39,9 @@ public:
     static constexpr int kAnswerMs = 5000;
 
 private:
-    enum class Waited { Readable, TimedOut, Broken };
-    Waited waitReadable(int timeoutMs);
+    enum class Waited { Readable, Also, TimedOut, Broken };
+    // Until the socket (or `also`, when given) is readable.
+    Waited waitReadable(int timeoutMs, int also = -1);
     void giveUp();
 
     QString toolkit_;

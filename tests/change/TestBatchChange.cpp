@@ -732,8 +732,8 @@ private slots:
         QCOMPARE(TestPdf::entries(work->filePath("shared")).size(), 12);
     }
 
-    // The program killed during a run: once its toolkit has ended, no side file and no
-    // temporary file is left, and every document is whole.
+    // The program killed during a run: once its toolkit (and the call it serves) has ended, no
+    // side file and no temporary file is left, and every document is whole.
     void killedProgramLeavesNothingBehind_data() {
         QTest::addColumn<int>("sig");
         QTest::newRow("killed outright") << int(SIGKILL);
@@ -761,7 +761,8 @@ private slots:
         // Polled closely: a run lasts milliseconds.
         QElapsedTimer clock;
         clock.start();
-        while ((toolkitPid = toolkitChildOf(driver.processId())) == 0 &&
+        // The served toolkit's call: the file in work.
+        while ((toolkitPid = toolkitChildOf(toolkitChildOf(driver.processId()))) == 0 &&
                driver.state() == QProcess::Running && clock.elapsed() < 20000) {
             QThread::usleep(200);
         }
@@ -776,7 +777,9 @@ private slots:
         }
         QVERIFY(driver.waitForFinished(20000));
         SignalOwnChild(toolkitPid, SIGCONT);
-        ::waitpid(toolkitPid, nullptr, 0);
+        // The served toolkit, orphaned too, ends with its call.
+        while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+        }
         ::prctl(PR_SET_CHILD_SUBREAPER, 0);
         const QStringList left = TestPdf::entries(docs);
         QVERIFY2(left.size() == 30, qPrintable(left.filter(QRegularExpression("^[.]")).join(" ")));

@@ -26,6 +26,19 @@ namespace {
 
 const QMap<QString, QString>& kOriginal = TestPdf::kEveryField;
 
+// The first child of `parent` (its main thread's) that runs our toolkit, or 0.
+pid_t toolkitChildOf(qint64 parent) {
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
+    if (children.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& pid : children.readAll().trimmed().split(' ')) {
+            if (QFile::symLinkTarget("/proc/" + pid + "/exe").endsWith(QLatin1String("/pdftk"))) {
+                return pid.toInt();
+            }
+        }
+    }
+    return 0;
+}
+
 struct Ran {
     int status = -1;
     QByteArray out;
@@ -678,6 +691,67 @@ private slots:
         QCOMPARE(cli({"change", "--title", "Other", unrelated}).status, 0);
         QCOMPARE(leftIn("tmp"), QStringList());
         QCOMPARE(leftIn("state/quillset"), QStringList());
+    }
+
+    // During a run of many files the served toolkit's child is killed mid-file, or the served
+    // toolkit itself killed or stopped (it then answers no more): every file is changed whole
+    // or left as it was and named, and the run goes on to its end on a fresh one.
+    void servedToolkitFailingMidRun_data() {
+        QTest::addColumn<bool>("child");
+        QTest::addColumn<int>("sig");
+        QTest::addColumn<QString>("reason");  // of the one file named, if one must be
+        QTest::newRow("its child killed") << true << int(SIGKILL) << "status 137";
+        QTest::newRow("killed") << false << int(SIGKILL) << "";
+        QTest::newRow("stopped") << false << int(SIGSTOP) << "the toolkit did not answer";
+    }
+    void servedToolkitFailingMidRun() {
+        QFETCH(bool, child);
+        QFETCH(int, sig);
+        QFETCH(QString, reason);
+        QDir(work->path()).mkdir("run");
+        const QString first = makePdf("run/0.pdf");
+        const QByteArray original = TestPdf::readBytes(first);
+        for (int i = 1; i < 120; ++i) {
+            TestPdf::writeBytes(work->filePath(QStringLiteral("run/%1.pdf").arg(i)), original);
+        }
+        QProcess run;
+        run.setWorkingDirectory(work->path());
+        run.setEnvironment(QProcess::systemEnvironment() + runEnvironment());
+        run.start(QStringLiteral(QUILLSET_CLI),
+                  {"change", "--jobs", "1", "--json", "--title", "New", "run"});
+        pid_t served = 0;
+        pid_t working = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while (working == 0 && run.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
+            served = served ? served : toolkitChildOf(run.processId());
+            working = served ? toolkitChildOf(served) : 0;
+        }
+        QVERIFY2(working > 0, "no served call was caught");
+        QVERIFY(SignalOwnChild(child ? working : served, sig));
+        QVERIFY(run.waitForFinished(60000));
+        const QJsonArray files =
+            QJsonDocument::fromJson(run.readAllStandardOutput()).object()["files"].toArray();
+        QCOMPARE(files.size(), 120);
+        int named = 0;
+        for (const QJsonValue& file : files) {
+            const QString path = file["path"].toString();
+            if (file["status"].toString() == QLatin1String("changed")) {
+                QCOMPARE(title(work->filePath(path)), QStringLiteral("New"));
+                continue;
+            }
+            ++named;
+            QVERIFY2(file["reason"].toString().contains(reason.isEmpty() ? "the toolkit" : reason),
+                     qPrintable(file["reason"].toString()));
+            QCOMPARE(TestPdf::readBytes(work->filePath(path)), original);
+        }
+        QCOMPARE(named, reason.isEmpty() ? qMin(named, 1) : 1);
+        // A killed call leaves its own output, under its side file's name, as a killed
+        // one-call toolkit does; nothing else is left.
+        QCOMPARE(leftIn("run")
+                     .filter(QRegularExpression(child ? "^[^.]|^[.]quillset-" : "^[^.]"))
+                     .size(),
+                 leftIn("run").size());
     }
 };
 
