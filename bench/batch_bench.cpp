@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real batch change through the fields window, offscreen, on many small PDFs and a
-// few large ones, and prints files per second, the program's cost per file over the toolkit
-// call alone, and the longest time the event loop went unserved.
+// few large ones, and prints files per second, the program's cost per file over one-call toolkit
+// runs alone, one after another (below zero when the served toolkit saves more than the program
+// costs), and the longest time the event loop went unserved.
 //
 //   batch_bench [small-count=1000] [large-count=20] [large-MB=20] [turns=5]
 // The toolkit is QUILLSET_PDFTK, or the one the build made.
@@ -133,7 +134,7 @@ double measure(const char* label, const QString& toolkit, const QStringList& fil
         // The quicker of two direct runs, so that disk write-back does not flatter the program.
         const double alone = std::min(aloneBefore, toolkitAloneSeconds(toolkit, files));
         std::printf(
-            "%-6s jobs=%d  files=%lld  batch=%.2f s  %.1f files/s  toolkit alone=%.2f s  "
+            "%-6s jobs=%d  files=%lld  batch=%.2f s  %.1f files/s  one-call toolkit alone=%.2f s  "
             "overhead/file=%.2f ms  longest event-loop stall=%.1f ms\n",
             label, jobs, static_cast<long long>(files.size()), batch, n / batch, alone,
             (batch - alone) / n * 1000, longestGapNs / 1e6);
