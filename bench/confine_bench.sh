@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The per-file cost of the toolkit's confinement (the fork, Landlock, seccomp): the toolkit's
 # test build, which alone honours QUILLSET_PDFTK_UNCONFINED=1, updating and dumping one small
-# file, confined and not, interleaved (the order alternating each round).
+# file, confined and not, interleaved (the order alternating each round); then the same update
+# as a call of the served toolkit (bench/served_calls.py), the form the program uses.
 #
 #   bench/confine_bench.sh PDFTK_PROBE MAKE_BENCH_PDFS   (or: make bench)
 #
@@ -11,6 +12,7 @@
 # mostly measures how long the scheduler takes to run the child and wake its parent.
 set -euo pipefail
 
+HERE=$(dirname "$(realpath "$0")")
 PDFTK=$(realpath "${1:?usage: $0 PDFTK_PROBE MAKE_BENCH_PDFS}")
 MAKE_PDFS=$(realpath "${2:?usage: $0 PDFTK_PROBE MAKE_BENCH_PDFS}")
 RUNS=${RUNS:-20}
@@ -60,3 +62,4 @@ for op in update dump; do
             "" "" "$c" "$u" "$(echo "$c - $u" | bc -l)"
     fi
 done
+python3 "$HERE/served_calls.py" "$PDFTK" small.pdf info.txt "$RUNS"
