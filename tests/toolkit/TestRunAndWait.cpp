@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChildRecorder.h"
+#include "LoadedToolkit.h"
 #include "RunAndWait.h"
 
 #include <QElapsedTimer>
@@ -86,6 +87,43 @@ private slots:
 
     void missingProgramGivesTheDocumentedNumber() {
         QCOMPARE(RunAndWait(QStringLiteral("/nonexistent/pdftk x")), -2147221451);
+    }
+
+    // Only our own toolkit is kept loaded: one that exits at --serve, or says nothing within
+    // the hello's time, is left to one call per file. A call through it gives what the one
+    // call gives; a call for another program is not taken.
+    void onlyOurToolkitIsKeptLoaded_data() {
+        QTest::addColumn<QByteArray>("script");  // empty: our toolkit
+        QTest::newRow("ours") << QByteArray();
+        QTest::newRow("exits") << QByteArray("exit 1");
+        QTest::newRow("silent") << QByteArray("exec sleep 30");
+    }
+    void onlyOurToolkitIsKeptLoaded() {
+        QFETCH(QByteArray, script);
+        QTemporaryDir dir;
+        QString toolkit = qEnvironmentVariable("QUILLSET_PDFTK");
+        if (!script.isEmpty()) {
+            toolkit = dir.filePath(QStringLiteral("pdftk"));
+            QFile file(toolkit);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\n" + script + "\n");
+            file.close();
+            QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+        }
+        LoadedToolkit loaded(toolkit);
+        QCOMPARE(loaded.ready(), script.isEmpty());
+        QVERIFY(!loaded.run(Child(), {}, nullptr));
+        if (loaded.ready()) {
+            const QString call = QuoteArgument(toolkit) + QStringLiteral(" A=") +
+                                 QuoteArgument(dir.filePath(QStringLiteral("none.pdf"))) +
+                                 QStringLiteral(" input_pw PROMPT dump_data output -");
+            QByteArray servedTail;
+            QByteArray oneCallTail;
+            QCOMPARE(loaded.run(call, "secret\n", &servedTail),
+                     RunAndWait(call, kStyleHidden, "secret\n", &oneCallTail));
+            QVERIFY2(servedTail == oneCallTail && servedTail.contains("none.pdf"),
+                     servedTail.constData());
+        }
     }
 
     void windowStyleIsSettled_data() {
