@@ -3,7 +3,8 @@
 # The per-file cost of confinement in the served form: two served toolkits of the test build,
 # one confined and one with QUILLSET_PDFTK_UNCONFINED=1, each given the same update of one
 # small file RUNS times, interleaved (the order alternating each round); median wall time of a
-# call, from the request to the end's report.
+# call, from the request to the end's report, and the mean CPU time of the calls (the served
+# process's reaped children, counted in clock ticks: use 100 runs or more).
 #
 #   served_calls.py PDFTK_PROBE SMALL_PDF INFO_FILE [RUNS=20]
 import os
@@ -47,6 +48,11 @@ class Served:
         assert kind == ENDED and status == 0, status
         return took
 
+    def children_cpu(self):
+        # Seconds of CPU of the calls (and their workers) this served process has reaped.
+        fields = open(f"/proc/{self.proc.pid}/stat").read().rsplit(")", 1)[1].split()
+        return (int(fields[13]) + int(fields[14])) / os.sysconf("SC_CLK_TCK")
+
     def close(self):
         self.sock.close()
         self.proc.wait()
@@ -62,16 +68,21 @@ def main():
     times = {way: [] for way in ways}
     for way in ways.values():
         way.call(args, folder)  # warm the caches
+    cpu = {way: served.children_cpu() for way, served in ways.items()}
     for i in range(runs):
         order = ["confined", "unconfined"] if i % 2 == 0 else ["unconfined", "confined"]
         for way in order:
             times[way].append(ways[way].call(args, folder))
+    cpu = {way: (served.children_cpu() - cpu[way]) / runs * 1000 for way, served in ways.items()}
     for way in ways.values():
         way.close()
     c = statistics.median(times["confined"]) * 1000
     u = statistics.median(times["unconfined"]) * 1000
     print(f"update  small PDF, served, median of {runs}: wall {c:.2f} ms confined, "
           f"{u:.2f} ms not, cost {c - u:.2f} ms")
+    c, u = cpu["confined"], cpu["unconfined"]
+    print(f"{'':36s}CPU {c:.2f} ms confined, {u:.2f} ms not, cost {c - u:.2f} ms "
+          f"(means, in clock ticks)")
 
 
 if __name__ == "__main__":
