@@ -21,5 +21,8 @@ struct ControlText {
 // ringed.
 void MakeReadable(QWidget* window, const QList<ControlText>& texts);
 
+// A caption as shown: its mnemonic marks taken out ("&&" stays one "&").
+QString PlainCaption(QString caption);
+
 // The width a control's caption needs beside its indicator and margins; 0 for no caption.
 int CaptionWidth(const QWidget* control);

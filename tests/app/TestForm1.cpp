@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <unistd.h>
@@ -80,7 +81,7 @@ private slots:
             list("ListView2")->headerItem()->text(0),
             QStringLiteral("Click on file above - This is how your file appears to this software"));
         QCOMPARE(list("ListView1")->geometry(), QRect(8, 42, 520, 121));
-        QCOMPARE(button("PushButton2")->text(), QStringLiteral("Next"));
+        QCOMPARE(button("PushButton2")->text(), QStringLiteral("&Next"));
         QCOMPARE(button("PushButton2")->font().pointSizeF(), 11.25);
         QVERIFY(form->font().bold());
         QVERIFY(!form->findChild<QCheckBox*>("Check1")->isChecked());
@@ -183,6 +184,25 @@ private slots:
                           last.center());
         QTest::keyClick(list("ListView1"), Qt::Key_Delete);
         QCOMPARE(rows(), QStringList({"/a/4.pdf"}));
+    }
+
+    // Without a mouse: a letter with Alt presses its button or ticks its option, F1 is "Help",
+    // and Ctrl+F1 shows the current row's whole name, as pointing at it does.
+    void keysDoWhatTheMouseDoes() {
+        program->addFiles({"/a/1.pdf", "/a/2.pdf"});
+        dialogs->shown();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        list("ListView1")->setFocus();
+        QTest::keyClick(list("ListView1"), Qt::Key_Down);
+        QTest::keyClick(list("ListView1"), Qt::Key_F1, Qt::ControlModifier);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("/a/2.pdf"));
+        QTest::keyClick(form, Qt::Key_F1);
+        QCOMPARE(dialogs->shown().value(0).text.left(12), QStringLiteral("This program"));
+        QTest::keyClick(form, Qt::Key_P, Qt::AltModifier);
+        QTRY_VERIFY(form->passwordPrompted());  // a mnemonic clicks once shown pressed
+        QTest::keyClick(form, Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(rows().isEmpty());
     }
 
     void clearListOnEmptyAndFullList() {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Form2.h"
+#include "ReadableWindow.h"
 #include "StartedProgram.h"
 #include "Translation.h"
 
@@ -7,6 +8,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -40,6 +42,7 @@ class TestLanguages : public QObject {
                 text = frame->title();
                 room = frame->width() - 12;  // the caption's inset and padding
             }
+            text = PlainCaption(text);
             if (!text.isEmpty() && (w->fontMetrics().horizontalAdvance(text) > room ||
                                     !w->parentWidget()->rect().contains(w->geometry()))) {
                 found << w->objectName() + QLatin1Char('=') + text;
@@ -78,7 +81,52 @@ class TestLanguages : public QObject {
         return found;
     }
 
+    // Mnemonics that two controls share, and own captions with none: a push button's, a check
+    // box's, a field frame's (its Alt key takes the frame's option).
+    static QStringList mnemonicFaults(QWidget* window) {
+        QStringList found;
+        QHash<QKeySequence, QString> taken;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            auto* button = qobject_cast<QAbstractButton*>(w);
+            auto* frame = qobject_cast<QGroupBox*>(w);
+            const QString caption = button ? button->text() : frame ? frame->title() : QString();
+            const QKeySequence key = QKeySequence::mnemonic(caption);
+            const bool own =
+                qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w) ||
+                (frame && frame->findChild<QLineEdit*>({}, Qt::FindDirectChildrenOnly));
+            if (key.isEmpty() ? own : taken.contains(key)) {
+                found << taken.value(key) + QLatin1Char('/') + w->objectName() + QLatin1Char('=') +
+                             caption;
+            }
+            taken.insert(key, w->objectName());
+        }
+        return found;
+    }
+
 private slots:
+    void mnemonicsUniqueInEachWindow_data() {
+        QTest::addColumn<QString>("language");
+        for (const char* language : {"en", "de", "fr", "es", "pt_BR", "zh_CN"}) {
+            QTest::newRow(language) << QString::fromLatin1(language);
+        }
+    }
+
+    void mnemonicsUniqueInEachWindow() {
+        QFETCH(QString, language);
+        QVERIFY(language == "en" ||
+                !Translation::install({language}, QUILLSET_PROGRAM_DIR "/translations").isEmpty());
+        {
+            StartedProgram program;
+            program.addFiles({QStringLiteral("/nowhere/a.pdf")});
+            QTest::mouseClick(program.find<QPushButton>("PushButton2"), Qt::LeftButton);
+            for (QWidget* window : {static_cast<QWidget*>(&program.form()),
+                                    static_cast<QWidget*>(program.form().fieldsWindow())}) {
+                QCOMPARE(mnemonicFaults(window).join("|"), QString());
+            }
+        }
+        Translation::remove();
+    }
+
     void readableInEachLanguage_data() {
         QTest::addColumn<QByteArray>("language");   // LANGUAGE
         QTest::addColumn<QByteArray>("messages");   // LC_MESSAGES
@@ -87,7 +135,7 @@ private slots:
         QTest::newRow("German") << QByteArray() << QByteArray("de_DE.UTF-8") << false
                                 << QStringList{"Weiter", "Ändern beginnen", "Erstellungsdatum"};
         QTest::newRow("Chinese") << QByteArray("zh_CN:en") << QByteArray("en_US.UTF-8") << false
-                                 << QStringList{"下一步", "开始更改", "创建日期"};
+                                 << QStringList{"下一步(N)", "开始更改(S)", "创建日期(D)"};
         QTest::newRow("first with a translation")
             << QByteArray("zz:ja:fr") << QByteArray() << false
             << QStringList{"Suivant", "Lancer la modification", "Date de création"};
@@ -123,10 +171,11 @@ private slots:
             QTest::mouseClick(program.find<QPushButton>("PushButton2"), Qt::LeftButton);
             Form2* fields = program.form().fieldsWindow();
             QVERIFY(fields && QTest::qWaitForWindowExposed(fields));
-            QCOMPARE(QStringList({program.find<QPushButton>("PushButton2")->text(),
-                                  fields->findChild<QPushButton*>("PushButton4")->text(),
-                                  fields->findChild<QGroupBox*>("Frame7")->title()}),
-                     captions);
+            QCOMPARE(
+                QStringList({PlainCaption(program.find<QPushButton>("PushButton2")->text()),
+                             PlainCaption(fields->findChild<QPushButton*>("PushButton4")->text()),
+                             PlainCaption(fields->findChild<QGroupBox*>("Frame7")->title())}),
+                captions);
             // The keyboard's focus ringed, control after control.
             QWidget* ring = fields->findChild<QWidget*>("FocusRing");
             fields->activateWindow();
