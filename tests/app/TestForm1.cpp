@@ -187,7 +187,8 @@ private slots:
     }
 
     // Without a mouse: a letter with Alt presses its button or ticks its option, F1 is "Help",
-    // and Ctrl+F1 shows the current row's whole name, as pointing at it does.
+    // Ctrl+F1 shows the current row's whole name, as pointing at it does, and Ctrl+A with Delete
+    // empties the list.
     void keysDoWhatTheMouseDoes() {
         program->addFiles({"/a/1.pdf", "/a/2.pdf"});
         dialogs->shown();
@@ -197,12 +198,18 @@ private slots:
         QTest::keyClick(list("ListView1"), Qt::Key_Down);
         QTest::keyClick(list("ListView1"), Qt::Key_F1, Qt::ControlModifier);
         QTRY_COMPARE(QToolTip::text(), QStringLiteral("/a/2.pdf"));
+        auto* preview = new QTreeWidgetItem(list("ListView2"), {"Title: x"});
+        preview->setToolTip(0, "Title: x, whole");
+        list("ListView2")->setCurrentItem(preview);
+        QTest::keyClick(list("ListView2"), Qt::Key_F1, Qt::ControlModifier);
+        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Title: x, whole"));
         QTest::keyClick(form, Qt::Key_F1);
         QCOMPARE(dialogs->shown().value(0).text.left(12), QStringLiteral("This program"));
         QTest::keyClick(form, Qt::Key_P, Qt::AltModifier);
         QTRY_VERIFY(form->passwordPrompted());  // a mnemonic clicks once shown pressed
-        QTest::keyClick(form, Qt::Key_C, Qt::AltModifier);
-        QTRY_VERIFY(rows().isEmpty());
+        QTest::keyClick(list("ListView1"), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(list("ListView1"), Qt::Key_Delete);
+        QVERIFY(rows().isEmpty());
     }
 
     void clearListOnEmptyAndFullList() {
