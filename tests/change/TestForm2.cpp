@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "DesignFrame.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "HomePage.h"
@@ -151,6 +152,16 @@ private slots:
             QCOMPARE(text(k)->text(), QString());
             QCOMPARE(text(k)->parentWidget(), frame);
         }
+        // A frame's mnemonic shows as an underline, never as an "&": its caption differs from
+        // the bare one in the underline's rows alone.
+        DesignFrame marked("Creation &Date", nullptr), bare("Creation Date", nullptr);
+        const QImage withMark = marked.grab().toImage(), without = bare.grab().toImage();
+        int rowsDiffering = 0;
+        for (int y = 0; y < withMark.height(); ++y) {
+            rowsDiffering +=
+                withMark.copy(0, y, withMark.width(), 1) != without.copy(0, y, without.width(), 1);
+        }
+        QVERIFY(rowsDiffering >= 1 && rowsDiffering <= 2);
         QCOMPARE(in2<QGroupBox>("Frame9")->title(), QStringLiteral("Acrobat 7.0 and lower only"));
         QCOMPARE(in2<QGroupBox>("Frame9")->geometry(), QRect(311, 8, 297 + grown, 249));
         QCOMPARE(in2<QGroupBox>("Frame6")->geometry(), QRect(8, 72, 281 + grown, 57));
