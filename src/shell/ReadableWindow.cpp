@@ -23,6 +23,10 @@ namespace {
 void nameByFrame(QWidget* window) {
     for (auto* frame : window->findChildren<QGroupBox*>()) {
         const QString field = PlainCaption(frame->title());
+        // Qt names a frame inside a frame after the outer one's caption.
+        if (frame->accessibleName().isEmpty()) {
+            frame->setAccessibleName(field);
+        }
         for (auto* option : frame->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
             if (option->accessibleName().isEmpty()) {
                 option->setAccessibleName(field + QStringLiteral(": ") +

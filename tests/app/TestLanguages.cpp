@@ -51,8 +51,9 @@ class TestLanguages : public QObject {
         return found;
     }
 
-    // Controls a screen reader reaches without a name, or with another control's name (eight
-    // "Change to:" options), walking the accessible tree.
+    // Controls and frames a screen reader reaches without a name, or with the name of another
+    // of their kind (eight "Change to:" options, four frames in a frame), walking the accessible
+    // tree. A text box is named as its frame.
     static QStringList unnamed(QWidget* window) {
         QHash<QObject*, QString> named;
         QList<QAccessibleInterface*> open{QAccessible::queryAccessibleInterface(window)};
@@ -69,13 +70,14 @@ class TestLanguages : public QObject {
         QHash<QString, QString> told;
         for (QWidget* w : window->findChildren<QWidget*>()) {
             const bool control = w->focusPolicy() & Qt::TabFocus || qobject_cast<QLabel*>(w) ||
-                                 w->inherits("QProgressBar");
+                                 qobject_cast<QGroupBox*>(w) || w->inherits("QProgressBar");
             if (control && !w->objectName().isEmpty()) {
                 const QString name = named.value(w);
-                if (name.isEmpty() || told.contains(name)) {
+                const QString kindAndName = w->metaObject()->className() + name;
+                if (name.isEmpty() || told.contains(kindAndName)) {
                     found << w->objectName() + QLatin1Char('=') + name;
                 }
-                told[name] = w->objectName();
+                told.insert(kindAndName, w->objectName());
             }
         }
         return found;
