@@ -46,24 +46,39 @@ Commands:
 
 quillset-cli COMMAND --help describes a command; --version prints the version.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: quillset-cli COMMAND [OPTIONS] ...
+Ändert die Dokumentinformationsfelder vieler PDF-Dateien, wie es das Fenster von Quillset tut.
+
+Befehle:
+  show FILE...                     gibt die Felder jeder Datei aus, wie sie gespeichert sind
+  change [FIELDS] FILE|FOLDER|-... ändert die Felder von Dateien, Ordnern, aufgelisteten Pfaden
+  export FILE|FOLDER|-...          gibt die Felder als CSV aus (Spaltennamen von ExifTool)
+  import SHEET.csv                 ändert die SourceFile jeder Zeile, wie die Tabelle es sagt
+
+quillset-cli COMMAND --help beschreibt einen Befehl; --version gibt die Version aus.
+</translation>
     </message>
     <message>
         <source>Prints each file&apos;s eight fields as stored in the PDF (dates as PDF dates),
 the XMP values where they differ from them, and what else the file
 carries, as the window&apos;s preview lists it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gibt die acht Felder jeder Datei aus, wie sie im PDF gespeichert sind (Datumsangaben als
+PDF-Datum), die XMP-Werte, wo sie davon abweichen, und was die Datei sonst
+enthält, wie die Vorschau des Fensters es auflistet.</translation>
     </message>
     <message>
         <source>Changes the fields of the files given; folders are walked with their
 sub-folders; - reads paths from standard input, NUL- or newline-separated.
 An option given an empty text writes an empty value.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ändert die Felder der angegebenen Dateien; Ordner werden mit ihren Unterordnern
+durchlaufen; - liest Pfade von der Standardeingabe, durch NUL oder Zeilenumbruch getrennt.
+Eine Option mit leerem Text schreibt einen leeren Wert.</translation>
     </message>
     <message>
         <source>Prints one CSV row per file: SourceFile,Title,Subject,Author,Keywords,
 Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
-        <translation type="unfinished"></translation>
+        <translation>Gibt je Datei eine CSV-Zeile aus: SourceFile,Title,Subject,Author,Keywords,
+Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</translation>
     </message>
     <message>
         <source>--%1 wants a whole number of at least 1, not &quot;%2&quot;</source>
@@ -115,11 +130,11 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
     </message>
     <message>
         <source>Sets the %1%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Setzt das Feld „%1“%2.</translation>
     </message>
     <message>
         <source> (a PDF date, ISO 8601, ExifTool&apos;s YYYY:MM:DD HH:MM:SS, the locale&apos;s date, now)</source>
-        <translation type="unfinished"></translation>
+        <translation> (ein PDF-Datum, ISO 8601, ExifTools YYYY:MM:DD HH:MM:SS, das Datum des Gebietsschemas, now)</translation>
     </message>
     <message>
         <source>--password-file wants a file name</source>
@@ -156,13 +171,52 @@ export and --dry-run, read),
 1 when some were not (each is named with its reason), 2 for a usage error (nothing
 touched).
 </source>
-        <translation type="unfinished"></translation>
+        <translation>
+Rückgabewert: 0, wenn jede Datei geändert wurde oder nichts zu ändern hatte (bei show,
+export und --dry-run: gelesen wurde),
+1, wenn einige nicht (jede wird mit ihrem Grund genannt), 2 bei einem Aufruffehler
+(nichts angetastet).
+</translation>
     </message>
     <message>
         <source>Changes each row&apos;s SourceFile: an empty cell leaves the field as it is, a
 cell holding only - empties it, one saying what the file holds changes
 nothing. ExifTool&apos;s PDF: and XMP: columns are read; others are ignored.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ändert die SourceFile jeder Zeile: Eine leere Zelle lässt das Feld, wie es ist, eine
+Zelle mit nur - leert es, eine, die sagt, was die Datei schon enthält, ändert
+nichts. Die Spalten PDF: und XMP: von ExifTool werden gelesen, andere übergangen.</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Thema</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>Stichwörter</translation>
+    </message>
+    <message>
+        <source>Creator</source>
+        <translation>Ersteller</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Erzeuger</translation>
+    </message>
+    <message>
+        <source>Creation Date</source>
+        <translation>Erstellungsdatum</translation>
+    </message>
+    <message>
+        <source>Modified Date</source>
+        <translation>Änderungsdatum</translation>
     </message>
 </context>
 <context>

@@ -46,24 +46,39 @@ Commands:
 
 quillset-cli COMMAND --help describes a command; --version prints the version.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Uso: quillset-cli COMMAND [OPTIONS] ...
+Cambia los campos de información del documento de muchos archivos PDF, como la ventana de Quillset.
+
+Órdenes:
+  show FILE...                     muestra los campos de cada archivo tal como están guardados
+  change [FIELDS] FILE|FOLDER|-... cambia los campos de archivos, carpetas, rutas listadas
+  export FILE|FOLDER|-...          muestra los campos como CSV (nombres de columna de ExifTool)
+  import SHEET.csv                 cambia el SourceFile de cada fila como dice la hoja
+
+quillset-cli COMMAND --help describe una orden; --version muestra la versión.
+</translation>
     </message>
     <message>
         <source>Prints each file&apos;s eight fields as stored in the PDF (dates as PDF dates),
 the XMP values where they differ from them, and what else the file
 carries, as the window&apos;s preview lists it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Muestra los ocho campos de cada archivo tal como están guardados en el PDF (fechas como
+fechas PDF), los valores XMP donde difieren de ellos y qué más contiene el
+archivo, tal como lo enumera la vista previa de la ventana.</translation>
     </message>
     <message>
         <source>Changes the fields of the files given; folders are walked with their
 sub-folders; - reads paths from standard input, NUL- or newline-separated.
 An option given an empty text writes an empty value.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cambia los campos de los archivos indicados; las carpetas se recorren con sus
+subcarpetas; - lee rutas de la entrada estándar, separadas por NUL o por saltos de línea.
+Una opción con un texto vacío escribe un valor vacío.</translation>
     </message>
     <message>
         <source>Prints one CSV row per file: SourceFile,Title,Subject,Author,Keywords,
 Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
-        <translation type="unfinished"></translation>
+        <translation>Muestra una fila CSV por archivo: SourceFile,Title,Subject,Author,Keywords,
+Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</translation>
     </message>
     <message>
         <source>--%1 wants a whole number of at least 1, not &quot;%2&quot;</source>
@@ -115,11 +130,11 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
     </message>
     <message>
         <source>Sets the %1%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Establece el campo «%1»%2.</translation>
     </message>
     <message>
         <source> (a PDF date, ISO 8601, ExifTool&apos;s YYYY:MM:DD HH:MM:SS, the locale&apos;s date, now)</source>
-        <translation type="unfinished"></translation>
+        <translation> (una fecha PDF, ISO 8601, el YYYY:MM:DD HH:MM:SS de ExifTool, la fecha de la configuración regional, now)</translation>
     </message>
     <message>
         <source>--password-file wants a file name</source>
@@ -156,13 +171,52 @@ export and --dry-run, read),
 1 when some were not (each is named with its reason), 2 for a usage error (nothing
 touched).
 </source>
-        <translation type="unfinished"></translation>
+        <translation>
+Estado de salida: 0 cuando cada archivo se cambió o no tenía nada que cambiar (o, con show,
+export y --dry-run, se leyó),
+1 cuando algunos no (cada uno se nombra con su motivo), 2 ante un error de uso (no se
+toca nada).
+</translation>
     </message>
     <message>
         <source>Changes each row&apos;s SourceFile: an empty cell leaves the field as it is, a
 cell holding only - empties it, one saying what the file holds changes
 nothing. ExifTool&apos;s PDF: and XMP: columns are read; others are ignored.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cambia el SourceFile de cada fila: una celda vacía deja el campo como está, una
+celda con solo - lo vacía, una que dice lo que el archivo ya tiene no cambia
+nada. Se leen las columnas PDF: y XMP: de ExifTool; las demás se ignoran.</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Título</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Asunto</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>Palabras clave</translation>
+    </message>
+    <message>
+        <source>Creator</source>
+        <translation>Creador</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Productor</translation>
+    </message>
+    <message>
+        <source>Creation Date</source>
+        <translation>Fecha de creación</translation>
+    </message>
+    <message>
+        <source>Modified Date</source>
+        <translation>Fecha de modificación</translation>
     </message>
 </context>
 <context>

@@ -46,24 +46,39 @@ Commands:
 
 quillset-cli COMMAND --help describes a command; --version prints the version.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Utilisation : quillset-cli COMMAND [OPTIONS] ...
+Modifie les champs d’informations du document de nombreux fichiers PDF, comme la fenêtre de Quillset.
+
+Commandes :
+  show FILE...                     affiche les champs de chaque fichier tels qu’enregistrés
+  change [FIELDS] FILE|FOLDER|-... modifie les champs de fichiers, de dossiers, de chemins listés
+  export FILE|FOLDER|-...          affiche les champs en CSV (noms de colonnes d’ExifTool)
+  import SHEET.csv                 modifie le SourceFile de chaque ligne comme le dit la feuille
+
+quillset-cli COMMAND --help décrit une commande ; --version affiche la version.
+</translation>
     </message>
     <message>
         <source>Prints each file&apos;s eight fields as stored in the PDF (dates as PDF dates),
 the XMP values where they differ from them, and what else the file
 carries, as the window&apos;s preview lists it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Affiche les huit champs de chaque fichier tels qu’enregistrés dans le PDF (dates au format
+PDF), les valeurs XMP là où elles en diffèrent, et ce que le fichier contient
+d’autre, comme l’aperçu de la fenêtre l’énumère.</translation>
     </message>
     <message>
         <source>Changes the fields of the files given; folders are walked with their
 sub-folders; - reads paths from standard input, NUL- or newline-separated.
 An option given an empty text writes an empty value.</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifie les champs des fichiers indiqués ; les dossiers sont parcourus avec leurs
+sous-dossiers ; - lit des chemins sur l’entrée standard, séparés par NUL ou par saut de ligne.
+Une option suivie d’un texte vide écrit une valeur vide.</translation>
     </message>
     <message>
         <source>Prints one CSV row per file: SourceFile,Title,Subject,Author,Keywords,
 Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
-        <translation type="unfinished"></translation>
+        <translation>Affiche une ligne CSV par fichier : SourceFile,Title,Subject,Author,Keywords,
+Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</translation>
     </message>
     <message>
         <source>--%1 wants a whole number of at least 1, not &quot;%2&quot;</source>
@@ -115,11 +130,11 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
     </message>
     <message>
         <source>Sets the %1%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Définit le champ « %1 »%2.</translation>
     </message>
     <message>
         <source> (a PDF date, ISO 8601, ExifTool&apos;s YYYY:MM:DD HH:MM:SS, the locale&apos;s date, now)</source>
-        <translation type="unfinished"></translation>
+        <translation> (une date PDF, ISO 8601, le YYYY:MM:DD HH:MM:SS d’ExifTool, la date des paramètres régionaux, now)</translation>
     </message>
     <message>
         <source>--password-file wants a file name</source>
@@ -156,13 +171,52 @@ export and --dry-run, read),
 1 when some were not (each is named with its reason), 2 for a usage error (nothing
 touched).
 </source>
-        <translation type="unfinished"></translation>
+        <translation>
+Code de sortie : 0 quand chaque fichier a été modifié ou n’avait rien à modifier (ou, pour
+show, export et --dry-run, a été lu),
+1 quand certains ne l’ont pas été (chacun est nommé avec sa raison), 2 pour une erreur
+d’utilisation (rien n’est touché).
+</translation>
     </message>
     <message>
         <source>Changes each row&apos;s SourceFile: an empty cell leaves the field as it is, a
 cell holding only - empties it, one saying what the file holds changes
 nothing. ExifTool&apos;s PDF: and XMP: columns are read; others are ignored.</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifie le SourceFile de chaque ligne : une cellule vide laisse le champ tel quel, une
+cellule ne contenant que - le vide, une cellule qui dit ce que le fichier contient déjà
+ne change rien. Les colonnes PDF: et XMP: d’ExifTool sont lues ; les autres sont ignorées.</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Sujet</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Auteur</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>Mots-clés</translation>
+    </message>
+    <message>
+        <source>Creator</source>
+        <translation>Créateur</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Producteur</translation>
+    </message>
+    <message>
+        <source>Creation Date</source>
+        <translation>Date de création</translation>
+    </message>
+    <message>
+        <source>Modified Date</source>
+        <translation>Date de modification</translation>
     </message>
 </context>
 <context>

@@ -46,24 +46,39 @@ Commands:
 
 quillset-cli COMMAND --help describes a command; --version prints the version.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Uso: quillset-cli COMMAND [OPTIONS] ...
+Altera os campos de informações do documento de muitos arquivos PDF, como faz a janela do Quillset.
+
+Comandos:
+  show FILE...                     mostra os campos de cada arquivo como estão gravados
+  change [FIELDS] FILE|FOLDER|-... altera os campos de arquivos, pastas, caminhos listados
+  export FILE|FOLDER|-...          mostra os campos como CSV (nomes de coluna do ExifTool)
+  import SHEET.csv                 altera o SourceFile de cada linha como a planilha diz
+
+quillset-cli COMMAND --help descreve um comando; --version mostra a versão.
+</translation>
     </message>
     <message>
         <source>Prints each file&apos;s eight fields as stored in the PDF (dates as PDF dates),
 the XMP values where they differ from them, and what else the file
 carries, as the window&apos;s preview lists it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostra os oito campos de cada arquivo como estão gravados no PDF (datas como datas PDF),
+os valores XMP onde diferem deles e o que mais o arquivo contém,
+como a prévia da janela os lista.</translation>
     </message>
     <message>
         <source>Changes the fields of the files given; folders are walked with their
 sub-folders; - reads paths from standard input, NUL- or newline-separated.
 An option given an empty text writes an empty value.</source>
-        <translation type="unfinished"></translation>
+        <translation>Altera os campos dos arquivos informados; as pastas são percorridas com suas
+subpastas; - lê caminhos da entrada padrão, separados por NUL ou por quebras de linha.
+Uma opção com texto vazio grava um valor vazio.</translation>
     </message>
     <message>
         <source>Prints one CSV row per file: SourceFile,Title,Subject,Author,Keywords,
 Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostra uma linha CSV por arquivo: SourceFile,Title,Subject,Author,Keywords,
+Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</translation>
     </message>
     <message>
         <source>--%1 wants a whole number of at least 1, not &quot;%2&quot;</source>
@@ -115,11 +130,11 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
     </message>
     <message>
         <source>Sets the %1%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Define o campo &quot;%1&quot;%2.</translation>
     </message>
     <message>
         <source> (a PDF date, ISO 8601, ExifTool&apos;s YYYY:MM:DD HH:MM:SS, the locale&apos;s date, now)</source>
-        <translation type="unfinished"></translation>
+        <translation> (uma data PDF, ISO 8601, o YYYY:MM:DD HH:MM:SS do ExifTool, a data da localidade, now)</translation>
     </message>
     <message>
         <source>--password-file wants a file name</source>
@@ -156,13 +171,52 @@ export and --dry-run, read),
 1 when some were not (each is named with its reason), 2 for a usage error (nothing
 touched).
 </source>
-        <translation type="unfinished"></translation>
+        <translation>
+Status de saída: 0 quando cada arquivo foi alterado ou não tinha nada a alterar (ou, para
+show, export e --dry-run, foi lido),
+1 quando alguns não foram (cada um é citado com o motivo), 2 para um erro de uso (nada
+é tocado).
+</translation>
     </message>
     <message>
         <source>Changes each row&apos;s SourceFile: an empty cell leaves the field as it is, a
 cell holding only - empties it, one saying what the file holds changes
 nothing. ExifTool&apos;s PDF: and XMP: columns are read; others are ignored.</source>
-        <translation type="unfinished"></translation>
+        <translation>Altera o SourceFile de cada linha: uma célula vazia deixa o campo como está, uma
+célula só com - o esvazia, uma que diz o que o arquivo já contém não altera
+nada. As colunas PDF: e XMP: do ExifTool são lidas; as outras são ignoradas.</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Título</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Assunto</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>Palavras-chave</translation>
+    </message>
+    <message>
+        <source>Creator</source>
+        <translation>Criador</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Produtor</translation>
+    </message>
+    <message>
+        <source>Creation Date</source>
+        <translation>Data de criação</translation>
+    </message>
+    <message>
+        <source>Modified Date</source>
+        <translation>Data de modificação</translation>
     </message>
 </context>
 <context>

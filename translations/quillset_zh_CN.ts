@@ -46,24 +46,39 @@ Commands:
 
 quillset-cli COMMAND --help describes a command; --version prints the version.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>用法：quillset-cli COMMAND [OPTIONS] ...
+像 Quillset 窗口一样更改多个 PDF 文件的文档信息字段。
+
+命令：
+  show FILE...                     按存储原样打印每个文件的字段
+  change [FIELDS] FILE|FOLDER|-... 更改文件、文件夹、所列路径的字段
+  export FILE|FOLDER|-...          以 CSV 打印字段（使用 ExifTool 的列名）
+  import SHEET.csv                 按表格所写更改每行的 SourceFile
+
+quillset-cli COMMAND --help 说明某个命令；--version 打印版本。
+</translation>
     </message>
     <message>
         <source>Prints each file&apos;s eight fields as stored in the PDF (dates as PDF dates),
 the XMP values where they differ from them, and what else the file
 carries, as the window&apos;s preview lists it.</source>
-        <translation type="unfinished"></translation>
+        <translation>按 PDF 中存储的原样打印每个文件的八个字段（日期为 PDF 日期），
+与之不同的 XMP 值，以及文件中的其他内容，
+与窗口预览所列的一致。</translation>
     </message>
     <message>
         <source>Changes the fields of the files given; folders are walked with their
 sub-folders; - reads paths from standard input, NUL- or newline-separated.
 An option given an empty text writes an empty value.</source>
-        <translation type="unfinished"></translation>
+        <translation>更改所给文件的字段；文件夹连同其子文件夹一起遍历；
+- 从标准输入读取路径，以 NUL 或换行分隔。
+选项给出空文本时写入空值。</translation>
     </message>
     <message>
         <source>Prints one CSV row per file: SourceFile,Title,Subject,Author,Keywords,
 Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
-        <translation type="unfinished"></translation>
+        <translation>每个文件打印一行 CSV：SourceFile,Title,Subject,Author,Keywords,
+Creator,Producer,CreateDate,ModifyDate（RFC 4180，UTF-8）。</translation>
     </message>
     <message>
         <source>--%1 wants a whole number of at least 1, not &quot;%2&quot;</source>
@@ -115,11 +130,11 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
     </message>
     <message>
         <source>Sets the %1%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>设置“%1”字段%2。</translation>
     </message>
     <message>
         <source> (a PDF date, ISO 8601, ExifTool&apos;s YYYY:MM:DD HH:MM:SS, the locale&apos;s date, now)</source>
-        <translation type="unfinished"></translation>
+        <translation>（PDF 日期、ISO 8601、ExifTool 的 YYYY:MM:DD HH:MM:SS、区域设置的日期或 now）</translation>
     </message>
     <message>
         <source>--password-file wants a file name</source>
@@ -156,13 +171,51 @@ export and --dry-run, read),
 1 when some were not (each is named with its reason), 2 for a usage error (nothing
 touched).
 </source>
-        <translation type="unfinished"></translation>
+        <translation>
+退出状态：0 表示每个文件都已更改或无需更改（对于 show、export 和 --dry-run，
+表示都已读取），
+1 表示有文件未更改（每个都注明原因），2 表示用法错误（未做任何改动）。
+</translation>
     </message>
     <message>
         <source>Changes each row&apos;s SourceFile: an empty cell leaves the field as it is, a
 cell holding only - empties it, one saying what the file holds changes
 nothing. ExifTool&apos;s PDF: and XMP: columns are read; others are ignored.</source>
-        <translation type="unfinished"></translation>
+        <translation>按每行的 SourceFile 更改文件：空单元格保留该字段不变，
+只含 - 的单元格清空该字段，与文件现有内容相同的单元格不做更改。
+读取 ExifTool 的 PDF: 和 XMP: 列；其他列将被忽略。</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>作者</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>关键词</translation>
+    </message>
+    <message>
+        <source>Creator</source>
+        <translation>创建程序</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>PDF 生成器</translation>
+    </message>
+    <message>
+        <source>Creation Date</source>
+        <translation>创建日期</translation>
+    </message>
+    <message>
+        <source>Modified Date</source>
+        <translation>修改日期</translation>
     </message>
 </context>
 <context>
