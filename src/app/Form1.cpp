@@ -435,6 +435,11 @@ void Form1::ListView1_DblClick() {
 
 void Form1::ListView1_KeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // The row with the focus is taken, as a click takes it: Tab into the list leaves it
+        // current but unselected.
+        if (QTreeWidgetItem* current = ListView1->currentItem()) {
+            current->setSelected(true);
+        }
         Quietly([&] { ListView1_Click(); });  // as a click: a locked file asks its password
     }
     if (key == Qt::Key_Delete) {

@@ -186,15 +186,19 @@ private slots:
         QCOMPARE(rows(), QStringList({"/a/4.pdf"}));
     }
 
-    // Without a mouse: a letter with Alt presses its button or ticks its option, F1 is "Help",
-    // Ctrl+F1 shows the current row's whole name, as pointing at it does, and Ctrl+A with Delete
-    // empties the list.
+    // Without a mouse: Enter reads the row with the focus, a letter with Alt presses its button or
+    // ticks its option, F1 is "Help", Ctrl+F1 shows the current row's whole name, as pointing at it
+    // does, and Ctrl+A with Delete empties the list.
     void keysDoWhatTheMouseDoes() {
         program->addFiles({"/a/1.pdf", "/a/2.pdf"});
         dialogs->shown();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));
         list("ListView1")->setFocus();
+        list("ListView1")
+            ->setCurrentItem(list("ListView1")->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
+        QTest::keyClick(list("ListView1"), Qt::Key_Return);  // the current row, though unselected
+        QCOMPARE(list("ListView2")->topLevelItemCount(), 1);
         QTest::keyClick(list("ListView1"), Qt::Key_Down);
         QTest::keyClick(list("ListView1"), Qt::Key_F1, Qt::ControlModifier);
         QTRY_COMPARE(QToolTip::text(), QStringLiteral("/a/2.pdf"));
