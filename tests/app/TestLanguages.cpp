@@ -97,8 +97,7 @@ class TestLanguages : public QObject {
                 qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w) ||
                 (frame && frame->findChild<QLineEdit*>({}, Qt::FindDirectChildrenOnly));
             if (key.isEmpty() ? own : taken.contains(key)) {
-                found << taken.value(key) + QLatin1Char('/') + w->objectName() + QLatin1Char('=') +
-                             caption;
+                found << taken.value(key) + '/' + w->objectName() + '=' + caption;
             }
             taken.insert(key, w->objectName());
         }
@@ -106,29 +105,6 @@ class TestLanguages : public QObject {
     }
 
 private slots:
-    void mnemonicsUniqueInEachWindow_data() {
-        QTest::addColumn<QString>("language");
-        for (const char* language : {"en", "de", "fr", "es", "pt_BR", "zh_CN"}) {
-            QTest::newRow(language) << QString::fromLatin1(language);
-        }
-    }
-
-    void mnemonicsUniqueInEachWindow() {
-        QFETCH(QString, language);
-        QVERIFY(language == "en" ||
-                !Translation::install({language}, QUILLSET_PROGRAM_DIR "/translations").isEmpty());
-        {
-            StartedProgram program;
-            program.addFiles({QStringLiteral("/nowhere/a.pdf")});
-            QTest::mouseClick(program.find<QPushButton>("PushButton2"), Qt::LeftButton);
-            for (QWidget* window : {static_cast<QWidget*>(&program.form()),
-                                    static_cast<QWidget*>(program.form().fieldsWindow())}) {
-                QCOMPARE(mnemonicFaults(window).join("|"), QString());
-            }
-        }
-        Translation::remove();
-    }
-
     void readableInEachLanguage_data() {
         QTest::addColumn<QByteArray>("language");   // LANGUAGE
         QTest::addColumn<QByteArray>("messages");   // LC_MESSAGES
@@ -141,6 +117,12 @@ private slots:
         QTest::newRow("first with a translation")
             << QByteArray("zz:ja:fr") << QByteArray() << false
             << QStringList{"Suivant", "Lancer la modification", "Date de création"};
+        QTest::newRow("Spanish") << QByteArray("es") << QByteArray() << false
+                                 << QStringList{"Siguiente", "Empezar a cambiar",
+                                                "Fecha de creación"};
+        QTest::newRow("Brazilian")
+            << QByteArray("pt_BR") << QByteArray() << false
+            << QStringList{"Avançar", "Iniciar alteração", "Data de criação"};
         QTest::newRow("no translation") << QByteArray("ja_JP") << QByteArray("ja_JP.UTF-8") << false
                                         << QStringList{"Next", "Start Changing", "Creation Date"};
         QTest::newRow("broken translation")
@@ -193,6 +175,7 @@ private slots:
                  {static_cast<QWidget*>(&program.form()), static_cast<QWidget*>(fields)}) {
                 QCOMPARE(cut(window).join("|"), QString());
                 QCOMPARE(unnamed(window).join("|"), QString());
+                QCOMPARE(mnemonicFaults(window).join("|"), QString());
             }
         }
         Translation::remove();
