@@ -186,33 +186,29 @@ private slots:
         QCOMPARE(rows(), QStringList({"/a/4.pdf"}));
     }
 
-    // Without a mouse: Enter reads the row with the focus, a letter with Alt presses its button or
-    // ticks its option, F1 is "Help", Ctrl+F1 shows the current row's whole name, as pointing at it
-    // does, and Ctrl+A with Delete empties the list.
+    // Without a mouse: Enter reads the row with the focus, Ctrl+F1 shows a row's whole text as
+    // pointing does, F1 is "Help", Alt with a letter ticks its option, Ctrl+A and Delete empty.
     void keysDoWhatTheMouseDoes() {
         program->addFiles({"/a/1.pdf", "/a/2.pdf"});
         dialogs->shown();
         form->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(form));
-        list("ListView1")->setFocus();
-        list("ListView1")
-            ->setCurrentItem(list("ListView1")->topLevelItem(0), 0, QItemSelectionModel::NoUpdate);
-        QTest::keyClick(list("ListView1"), Qt::Key_Return);  // the current row, though unselected
-        QCOMPARE(list("ListView2")->topLevelItemCount(), 1);
-        QTest::keyClick(list("ListView1"), Qt::Key_Down);
-        QTest::keyClick(list("ListView1"), Qt::Key_F1, Qt::ControlModifier);
-        QTRY_COMPARE(QToolTip::text(), QStringLiteral("/a/2.pdf"));
-        auto* preview = new QTreeWidgetItem(list("ListView2"), {"Title: x"});
-        preview->setToolTip(0, "Title: x, whole");
-        list("ListView2")->setCurrentItem(preview);
-        QTest::keyClick(list("ListView2"), Qt::Key_F1, Qt::ControlModifier);
-        QTRY_COMPARE(QToolTip::text(), QStringLiteral("Title: x, whole"));
+        QTreeWidget *files = list("ListView1"), *preview = list("ListView2");
+        files->setCurrentItem(files->topLevelItem(1), 0, QItemSelectionModel::NoUpdate);
+        QTest::keyClick(files, Qt::Key_Return);
+        QCOMPARE(preview->topLevelItemCount(), 1);
+        preview->setCurrentItem(preview->topLevelItem(0));
+        preview->currentItem()->setToolTip(0, "whole");
+        for (QTreeWidget* view : {files, preview}) {
+            QTest::keyClick(view, Qt::Key_F1, Qt::ControlModifier);
+            QTRY_COMPARE(QToolTip::text(), view == files ? "/a/2.pdf" : "whole");
+        }
         QTest::keyClick(form, Qt::Key_F1);
         QCOMPARE(dialogs->shown().value(0).text.left(12), QStringLiteral("This program"));
         QTest::keyClick(form, Qt::Key_P, Qt::AltModifier);
         QTRY_VERIFY(form->passwordPrompted());  // a mnemonic clicks once shown pressed
-        QTest::keyClick(list("ListView1"), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(list("ListView1"), Qt::Key_Delete);
+        QTest::keyClick(files, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(files, Qt::Key_Delete);
         QVERIFY(rows().isEmpty());
     }
 

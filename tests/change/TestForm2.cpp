@@ -152,14 +152,13 @@ private slots:
             QCOMPARE(text(k)->text(), QString());
             QCOMPARE(text(k)->parentWidget(), frame);
         }
-        // A frame's mnemonic shows as an underline, never as an "&": its caption differs from
-        // the bare one in the underline's rows alone.
-        DesignFrame marked("Creation &Date", nullptr), bare("Creation Date", nullptr);
-        const QImage withMark = marked.grab().toImage(), without = bare.grab().toImage();
+        // A frame's mnemonic shows as an underline, never as an "&": the underline's rows alone
+        // differ from the bare caption.
+        const QImage marked = DesignFrame("Creation &Date", nullptr).grab().toImage();
+        const QImage bare = DesignFrame("Creation Date", nullptr).grab().toImage();
         int rowsDiffering = 0;
-        for (int y = 0; y < withMark.height(); ++y) {
-            rowsDiffering +=
-                withMark.copy(0, y, withMark.width(), 1) != without.copy(0, y, without.width(), 1);
+        for (int y = 0; y < bare.height(); ++y) {
+            rowsDiffering += marked.copy(0, y, bare.width(), 1) != bare.copy(0, y, bare.width(), 1);
         }
         QVERIFY(rowsDiffering >= 1 && rowsDiffering <= 2);
         QCOMPARE(in2<QGroupBox>("Frame9")->title(), QStringLiteral("Acrobat 7.0 and lower only"));
