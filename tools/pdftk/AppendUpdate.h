@@ -116,6 +116,7 @@ private:
     std::unique_ptr<BlankPlan> blanks_;
     QPDFObjectHandle info_;  // the newest /Info dictionary, empty when there is none
     QPDFObjGen infoAt_;
+    bool pieceInfo_ = false;  // the catalog has a /PieceInfo
     long long claimedPages_ = -1;
     long long trailerSize_ = 0;
     AppendCheck::Change change_;

@@ -139,6 +139,15 @@ void MetadataRemoval::apply(QPDF& pdf, bool dropXmp, bool dropOther, int depth,
     if (!dropOther) {
         return;
     }
+    dropOtherInfoKeys(pdf);
+    const QPDFObjGen root = pdf.getRoot().getObjGen();
+    Dropper dropper{depth, notCleaned, {}};
+    for (QPDFObjectHandle object : pdf.getAllObjects()) {
+        dropper.dropPlaces(object, object.getObjGen() == root);
+    }
+}
+
+void MetadataRemoval::dropOtherInfoKeys(QPDF& pdf) {
     QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
     if (info.isDictionary()) {
         for (const std::string& key : info.getKeys()) {
@@ -146,10 +155,5 @@ void MetadataRemoval::apply(QPDF& pdf, bool dropXmp, bool dropOther, int depth,
                 info.removeKey(key);
             }
         }
-    }
-    const QPDFObjGen root = pdf.getRoot().getObjGen();
-    Dropper dropper{depth, notCleaned, {}};
-    for (QPDFObjectHandle object : pdf.getAllObjects()) {
-        dropper.dropPlaces(object, object.getObjGen() == root);
     }
 }

@@ -20,4 +20,7 @@ public:
     // gets each attached PDF that could not be.
     static void apply(QPDF& pdf, bool dropXmp, bool dropOther, int depth,
                       std::vector<std::string>& notCleaned);
+    // The /Info keys other than the eight go; before the fields are set, so that PDF/A-4 does
+    // not carry them into XMP.
+    static void dropOtherInfoKeys(QPDF& pdf);
 };
