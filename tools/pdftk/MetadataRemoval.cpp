@@ -139,7 +139,7 @@ void MetadataRemoval::apply(QPDF& pdf, bool dropXmp, bool dropOther, int depth,
     if (!dropOther) {
         return;
     }
-    dropOtherInfoKeys(pdf);
+    beforeFields(pdf);
     const QPDFObjGen root = pdf.getRoot().getObjGen();
     Dropper dropper{depth, notCleaned, {}};
     for (QPDFObjectHandle object : pdf.getAllObjects()) {
@@ -147,7 +147,8 @@ void MetadataRemoval::apply(QPDF& pdf, bool dropXmp, bool dropOther, int depth,
     }
 }
 
-void MetadataRemoval::dropOtherInfoKeys(QPDF& pdf) {
+void MetadataRemoval::beforeFields(QPDF& pdf) {
+    pdf.getRoot().removeKey("/PieceInfo");
     QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
     if (info.isDictionary()) {
         for (const std::string& key : info.getKeys()) {

@@ -291,9 +291,9 @@ std::optional<std::string> XmpUpdate::edited(const std::string& packet,
             const bool trapped = entry.key == "Trapped";
             const char* ns = trapped ? NS_PDF : kPdfx;
             const std::string name = trapped ? entry.key : xmlName(entry.key);
-            entry.carried = (!entry.set && xmp_has_property(xmp.get(), ns, name.c_str())) ||
-                            xmp_set_property(xmp.get(), ns, name.c_str(),
-                                             xmlText(entry.value).c_str(), 0);
+            entry.carried =
+                (!entry.set && xmp_has_property(xmp.get(), ns, name.c_str())) ||
+                xmp_set_property(xmp.get(), ns, name.c_str(), xmlText(entry.value).c_str(), 0);
         }
     }
     std::optional<std::string> out = serialized(xmp.get(), wrapperOf(packet));

@@ -229,7 +229,7 @@ void update(const CommandLine& cl, const std::string& password, SafeOutput& out)
     const bool encrypted = pdf.isEncrypted();
     const long long claimedPages = PdfInput::claimedPageCount(pdf);
     if (cl.dropOtherMetadata) {
-        MetadataRemoval::dropOtherInfoKeys(pdf);
+        MetadataRemoval::beforeFields(pdf);
     }
     InfoUpdate::apply(pdf, fields);
     std::vector<std::string> notCleaned;
