@@ -286,6 +286,10 @@ private slots:
             const Values xmp = xmpValues(TestPdf::metadata(out, recipe.userPassword));
             QString got = QString("%1 %2%3%4 ").arg(c.drop).arg(c.piece).arg(c.aes).arg(c.part);
             QString want = got.left(4) + xmp.value("XMP-pdfaid:Part") + " ";
+            QPDF pdf;  // PDF/A-4: no /Info rather than an empty one
+            pdf.processFile(out.toUtf8().constData(), recipe.userPassword.toUtf8().constData());
+            got += pdf.getTrailer().hasKey("/Info") ? "Info " : "";
+            want += c.part < 4 || (c.piece && !c.drop) ? "Info " : "";
             for (const QStringList& row :
                  {QStringList{"Title", "XMP-dc:Title", "New", "New", "New"},
                   {"Author", "XMP-dc:Creator", "-", "-", "-"},
