@@ -267,8 +267,12 @@ private slots:
             TestPdf::Recipe recipe = withPacket(
                 QByteArray(kOldPacket)
                     .replace("<pdf:Producer>Old Producer</pdf:Producer>",
-                             "<pdfaid:part>" + QByteArray::number(c.part) + "</pdfaid:part>"));
-            recipe.info.insert({{"Subject", "Info"}, {"Producer", "Info"}, {"Company", "ACME"}});
+                             "<pdfaid:part>" + QByteArray::number(c.part) + "</pdfaid:part>")
+                    .replace("<foo:Thing>",
+                             "<pdfx:Dept xmlns:pdfx=\"http://ns.adobe.com/pdfx/1.3/\">"
+                             "XMP</pdfx:Dept><foo:Thing>"));
+            recipe.info.insert(
+                {{"Subject", "Info"}, {"Producer", "Info"}, {"Company", "ACME"}, {"Dept", "Info"}});
             if (c.piece) {
                 recipe.shape = [](QPDF& pdf) {
                     pdf.getRoot().replaceKey(
@@ -297,9 +301,10 @@ private slots:
                   {"Producer", "XMP-pdf:Producer", "Info", "Info", "Info"},
                   {"ModDate", "XMP-xmp:ModifyDate", "D:20240229103000Z", "2024-02-29T10:30:00Z",
                    "2024-02-29T10:30:00Z"},
-                  {"Company", "XMP-pdfx:Company", "ACME", "-", "ACME"}}) {
+                  {"Company", "XMP-pdfx:Company", "ACME", "-", "ACME"},
+                  {"Dept", "XMP-pdfx:Dept", "Info", "XMP", "XMP"}}) {
                 const bool kept = c.part < 4 || (row[0] == "ModDate" && c.piece && !c.drop);
-                const bool gone = c.drop && row[0] == "Company";
+                const bool gone = c.drop && row[1].startsWith("XMP-pdfx");
                 got += info.value(row[0], "-") + "/" + xmp.value(row[1], "-") + " ";
                 want += (kept && !gone ? row[2] : "-") + "/" +
                         (gone ? "-" : row[c.part < 4 ? 3 : 4]) + " ";
