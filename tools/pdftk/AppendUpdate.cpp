@@ -644,9 +644,7 @@ std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& o
                                                         : 0};
         out += body;
     }
-    // PDF/A-4 wants no /Info rather than an empty one.
-    const bool withInfo =
-        !info.getKeys().empty() || !metadata_ || XmpUpdate::pdfaPart(metadata_->packet) != 4;
+    const bool withInfo = infoWritten(info);
     if (withInfo) {
         change_.replaced.insert(infoAt_.getObj());
         written[infoAt_.getObj()] = {infoAt_.getObj(), 1, at + static_cast<long long>(out.size()),
@@ -658,6 +656,7 @@ std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& o
     }
 
     XrefChain::Section newest = chain_->sections().front();
+    // Nothing listed fails the read-back, and the full rewrite takes over.
     long long size = std::max(trailerSize_, written.empty() ? 0LL : written.rbegin()->first + 1LL);
     const long long xref = at + static_cast<long long>(out.size());
     std::string entries = (withInfo ? " /Info " + infoAt_.unparse(' ') + " R" : std::string()) +
@@ -737,7 +736,12 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
     }
     if (writtenPacket_) {
         const Metadata& m = *metadata_;
-        if (m.unfiltered && static_cast<long long>(writtenPacket_->size()) == m.raw.length) {
+        // A revision lists at least one object: with nothing else to list, the packet is
+        // appended.
+        const bool listsMore =
+            infoWritten(info) || !objects.empty() || !freed_.empty() || !moved_.empty();
+        if (m.unfiltered && static_cast<long long>(writtenPacket_->size()) == m.raw.length &&
+            listsMore) {
             // Its padding kept the packet's length: no offset moves.
             inPlace = {m.raw.dataOffset, m.raw.dataOffset + m.raw.length};
             change_.replaced.insert(m.object);
@@ -810,6 +814,11 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
         writeAt(out, writtenPacket_->data(), writtenPacket_->size(), inPlace.first, target);
     }
     writeAt(out, appended.data(), appended.size(), size_, target);
+}
+
+bool AppendUpdate::infoWritten(QPDFObjectHandle info) const {
+    // PDF/A-4 wants no /Info rather than an empty one.
+    return !info.getKeys().empty() || !metadata_ || XmpUpdate::pdfaPart(metadata_->packet) != 4;
 }
 
 void AppendUpdate::readInputBeside() {

@@ -85,6 +85,8 @@ private:
     // the cross-reference section.
     std::string tail(const std::vector<std::pair<int, std::string>>& objects, QPDFObjectHandle info,
                      long long at);
+    // Whether the appended revision holds `info`, the final /Info.
+    bool infoWritten(QPDFObjectHandle info) const;
     // Begins input_, for verified().
     void readInputBeside();
     // Copies the input's bytes [from, to) to the same place in `out`.
