@@ -447,6 +447,9 @@ void Form2::PushButton4_Click() {
     BatchChange batch(ProgramFolder::path(), std::move(hooks));
     batch.setJobs(jobs);
     const QList<NotChanged> notChanged = batch.run(n);
+    // The run is over while its closing box is read: the button no longer offers to stop it.
+    PushButton4->setText(texts().start);
+    PushButton4->setEnabled(false);
     g.step(264, [&] { showClosingBox(n, notChanged, batch.signedChanged(), batch.notCleaned()); });
     g.step(266, [&] { unsetCursor(); });
     g.step(268, [&] { ProgressBar1->setValue(0); });
