@@ -7,6 +7,7 @@
 
 #include "PathHelpers.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -102,12 +103,35 @@ SideFile::SideFile(const QString& file) {
 SideFile::~SideFile() {
     if (!path_.isEmpty() && !keep_) {
         ::unlink(NameToBytes(path_).constData());
+        removeToolkitLeftovers();
     }
     for (const int fd : {opened_, folder_}) {
         if (fd >= 0) {
             ::close(fd);
         }
     }
+}
+
+void SideFile::removeToolkitLeftovers() const {
+    const QByteArray prefix = NameToBytes(name()) + ".pdftk-";
+    const int listing = ::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listing < 0 ? nullptr : ::fdopendir(listing);
+    if (!dir) {
+        if (listing >= 0) {
+            ::close(listing);
+        }
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat st {};
+        if (std::strlen(entry->d_name) == std::size_t(prefix.size()) + 6 &&
+            std::memcmp(entry->d_name, prefix.constData(), std::size_t(prefix.size())) == 0 &&
+            ::fstatat(folder_, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+            ::unlinkat(folder_, entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
 }
 
 QString SideFile::toolkitInput() const {

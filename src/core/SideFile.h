@@ -41,6 +41,9 @@ public:
 
 private:
     void checkDocument() const;
+    // A toolkit killed outright leaves its temporary file, "<side file>.pdftk-XXXXXX", beside
+    // ours; once we give the side file up its run is over and nobody else removes it.
+    void removeToolkitLeftovers() const;
     void keepIdentity();
     void rewriteInPlace();
 

@@ -705,9 +705,9 @@ private slots:
     void servedToolkitFailingMidRun_data() {
         QTest::addColumn<bool>("child");
         QTest::addColumn<int>("sig");
-        QTest::addColumn<QString>("reason");  // of the one file named, if one must be
+        QTest::addColumn<QString>("reason");  // of the one file named
         QTest::newRow("its child killed") << true << int(SIGKILL) << "status 137";
-        QTest::newRow("killed") << false << int(SIGKILL) << "";
+        QTest::newRow("killed") << false << int(SIGKILL) << "signal 9";
         QTest::newRow("stopped") << false << int(SIGSTOP) << "the toolkit did not answer";
     }
     void servedToolkitFailingMidRun() {
@@ -715,30 +715,39 @@ private slots:
         QFETCH(int, sig);
         QFETCH(QString, reason);
         QDir(work->path()).mkdir("run");
-        const QString first = makePdf("run/0.pdf");
-        const QByteArray original = TestPdf::readBytes(first);
-        for (int i = 1; i < 120; ++i) {
+        // Long enough a call to be caught at work.
+        TestPdf::Recipe big{.info = kOriginal};
+        big.pages = 300;
+        const QByteArray original =
+            TestPdf::readBytes(TestPdf::make(work->path(), "run/0.pdf", big));
+        for (int i = 1; i < 40; ++i) {
             TestPdf::writeBytes(work->filePath(QStringLiteral("run/%1.pdf").arg(i)), original);
         }
         QProcess run;
         run.setWorkingDirectory(work->path());
-        run.setEnvironment(QProcess::systemEnvironment() + runEnvironment());
+        run.setEnvironment(QProcess::systemEnvironment() + runEnvironment() +
+                           QStringList{"QUILLSET_PDFTK_FULL_REWRITE=1"});
         run.start(QStringLiteral(QUILLSET_CLI),
                   {"change", "--jobs", "1", "--json", "--title", "New", "run"});
         pid_t served = 0;
         pid_t working = 0;
         QElapsedTimer clock;
         clock.start();
-        while (working == 0 && run.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
+        // A call at work: its temporary output is there.
+        while (run.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
             served = served ? served : toolkitChildOf(run.processId());
             working = served ? toolkitChildOf(served) : 0;
+            if (working && !leftIn("run").filter(".pdftk-").isEmpty()) {
+                break;
+            }
+            working = 0;
         }
         QVERIFY2(working > 0, "no served call was caught");
         QVERIFY(SignalOwnChild(child ? working : served, sig));
         QVERIFY(run.waitForFinished(60000));
         const QJsonArray files =
             QJsonDocument::fromJson(run.readAllStandardOutput()).object()["files"].toArray();
-        QCOMPARE(files.size(), 120);
+        QCOMPARE(files.size(), 40);
         int named = 0;
         for (const QJsonValue& file : files) {
             const QString path = file["path"].toString();
@@ -747,17 +756,13 @@ private slots:
                 continue;
             }
             ++named;
-            QVERIFY2(file["reason"].toString().contains(reason.isEmpty() ? "the toolkit" : reason),
+            QVERIFY2(file["reason"].toString().contains(reason),
                      qPrintable(file["reason"].toString()));
             QCOMPARE(TestPdf::readBytes(work->filePath(path)), original);
         }
-        QCOMPARE(named, reason.isEmpty() ? qMin(named, 1) : 1);
-        // A killed call leaves its own output, under its side file's name, as a killed
-        // one-call toolkit does; nothing else is left.
-        QCOMPARE(leftIn("run")
-                     .filter(QRegularExpression(child ? "^[^.]|^[.]quillset-" : "^[^.]"))
-                     .size(),
-                 leftIn("run").size());
+        QCOMPARE(named, 1);
+        // Nor is anything left beside them, not even a killed call's output.
+        QCOMPARE(leftIn("run").size(), 40);
     }
 };
 
