@@ -11,6 +11,7 @@
 #include "PdfDate.h"
 #include "PdfFields.h"
 #include "ProgramFolder.h"
+#include "ToolkitContract.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -225,12 +226,20 @@ int Cli::show() {
         QString error;
         const PdfFields fields = PdfFields::read(path, pass, true, &error);
         const QMap<QString, QString> differ = fields.xmpDifferences();
+        QMap<QString, QString> shown;  // the eight as stored, a field only XMP holds said so
+        QStringList fromXmp;
+        for (const QString& key : PdfFields::keys()) {
+            bool xmpOnly = false;
+            shown.insert(key, StoredField(fields.info, fields.xmp, key, &xmpOnly));
+            if (xmpOnly) {
+                fromXmp << key;
+            }
+        }
         QStringList hidden = fields.hidden;
-        // An XMP value that differs from its field is told once, as "differs".
+        // An XMP value that differs from its field, or is the field, is told once.
         hidden.removeIf([&](const QString& finding) {
-            for (auto it = differ.cbegin(); it != differ.cend(); ++it) {
-                if (finding.startsWith(
-                        QStringLiteral("XMP %1: ").arg(PdfFields::xmpName(it.key())))) {
+            for (const QString& key : differ.keys() + fromXmp) {
+                if (finding.startsWith(QStringLiteral("XMP %1: ").arg(PdfFields::xmpName(key)))) {
                     return true;
                 }
             }
@@ -242,8 +251,10 @@ int Cli::show() {
                 object.insert(QStringLiteral("error"), error);
             } else {
                 for (const QString& key : PdfFields::keys()) {
-                    object.insert(key, textOrNull(fields.info, key));
+                    object.insert(key, fromXmp.contains(key) ? QJsonValue(shown.value(key))
+                                                             : textOrNull(fields.info, key));
                 }
+                object.insert(QStringLiteral("FromXmp"), QJsonArray::fromStringList(fromXmp));
                 QJsonObject xmp;
                 for (auto it = differ.cbegin(); it != differ.cend(); ++it) {
                     xmp.insert(PdfFields::xmpName(it.key()), it.value());
@@ -258,10 +269,12 @@ int Cli::show() {
         } else {
             QString text = outText_.name(path) + QLatin1Char('\n');
             for (const QString& key : PdfFields::keys()) {
-                text +=
-                    QStringLiteral("  %1: %2\n")
-                        .arg(key, fields.info.contains(key) ? outText_.text(fields.info.value(key))
-                                                            : QStringLiteral("(none)"));
+                text += QStringLiteral("  %1: %2\n")
+                            .arg(key,
+                                 fromXmp.contains(key)
+                                     ? outText_.text(shown.value(key)) + QStringLiteral(" (XMP)")
+                                 : fields.info.contains(key) ? outText_.text(fields.info.value(key))
+                                                             : QStringLiteral("(none)"));
             }
             for (auto it = differ.cbegin(); it != differ.cend(); ++it) {
                 text += QStringLiteral("  XMP %1 differs: %2\n")
@@ -406,8 +419,7 @@ int Cli::importSheet() {
             }
             const PdfFields& file = current();
             const bool held = file.info.contains(key) || file.xmp.contains(key);
-            const QString stored =
-                file.info.contains(key) ? file.info.value(key) : file.xmp.value(key);
+            const QString stored = StoredField(file.info, file.xmp, key);
             if (cell == QLatin1String("-")) {
                 if (!held) {
                     continue;

@@ -96,7 +96,7 @@ PdfFields PdfFields::read(const QString& path, const QString& password, bool wit
 }
 
 QString PdfFields::shown(const QString& key) const {
-    const QString stored = info.contains(key) ? info.value(key) : xmp.value(key);
+    const QString stored = StoredField(info, xmp, key);
     if (isDate(key)) {
         if (const std::optional<PdfDate> date = dateOf(stored)) {
             return QString::fromStdString(date->exif());
@@ -117,7 +117,9 @@ bool SameFieldValue(const QString& key, const QString& a, const QString& b) {
 QMap<QString, QString> PdfFields::xmpDifferences() const {
     QMap<QString, QString> differ;
     for (auto it = xmp.cbegin(); it != xmp.cend(); ++it) {
-        if (!SameFieldValue(it.key(), info.value(it.key()), it.value())) {
+        // A field only the XMP holds is shown as the field.
+        if (!info.value(it.key()).isEmpty() &&
+            !SameFieldValue(it.key(), info.value(it.key()), it.value())) {
             differ.insert(it.key(), it.value());
         }
     }

@@ -25,12 +25,12 @@ public:
     QMap<QString, QString> xmp;   // by Info key, the XMP value where there is one
     QStringList hidden;           // what else the file carries, as the window lists it
 
-    // A field as ExifTool shows it: the Info value, else the XMP one; a date any reader
-    // accepts in ExifTool's form, any other as stored. Null when neither holds it.
+    // A field as StoredField() reads it: the Info value, else (absent or empty) the XMP one; a
+    // date any reader accepts in ExifTool's form, any other as stored. Null when neither holds it.
     QString shown(const QString& key) const;
 
-    // The XMP values that do not say what the Info value says (dates compared as instants),
-    // by Info key.
+    // The XMP values that do not say what a non-empty Info value says (dates compared as
+    // instants), by Info key.
     QMap<QString, QString> xmpDifferences() const;
 };
 

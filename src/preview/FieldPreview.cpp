@@ -89,18 +89,44 @@ QStringList pdfDateRows(const QByteArray& dump) {
     const DumpFields fields = ParseFieldDump(dump);
     QStringList rows;
     for (const PdfDateRow& row : kPdfDates) {
-        const QString key = QLatin1String(row.key);
-        const bool fromInfo = !fields.info.value(key).isEmpty();
-        const QString stored = fromInfo ? fields.info.value(key) : fields.xmp.value(key);
+        bool fromXmp = false;
+        const QString stored =
+            StoredField(fields.info, fields.xmp, QLatin1String(row.key), &fromXmp);
         if (stored.isEmpty()) {
             continue;
         }
         const QDateTime date = TypedDate::stored(stored);
         rows << shown(row.label) + QStringLiteral(": ") +
                     (date.isValid() ? shownDate(date) : shown(kNotADate).arg(stored)) +
-                    (fromInfo ? QString() : QStringLiteral(" (XMP)"));
+                    (fromXmp ? QStringLiteral(" (XMP)") : QString());
     }
     return rows;
+}
+
+// The dump's rows, a field only the XMP holds (PDF/A-4 keeps them there) among them, said so.
+QStringList fieldRows(const QByteArray& dump) {
+    const DumpFields fields = ParseFieldDump(dump);
+    QStringList rows = ParseDump(dump);
+    for (const char* key : {"Creator", "Producer", "Title", "Author"}) {
+        bool fromXmp = false;
+        const QString stored = StoredField(fields.info, fields.xmp, QLatin1String(key), &fromXmp);
+        if (fromXmp) {
+            const QString label = QLatin1String(key) + QStringLiteral(": ");
+            rows.removeAll(label);
+            rows << label + stored + QStringLiteral(" (XMP)");
+        }
+    }
+    return rows;
+}
+
+// The document information for the file browser's rows, a field only the XMP holds as well.
+QMap<QString, QString> storedFields(const QByteArray& dump) {
+    const DumpFields fields = ParseFieldDump(dump);
+    QMap<QString, QString> stored = fields.info;
+    for (auto it = fields.xmp.cbegin(); it != fields.xmp.cend(); ++it) {
+        stored[it.key()] = StoredField(fields.info, fields.xmp, it.key());
+    }
+    return stored;
 }
 
 // The file browser's rows, read on a worker thread while the window is served, as during the
@@ -250,8 +276,8 @@ void FieldPreview::showOnce() {
         addRows({why});
         return;
     }
-    addRows(ParseDump(*dump));
-    const QStringList shellRows = shellRowsServed(file, ParseFieldDump(*dump).info);
+    addRows(fieldRows(*dump));
+    const QStringList shellRows = shellRowsServed(file, storedFields(*dump));
     if (!keptAfterWait(file)) {
         return;
     }

@@ -333,3 +333,12 @@ DumpFields ParseFieldDump(const QByteArray& dump) {
     }
     return fields;
 }
+
+QString StoredField(const QMap<QString, QString>& info, const QMap<QString, QString>& xmp,
+                    const QString& key, bool* fromXmp) {
+    const bool xmpOnly = info.value(key).isEmpty() && !xmp.value(key).isEmpty();
+    if (fromXmp) {
+        *fromXmp = xmpOnly;
+    }
+    return xmpOnly ? xmp.value(key) : info.value(key);
+}

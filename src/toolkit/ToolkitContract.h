@@ -92,3 +92,8 @@ struct DumpFields {
     QStringList hidden;
 };
 DumpFields ParseFieldDump(const QByteArray& dump);
+
+// A field as the preview, show and export read it: the /Info text, else (absent or empty) the
+// catalog's XMP value, as where PDF/A-4 keeps it; `fromXmp`, when given, says which.
+QString StoredField(const QMap<QString, QString>& info, const QMap<QString, QString>& xmp,
+                    const QString& key, bool* fromXmp = nullptr);

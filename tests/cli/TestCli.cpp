@@ -497,21 +497,27 @@ private slots:
     // show names the XMP values that say otherwise than /Info; a date written alike is no
     // difference.
     void showNamesXmpDifferences() {
-        const QString file = makePdf(
-            "x.pdf", kOriginal,
+        const QByteArray xmp =
             R"(<x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF )"
             R"(xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"><rdf:Description )"
             R"(xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:xmp="http://ns.adobe.com/xap/1.0/" )"
             R"(xmp:ModifyDate="2002-02-02T00:00:00+02:00"><dc:title><rdf:Alt>)"
             R"(<rdf:li xml:lang="de">Alter Titel</rdf:li>)"
             R"(<rdf:li xml:lang="x-default">Stale title</rdf:li></rdf:Alt></dc:title>)"
-            R"(</rdf:Description></rdf:RDF></x:xmpmeta>)");
+            R"(</rdf:Description></rdf:RDF></x:xmpmeta>)";
+        const QString file = makePdf("x.pdf", kOriginal, xmp);
         const Ran ran = cli({"show", file});
         QCOMPARE(ran.status, 0);
         QVERIFY2(ran.out.contains("  ModDate: D:20020202000000+02'00'\n"
                                   "  XMP dc:title differs: Stale title\n") &&
                      !ran.out.contains("ModifyDate differs"),
                  ran.out.constData());
+        // A field only the XMP holds is the field, not a difference.
+        QMap<QString, QString> noTitle = kOriginal;
+        noTitle.remove("Title");
+        const QByteArray shown = cli({"show", makePdf("y.pdf", noTitle, xmp)}).out;
+        QVERIFY2(shown.contains("  Title: Stale title (XMP)\n") && !shown.contains("differs"),
+                 shown.constData());
     }
 
     // A kill at any change a run makes to a hard-linked document (rewritten in place) or to

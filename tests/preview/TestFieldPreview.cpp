@@ -198,6 +198,24 @@ private slots:
         QCOMPARE(shown.indexOf(rows.first()), shown.indexOf(dateRows(path).last()) + 1);
     }
 
+    // Fields only the XMP holds, as PDF/A-4 keeps them, are shown from there, said so.
+    void showsFieldsOnlyXmpHolds() {
+        QByteArray xmp = xmpDates("2001-02-03T04:05:06Z", "");
+        xmp.replace("<xmp:CreateDate>",
+                    "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">T</rdf:li>"
+                    "</rdf:Alt></dc:title><dc:creator><rdf:Seq><rdf:li>A</rdf:li>"
+                    "</rdf:Seq></dc:creator><xmp:CreateDate>")
+            .replace("xmlns:xmp=", "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:xmp=")
+            .replace("</rdf:Description>",
+                     "<pdfaid:part xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/"
+                     "id/\">4</pdfaid:part></rdf:Description>");
+        addRows({TestPdf::make(docs->path(), "a4.pdf", {.info = {{"Author", ""}}, .xmp = xmp})});
+        clickRow(0);
+        QCOMPARE(preview().filter(QRegularExpression("^(Title|Author|PDF Cr|XMP [dx])")),
+                 QStringList({"Title: T (XMP)", "Author: A (XMP)",
+                              "PDF Creation Date: 2/3/01 4:05 AM UTC (XMP)"}));
+    }
+
     void findsUpperCaseNamesAndFilesInTheRoot() {
         const QString upper = pdf("A.PDF", {{"Title", "upper"}, {"Keywords", "k"}});
         addRows({upper});

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <qpdf/QPDF.hh>
+
 namespace {
 
 using Values = QMap<QString, QString>;  // "XMP-dc:Title" and so on; list items joined by "|"
@@ -245,38 +247,69 @@ private slots:
         QCOMPARE(TestPdf::readInfo(out).value("Title"), QStringLiteral("New"));
     }
 
-    // PDF/A after any change: parts 1-3 /Info as XMP, 4 /ModDate alone (rows: XMP for 1-3, for 4).
+    // PDF/A after any change: parts 1-3 /Info as XMP; 4 the values in XMP, other entries as
+    // custom properties, /Info at most /ModDate beside a /PieceInfo (rows: /Info and XMP for 1-3,
+    // XMP for 4).
     void pdfaStaysConsistent() {
-        for (int part : {1, 2, 4}) {
-            for (const QStringList& drop : {QStringList(), {"drop_xmp", "drop_other_metadata"}}) {
-                TestPdf::Recipe recipe = withPacket(
-                    QByteArray(kOldPacket)
-                        .replace("<pdf:Producer>Old Producer</pdf:Producer>",
-                                 "<pdfaid:part>" + QByteArray::number(part) + "</pdfaid:part>"));
-                recipe.info.insert({{"Subject", "Info"}, {"Producer", "Info"}});
-                const QString out = update(
-                    recipe, {{"Title", "New"}, {"Author", ""}, {"ModDate", "D:20240229103000Z"}},
-                    drop);
-                QVERIFY(QProcess::execute("qpdf", {"--check", out}) == 0);
-                QProcess p;
-                p.start("exiftool", {"-j", "-G1", "-PDF:all", "-XMP:all", out});
-                p.waitForFinished(60000);
-                const QJsonValue tags = QJsonDocument::fromJson(p.readAllStandardOutput())[0];
-                QString got = drop.join(' ') + QString::number(tags["XMP-pdfaid:Part"].toInt());
-                QString want = drop.join(' ') + QString::number(part);
-                for (const QStringList& row :
-                     {QStringList{"Title", "XMP-dc:Title", "New"},
-                      {"Author", "XMP-dc:Creator", "-"},
-                      {"Subject", "XMP-dc:Description", "Info", "Old Subject"},
-                      {"Producer", "XMP-pdf:Producer", "Info"},
-                      {"ModifyDate", "XMP-xmp:ModifyDate", "2024:02:29 10:30:00Z"}}) {
-                    const QString xmp = part < 4 ? row[2] : row.value(3, row[2]);
-                    got += " " + tags[row[1]].toString("-") + "/" +
-                           tags["PDF:" + row[0]].toString("-");
-                    want += " " + xmp + "/" + (part < 4 || row[0] == "ModifyDate" ? xmp : "-");
-                }
-                QCOMPARE(got, want);
+        struct Case {
+            int part;
+            bool drop, piece, aes;
+        };
+        for (const Case& c : {Case{1, false, false, false},
+                              {1, true, false, false},
+                              {2, false, false, false},
+                              {2, true, false, false},
+                              {4, false, false, false},
+                              {4, true, true, false},
+                              {4, false, true, false},
+                              {4, false, false, true},
+                              {4, false, true, true}}) {
+            TestPdf::Recipe recipe = withPacket(
+                QByteArray(kOldPacket)
+                    .replace("<pdf:Producer>Old Producer</pdf:Producer>",
+                             "<pdfaid:part>" + QByteArray::number(c.part) + "</pdfaid:part>")
+                    .replace("<foo:Thing>",
+                             "<pdfx:Dept xmlns:pdfx=\"http://ns.adobe.com/pdfx/1.3/\">"
+                             "XMP</pdfx:Dept><foo:Thing>"));
+            recipe.info.insert(
+                {{"Subject", "Info"}, {"Producer", "Info"}, {"Company", "ACME"}, {"Dept", "Info"}});
+            if (c.piece) {
+                recipe.shape = [](QPDF& pdf) {
+                    pdf.getRoot().replaceKey(
+                        "/PieceInfo",
+                        QPDFObjectHandle::parse("<< /A << /LastModified (D:2020) >> >>"));
+                };
             }
+            recipe.encryption = c.aes ? TestPdf::Encryption::Aes256 : TestPdf::Encryption::None;
+            recipe.userPassword = c.aes ? "pw" : "";
+            const QString out =
+                update(recipe, {{"Title", "New"}, {"Author", ""}, {"ModDate", "D:20240229103000Z"}},
+                       c.drop ? QStringList{"drop_xmp", "drop_other_metadata"} : QStringList());
+            QVERIFY(QProcess::execute("qpdf", {"--password=pw", "--check", out}) == 0);
+            const auto info = TestPdf::readInfo(out, recipe.userPassword);
+            const Values xmp = xmpValues(TestPdf::metadata(out, recipe.userPassword));
+            QString got = QString("%1 %2%3%4 ").arg(c.drop).arg(c.piece).arg(c.aes).arg(c.part);
+            QString want = got.left(4) + xmp.value("XMP-pdfaid:Part") + " ";
+            QPDF pdf;  // PDF/A-4: no /Info rather than an empty one
+            pdf.processFile(out.toUtf8().constData(), recipe.userPassword.toUtf8().constData());
+            got += pdf.getTrailer().hasKey("/Info") ? "Info " : "";
+            want += c.part < 4 || (c.piece && !c.drop) ? "Info " : "";
+            for (const QStringList& row :
+                 {QStringList{"Title", "XMP-dc:Title", "New", "New", "New"},
+                  {"Author", "XMP-dc:Creator", "-", "-", "-"},
+                  {"Subject", "XMP-dc:Description", "Info", "Info", "Old Subject"},
+                  {"Producer", "XMP-pdf:Producer", "Info", "Info", "Info"},
+                  {"ModDate", "XMP-xmp:ModifyDate", "D:20240229103000Z", "2024-02-29T10:30:00Z",
+                   "2024-02-29T10:30:00Z"},
+                  {"Company", "XMP-pdfx:Company", "ACME", "-", "ACME"},
+                  {"Dept", "XMP-pdfx:Dept", "Info", "XMP", "XMP"}}) {
+                const bool kept = c.part < 4 || (row[0] == "ModDate" && c.piece && !c.drop);
+                const bool gone = c.drop && row[1].startsWith("XMP-pdfx");
+                got += info.value(row[0], "-") + "/" + xmp.value(row[1], "-") + " ";
+                want += (kept && !gone ? row[2] : "-") + "/" +
+                        (gone ? "-" : row[c.part < 4 ? 3 : 4]) + " ";
+            }
+            QCOMPARE(got, want);
         }
     }
 

@@ -172,6 +172,9 @@ void AppendUpdate::plan(const std::string& path) {
     if (XrefChain::has(root, "/Metadata")) {
         planMetadata(root.getKey("/Metadata"));
     }
+    pieceInfo_ = XrefChain::has(root, "/PieceInfo");
+    // PDF/A-4 may want no /Info at all: the old one is freed, and a new one, if any, appended.
+    const bool infoMayGo = metadata_ && XmpUpdate::pdfaPart(metadata_->packet) == 4;
     QPDFObjectHandle infoRef = trailer.getKey("/Info");
     if (infoRef.isIndirect()) {
         infoAt_ = infoRef.getObjGen();
@@ -190,7 +193,7 @@ void AppendUpdate::plan(const std::string& path) {
         throw Unsure("a direct /Info");
     }
     nextObject_ = int(trailerSize_);
-    if (cipher_) {
+    if (cipher_ || infoMayGo) {
         // Always a fresh number: the old /Info is freed and blanked like any dead one.
         infoAt_ = QPDFObjGen(fresh(), 0);
     }
@@ -201,7 +204,7 @@ void AppendUpdate::plan(const std::string& path) {
     if (info_.isInitialized() && infoNow.type == 1) {
         blanks_->replace(infoNow.field1);
     }
-    if (cipher_ && info_.isInitialized()) {
+    if ((cipher_ || infoMayGo) && info_.isInitialized()) {
         // The /Info replaced is dead, as on a plain file, where the new one takes its number:
         // freed without searching the file for other references to it.
         const QPDFObjGen was = trailer.getKey("/Info").getObjGen();
@@ -644,20 +647,23 @@ std::string AppendUpdate::tail(const std::vector<std::pair<int, std::string>>& o
                                                         : 0};
         out += body;
     }
-    change_.replaced.insert(infoAt_.getObj());
-    written[infoAt_.getObj()] = {infoAt_.getObj(), 1, at + static_cast<long long>(out.size()),
-                                 infoAt_.getGen()};
+    const bool withInfo = infoWritten(info);
+    if (withInfo) {
+        change_.replaced.insert(infoAt_.getObj());
+        written[infoAt_.getObj()] = {infoAt_.getObj(), 1, at + static_cast<long long>(out.size()),
+                                     infoAt_.getGen()};
+        out += dictionaryObject(infoAt_, info);
+    }
     for (const auto& [object, generation] : freed_) {
         written.emplace(object, XrefChain::Entry{object, 0, 0, generation + 1});
     }
-    out += dictionaryObject(infoAt_, info);
 
     XrefChain::Section newest = chain_->sections().front();
-    long long size = std::max(trailerSize_, static_cast<long long>(written.rbegin()->first) + 1);
+    // Nothing listed fails the read-back, and the full rewrite takes over.
+    long long size = std::max(trailerSize_, written.empty() ? 0LL : written.rbegin()->first + 1LL);
     const long long xref = at + static_cast<long long>(out.size());
-    std::string entries = " /Info " + std::to_string(infoAt_.getObj()) + " " +
-                          std::to_string(infoAt_.getGen()) + " R /Prev " +
-                          std::to_string(newest.offset);
+    std::string entries = (withInfo ? " /Info " + infoAt_.unparse(' ') + " R" : std::string()) +
+                          " /Prev " + std::to_string(newest.offset);
     static const std::set<std::string> structural = {"/Size",   "/Prev",  "/Info",   "/Type",
                                                      "/W",      "/Index", "/Filter", "/DecodeParms",
                                                      "/Length", "/DL",    "/XRefStm"};
@@ -726,14 +732,19 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
     Range inPlace;  // where the new packet overwrites the old one, when it does
     if (metadata_) {
         // A packet that cannot be parsed is kept as it is.
-        writtenPacket_ = XmpUpdate::pdfaPacket(metadata_->packet, info, fields);
+        writtenPacket_ = XmpUpdate::pdfaPacket(metadata_->packet, info, fields, pieceInfo_);
         if (!writtenPacket_ && XmpUpdate::touches(fields)) {
             writtenPacket_ = XmpUpdate::updatedPacket(metadata_->packet, fields);
         }
     }
     if (writtenPacket_) {
         const Metadata& m = *metadata_;
-        if (m.unfiltered && static_cast<long long>(writtenPacket_->size()) == m.raw.length) {
+        // A revision lists at least one object: with nothing else to list, the packet is
+        // appended.
+        const bool listsMore =
+            infoWritten(info) || !objects.empty() || !freed_.empty() || !moved_.empty();
+        if (m.unfiltered && static_cast<long long>(writtenPacket_->size()) == m.raw.length &&
+            listsMore) {
             // Its padding kept the packet's length: no offset moves.
             inPlace = {m.raw.dataOffset, m.raw.dataOffset + m.raw.length};
             change_.replaced.insert(m.object);
@@ -806,6 +817,11 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
         writeAt(out, writtenPacket_->data(), writtenPacket_->size(), inPlace.first, target);
     }
     writeAt(out, appended.data(), appended.size(), size_, target);
+}
+
+bool AppendUpdate::infoWritten(QPDFObjectHandle info) const {
+    // PDF/A-4 wants no /Info rather than an empty one.
+    return !info.getKeys().empty() || !metadata_ || XmpUpdate::pdfaPart(metadata_->packet) != 4;
 }
 
 void AppendUpdate::readInputBeside() {

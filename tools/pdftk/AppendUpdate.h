@@ -85,6 +85,8 @@ private:
     // the cross-reference section.
     std::string tail(const std::vector<std::pair<int, std::string>>& objects, QPDFObjectHandle info,
                      long long at);
+    // Whether the appended revision holds `info`, the final /Info.
+    bool infoWritten(QPDFObjectHandle info) const;
     // Begins input_, for verified().
     void readInputBeside();
     // Copies the input's bytes [from, to) to the same place in `out`.
@@ -116,6 +118,7 @@ private:
     std::unique_ptr<BlankPlan> blanks_;
     QPDFObjectHandle info_;  // the newest /Info dictionary, empty when there is none
     QPDFObjGen infoAt_;
+    bool pieceInfo_ = false;  // the catalog has a /PieceInfo
     long long claimedPages_ = -1;
     long long trailerSize_ = 0;
     AppendCheck::Change change_;

@@ -486,8 +486,15 @@ struct Finder {
     }
 
     void xmpBesideInfo() {
+        // PDF/A-4 keeps the fields in XMP alone: there they are the fields, not beside them.
+        const bool fieldsInXmp =
+            std::find(xmp.begin(), xmp.end(),
+                      std::make_pair(std::string("pdfaid:part"), std::string("4"))) != xmp.end();
         for (const auto& [name, value] : xmp) {
             const std::optional<std::string> counterpart = infoCounterpart(name, info);
+            if (fieldsInXmp && counterpart && counterpart->empty()) {
+                continue;
+            }
             if (!trimmed(value).empty() && (!counterpart || *counterpart != value)) {
                 add("XMP " + name + ": " + shortened(value));
             }

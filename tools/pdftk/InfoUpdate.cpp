@@ -26,11 +26,17 @@ void InfoUpdate::apply(QPDF& pdf, const std::vector<InfoFile::Field>& fields) {
     QPDFObjectHandle metadata = pdf.getRoot().getKey("/Metadata");
     const std::optional<std::string> packet =
         metadata.isStream() ? XmpUpdate::packetOf(metadata) : std::nullopt;
-    if (const auto settled = packet ? XmpUpdate::pdfaPacket(*packet, info, fields) : std::nullopt) {
+    const bool pieceInfo = pdf.getRoot().hasKey("/PieceInfo");
+    if (const auto settled =
+            packet ? XmpUpdate::pdfaPacket(*packet, info, fields, pieceInfo) : std::nullopt) {
         // Uncompressed, so the packet stays findable by tools that scan files for it.
         metadata.replaceStreamData(*settled, QPDFObjectHandle::newNull(),
                                    QPDFObjectHandle::newNull());
         metadata.getDict().removeKey("/DL");
+        // PDF/A-4 wants no /Info rather than an empty one.
+        if (info.getKeys().empty() && XmpUpdate::pdfaPart(*packet) == 4) {
+            trailer.removeKey("/Info");
+        }
         return;
     }
     XmpUpdate::apply(pdf, fields);
@@ -98,12 +104,19 @@ void InfoUpdate::verify(QPDF& pdf, const std::vector<InfoFile::Field>& fields,
                 return date ? XmpUpdate::isoDate(value) == XmpUpdate::isoDate(held) : held == value;
             }
         }
+        const std::string custom = XmpUpdate::customName(key);
+        for (const auto& [name, held] :
+             XmpUpdate::properties(*packet).value_or(std::vector<XmpUpdate::Property>{})) {
+            if (name == custom) {
+                return held == value;
+            }
+        }
         return false;
     };
     for (const auto& [key, value] : asked) {
         QPDFObjectHandle entry = info.isDictionary() ? info.getKey(key) : QPDFObjectHandle();
         // An emptied field may go whole (PDF/A keeps none without its XMP counterpart), and
-        // PDF/A-4 keeps a field in XMP alone.
+        // PDF/A-4 keeps an entry in XMP alone.
         if (!entry.isString() && (value.empty() || xmpHolds(key.substr(1), value))) {
             continue;
         }

@@ -139,6 +139,16 @@ void MetadataRemoval::apply(QPDF& pdf, bool dropXmp, bool dropOther, int depth,
     if (!dropOther) {
         return;
     }
+    beforeFields(pdf);
+    const QPDFObjGen root = pdf.getRoot().getObjGen();
+    Dropper dropper{depth, notCleaned, {}};
+    for (QPDFObjectHandle object : pdf.getAllObjects()) {
+        dropper.dropPlaces(object, object.getObjGen() == root);
+    }
+}
+
+void MetadataRemoval::beforeFields(QPDF& pdf) {
+    pdf.getRoot().removeKey("/PieceInfo");
     QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
     if (info.isDictionary()) {
         for (const std::string& key : info.getKeys()) {
@@ -146,10 +156,5 @@ void MetadataRemoval::apply(QPDF& pdf, bool dropXmp, bool dropOther, int depth,
                 info.removeKey(key);
             }
         }
-    }
-    const QPDFObjGen root = pdf.getRoot().getObjGen();
-    Dropper dropper{depth, notCleaned, {}};
-    for (QPDFObjectHandle object : pdf.getAllObjects()) {
-        dropper.dropPlaces(object, object.getObjGen() == root);
     }
 }

@@ -20,4 +20,8 @@ public:
     // gets each attached PDF that could not be.
     static void apply(QPDF& pdf, bool dropXmp, bool dropOther, int depth,
                       std::vector<std::string>& notCleaned);
+    // drop_other_metadata's part that goes before the fields are set: the /Info keys other than
+    // the eight and the catalog's /PieceInfo, so that PDF/A-4 neither carries the keys into XMP
+    // nor keeps a /ModDate for a /PieceInfo about to go.
+    static void beforeFields(QPDF& pdf);
 };

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -213,7 +214,101 @@ bool hasCounterpart(const std::string& infoKey) {
     return false;
 }
 
+const char kPdfx[] = "http://ns.adobe.com/pdfx/1.3/";
+
+// A document-information key as an XML name: what XML does not allow goes as "_xHHHH_", one for
+// each code point.
+std::string xmlName(const std::string& key) {
+    const std::string utf8 = InfoFile::toUtf8(key);
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const bool letter = std::isalpha(c) || c == '_';
+        if (c < 0x80 && (letter || (!out.empty() && (std::isdigit(c) || c == '-' || c == '.')))) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        const size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        unsigned long point = length == 1 ? c : c & (0x7F >> length);
+        for (size_t k = 1; k < length && i + k < utf8.size(); ++k) {
+            point = (point << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        }
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "_x%04lX_", point);
+        out += hex;
+        i += length;
+    }
+    return out;
+}
+
+// A value of its own kind as XMP text; nullopt for an array, dictionary or stream.
+std::optional<std::string> simpleText(QPDFObjectHandle value) {
+    if (value.isString()) {
+        return value.getUTF8Value();
+    }
+    if (value.isName()) {
+        return value.getName().substr(1);
+    }
+    if (value.isInteger() || value.isReal()) {
+        return value.unparse();
+    }
+    if (value.isBool()) {
+        return std::string(value.getBoolValue() ? "True" : "False");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+// An /Info entry other than the eight, for the XMP of a file whose /Info cannot hold it.
+struct XmpUpdate::Custom {
+    std::string key;  // without the "/"
+    std::string value;
+    bool set = false;      // just set, so it wins over what the packet holds
+    bool carried = false;  // out: the packet holds it now
+};
+
+std::optional<std::string> XmpUpdate::edited(const std::string& packet,
+                                             const std::vector<InfoFile::Field>& fields,
+                                             std::vector<Custom>* custom) {
+    const QuietExempi quiet;
+    // Exempi accepts any XML, giving an empty tree for what is not RDF; that is not our XMP.
+    if (!initialised() || packet.find(kRdfNamespace) == std::string::npos) {
+        return std::nullopt;
+    }
+    Xmp xmp(xmp_new_empty());
+    if (!xmp || !xmp_parse(xmp.get(), packet.data(), packet.size())) {
+        return std::nullopt;
+    }
+    for (const auto& [key, value] : fields) {
+        applyField(xmp.get(), key, value);
+    }
+    if (custom) {
+        XmpText prefix(xmp_string_new());
+        xmp_register_namespace(kPdfx, "pdfx", prefix.get());
+        for (Custom& entry : *custom) {
+            const bool trapped = entry.key == "Trapped";
+            const char* ns = trapped ? NS_PDF : kPdfx;
+            const std::string name = trapped ? entry.key : xmlName(entry.key);
+            entry.carried =
+                (!entry.set && xmp_has_property(xmp.get(), ns, name.c_str())) ||
+                xmp_set_property(xmp.get(), ns, name.c_str(), xmlText(entry.value).c_str(), 0);
+        }
+    }
+    std::optional<std::string> out = serialized(xmp.get(), wrapperOf(packet));
+    // Exempi writes some odd input back unescaped (an "&" in a namespace name); what it
+    // cannot read back is not written.
+    Xmp check(xmp_new_empty());
+    if (!out || !check || !xmp_parse(check.get(), out->data(), out->size())) {
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::string XmpUpdate::customName(const std::string& key) {
+    return key == "Trapped" ? "pdf:Trapped" : "pdfx:" + xmlName(key);
+}
 
 bool XmpUpdate::touches(const std::vector<InfoFile::Field>& fields) {
     for (const auto& field : fields) {
@@ -243,26 +338,7 @@ std::optional<std::string> XmpUpdate::packetOf(QPDFObjectHandle stream) {
 
 std::optional<std::string> XmpUpdate::updatedPacket(const std::string& packet,
                                                     const std::vector<InfoFile::Field>& fields) {
-    const QuietExempi quiet;
-    // Exempi accepts any XML, giving an empty tree for what is not RDF; that is not our XMP.
-    if (!initialised() || packet.find(kRdfNamespace) == std::string::npos) {
-        return std::nullopt;
-    }
-    Xmp xmp(xmp_new_empty());
-    if (!xmp || !xmp_parse(xmp.get(), packet.data(), packet.size())) {
-        return std::nullopt;
-    }
-    for (const auto& [key, value] : fields) {
-        applyField(xmp.get(), key, value);
-    }
-    std::optional<std::string> out = serialized(xmp.get(), wrapperOf(packet));
-    // Exempi writes some odd input back unescaped (an "&" in a namespace name); what it
-    // cannot read back is not written.
-    Xmp check(xmp_new_empty());
-    if (!out || !check || !xmp_parse(check.get(), out->data(), out->size())) {
-        return std::nullopt;
-    }
-    return out;
+    return edited(packet, fields, nullptr);
 }
 
 XmpUpdate::Result XmpUpdate::apply(QPDF& pdf, const std::vector<InfoFile::Field>& fields) {
@@ -300,7 +376,8 @@ int XmpUpdate::pdfaPart(const std::string& packet) {
 }
 
 std::optional<std::string> XmpUpdate::pdfaPacket(const std::string& packet, QPDFObjectHandle info,
-                                                 const std::vector<InfoFile::Field>& changed) {
+                                                 const std::vector<InfoFile::Field>& changed,
+                                                 bool pieceInfo) {
     const int part = pdfaPart(packet);
     if (part < 1 || part > 4 || !info.isDictionary()) {
         return std::nullopt;
@@ -311,6 +388,10 @@ std::optional<std::string> XmpUpdate::pdfaPacket(const std::string& packet, QPDF
         return std::any_of(fields.begin(), fields.end(), [&](const InfoFile::Field& f) {
             return f.first == key && !f.second.empty();
         });
+    };
+    const auto set = [&](const std::string& key) {
+        return std::any_of(changed.begin(), changed.end(),
+                           [&](const InfoFile::Field& f) { return f.first == key; });
     };
     std::vector<InfoFile::Field> xmp;
     std::vector<std::string> dropped;
@@ -323,12 +404,13 @@ std::optional<std::string> XmpUpdate::pdfaPacket(const std::string& packet, QPDF
         const std::string value = entry.getUTF8Value();
         const bool date = std::strcmp(key, "CreationDate") == 0 || std::strcmp(key, "ModDate") == 0;
         const bool holdable = !value.empty() && (!date || isoDate(value));
-        if (part >= 4 && std::strcmp(key, "ModDate") != 0) {
+        // PDF/A-4 allows /Info only beside a /PieceInfo, and then with /ModDate alone, a date.
+        const bool infoKeeps =
+            part < 4 || (pieceInfo && holdable && std::strcmp(key, "ModDate") == 0);
+        if (!infoKeeps) {
             dropped.emplace_back(key);
-            const bool set = std::any_of(changed.begin(), changed.end(),
-                                         [&](const InfoFile::Field& f) { return f.first == key; });
             // XMP wins over a value /Info kept beside it, unless that value was just set.
-            if (set || (holdable && !in(held, key))) {
+            if (set(key) || (holdable && !in(held, key))) {
                 xmp.emplace_back(key, holdable ? value : std::string());
             }
             continue;
@@ -338,10 +420,24 @@ std::optional<std::string> XmpUpdate::pdfaPacket(const std::string& packet, QPDF
         }
         xmp.emplace_back(key, holdable ? value : std::string());
     }
-    std::optional<std::string> out = updatedPacket(packet, xmp);
+    // Other entries go to XMP as custom properties, as ExifTool and Acrobat keep them; one XMP
+    // cannot hold (an array, a dictionary) stays where it is rather than be lost.
+    std::vector<Custom> custom;
+    for (const std::string& key : part >= 4 ? info.getKeys() : std::set<std::string>()) {
+        const std::optional<std::string> text = simpleText(info.getKey(key));
+        if (text && !hasCounterpart(key.substr(1))) {
+            custom.push_back({key.substr(1), *text, set(key.substr(1))});
+        }
+    }
+    std::optional<std::string> out = edited(packet, xmp, &custom);
     if (out) {
         for (const std::string& key : dropped) {
             info.removeKey("/" + key);
+        }
+        for (const Custom& entry : custom) {
+            if (entry.carried) {
+                info.removeKey("/" + entry.key);
+            }
         }
     }
     return out;

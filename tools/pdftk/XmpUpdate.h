@@ -56,10 +56,17 @@ public:
     // and the packet in step by the rule of its part, `changed` the fields just set; nullopt,
     // with `info` untouched, for any other packet. PDF/A-1 to -3: every entry of the eight left in
     // /Info has its XMP counterpart with the same value; one XMP cannot hold (emptied, or a date
-    // that is no date) goes from both. PDF/A-4 keeps the metadata in XMP and at most /ModDate in
-    // /Info: a value only /Info held, or just set, moves to XMP. A part unknown is left to apply().
+    // that is no date) goes from both. PDF/A-4 keeps the metadata in XMP: a value only /Info
+    // held, or just set, moves there, other entries as custom properties (customName()), and
+    // /Info keeps at most /ModDate, when the catalog has a /PieceInfo (`pieceInfo`), or an entry
+    // XMP cannot hold. A part unknown is left to apply().
     static std::optional<std::string> pdfaPacket(const std::string& packet, QPDFObjectHandle info,
-                                                 const std::vector<InfoFile::Field>& changed);
+                                                 const std::vector<InfoFile::Field>& changed,
+                                                 bool pieceInfo = false);
+
+    // Where PDF/A-4's XMP keeps an /Info entry other than the eight: "pdf:Trapped", else
+    // "pdfx:" and the key as an XML name.
+    static std::string customName(const std::string& key);
 
     // What a packet declaring PDF/A or PDF/UA keeps when the rest of it goes: the pdfaid and
     // pdfuaid identification, the extension schemas that describe them, and the counterparts of
@@ -69,4 +76,10 @@ public:
     static std::optional<std::string> identificationPacket(
         const std::string& packet, const std::vector<InfoFile::Field>& info,
         const std::optional<std::string>& fileId = std::nullopt);
+
+private:
+    struct Custom;
+    static std::optional<std::string> edited(const std::string& packet,
+                                             const std::vector<InfoFile::Field>& fields,
+                                             std::vector<Custom>* custom);
 };

@@ -228,6 +228,9 @@ void update(const CommandLine& cl, const std::string& password, SafeOutput& out)
     PdfInput::pageCount(pdf, cl.input);
     const bool encrypted = pdf.isEncrypted();
     const long long claimedPages = PdfInput::claimedPageCount(pdf);
+    if (cl.dropOtherMetadata) {
+        MetadataRemoval::beforeFields(pdf);
+    }
     InfoUpdate::apply(pdf, fields);
     std::vector<std::string> notCleaned;
     MetadataRemoval::apply(pdf, cl.dropXmp, cl.dropOtherMetadata, 0, notCleaned);
