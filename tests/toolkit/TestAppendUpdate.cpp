@@ -517,26 +517,20 @@ private slots:
     // read with the key too: the key must then open its /Perms and come from its /Encrypt and /ID.
     void checkHoldsEncryption_data() {
         QTest::addColumn<QStringList>("encryption");
-        QTest::addColumn<QByteArray>("info");
         QTest::addColumn<bool>("byKey");
-        QTest::newRow("RC4-128")
-            << QStringList{"--allow-weak-crypto", "--encrypt", "user", "owner", "128",
-                           "--use-aes=n"}
-            << QByteArray("<< /Title (Fresh title) >>") << false;
-        QTest::newRow("AES-256, input read with the key")
-            << QStringList{"--encrypt", "user", "owner", "256"}
-            << QByteArray("<< /Trapped /True >>") << true;
+        QTest::newRow("RC4-128") << QStringList{"128", "--use-aes=n"} << false;
+        QTest::newRow("AES-256, input read with the key") << QStringList{"256"} << true;
     }
     void checkHoldsEncryption() {
         QFETCH(QStringList, encryption);
-        QFETCH(QByteArray, info);
         QFETCH(bool, byKey);
         QVERIFY(TestPdf::write(path("plain.pdf"), recipe()));
         const QString in = path("in.pdf"), out = path("out.pdf");
-        runQpdf(encryption + QStringList{"--", path("plain.pdf"), in});
+        runQpdf(QStringList{"--allow-weak-crypto", "--encrypt", "user", "owner"} + encryption +
+                QStringList{"--", path("plain.pdf"), in});
         QFile::remove(out);
         QVERIFY(QFile::copy(in, out));
-        TestPdf::appendInfoRevision(out, info, "user", 0);
+        TestPdf::appendInfoRevision(out, "<< /Trapped /True >>", "user", 0);
         const QByteArray input = TestPdf::readBytes(in);
         QByteArray written = TestPdf::readBytes(out);
         QPDF pdf;
