@@ -538,10 +538,12 @@ private slots:
         const AppendCheck::Change change{
             {}, {}, {pdf.getTrailer().getKey("/Size").getIntValueAsInt()}, {}, {}, input.size()};
         const std::string key = pdf.getEncryptionKey(), source = PdfInput::encryption(pdf);
-        auto fails = [&](const std::string& key, const std::string& source) {
+        auto fails = [&](const std::string& key, const std::string& source,
+                         std::string inputKey = {}) {
             AppendCheck check(out.toStdString(), "user", key, source);
-            AppendCheck::Input read = AppendCheck::readInput(input.data(), input.size(), "user",
-                                                             byKey ? key : std::string());
+            inputKey = byKey && inputKey.empty() ? key : inputKey;
+            AppendCheck::Input read =
+                AppendCheck::readInput(input.data(), input.size(), "user", inputKey);
             return bool(check.problem(input.data(), input.size(), change, false, &read));
         };
         std::string otherKey = key;
@@ -550,6 +552,7 @@ private slots:
         QVERIFY(!fails(key, source));
         if (byKey) {
             QVERIFY(fails(key, source + " "));
+            QVERIFY(fails(key, source, otherKey));
         }
         const qsizetype at = written.indexOf('<', written.lastIndexOf("/ID")) + 1;
         written[at] = written[at] == '0' ? '1' : '0';
