@@ -9,20 +9,26 @@
     </message>
     <message>
         <source>: no SourceFile column</source>
-        <translation type="unfinished"></translation>
+        <translation>: keine Spalte SourceFile</translation>
     </message>
     <message>
         <source>quillset-cli: columns ignored: </source>
-        <translation type="unfinished"></translation>
+        <translation>quillset-cli: ignorierte Spalten: </translation>
     </message>
     <message>
         <source>%1: row %2 has no SourceFile</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: Zeile %2 hat keine SourceFile</translation>
     </message>
     <message>
         <source>%1 changed, %2 not changed
 </source>
         <translation>%1 geändert, %2 nicht geändert
+</translation>
+    </message>
+    <message>
+        <source>%1 changed, %2 with nothing to change, %3 not changed
+</source>
+        <translation>%1 geändert, bei %2 nichts zu ändern, %3 nicht geändert
 </translation>
     </message>
 </context>
@@ -40,28 +46,43 @@ Commands:
 
 quillset-cli COMMAND --help describes a command; --version prints the version.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Aufruf: quillset-cli COMMAND [OPTIONS] ...
+Ändert die Dokumentinformationsfelder vieler PDF-Dateien, wie es das Fenster von Quillset tut.
+
+Befehle:
+  show FILE...                     gibt die Felder jeder Datei aus, wie sie gespeichert sind
+  change [FIELDS] FILE|FOLDER|-... ändert die Felder von Dateien, Ordnern, aufgelisteten Pfaden
+  export FILE|FOLDER|-...          gibt die Felder als CSV aus (Spaltennamen von ExifTool)
+  import SHEET.csv                 ändert die SourceFile jeder Zeile, wie die Tabelle es sagt
+
+quillset-cli COMMAND --help beschreibt einen Befehl; --version gibt die Version aus.
+</translation>
     </message>
     <message>
         <source>Prints each file&apos;s eight fields as stored in the PDF (dates as PDF dates),
 the XMP values where they differ from them, and what else the file
 carries, as the window&apos;s preview lists it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gibt die acht Felder jeder Datei aus, wie sie im PDF gespeichert sind (Datumsangaben als
+PDF-Datum), die XMP-Werte, wo sie davon abweichen, und was die Datei sonst
+enthält, wie die Vorschau des Fensters es auflistet.</translation>
     </message>
     <message>
         <source>Changes the fields of the files given; folders are walked with their
 sub-folders; - reads paths from standard input, NUL- or newline-separated.
 An option given an empty text writes an empty value.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ändert die Felder der angegebenen Dateien; Ordner werden mit ihren Unterordnern
+durchlaufen; - liest Pfade von der Standardeingabe, durch NUL oder Zeilenumbruch getrennt.
+Eine Option mit leerem Text schreibt einen leeren Wert.</translation>
     </message>
     <message>
         <source>Prints one CSV row per file: SourceFile,Title,Subject,Author,Keywords,
 Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
-        <translation type="unfinished"></translation>
+        <translation>Gibt je Datei eine CSV-Zeile aus: SourceFile,Title,Subject,Author,Keywords,
+Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</translation>
     </message>
     <message>
         <source>--%1 wants a whole number of at least 1, not &quot;%2&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 verlangt eine ganze Zahl ab 1, nicht „%2“</translation>
     </message>
     <message>
         <source>unknown command &quot;%1&quot;; quillset-cli --help lists them</source>
@@ -73,63 +94,63 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
     </message>
     <message>
         <source>One JSON object per file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein JSON-Objekt je Datei.</translation>
     </message>
     <message>
         <source>A JSON report instead of the summary.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein JSON-Bericht statt der Zusammenfassung.</translation>
     </message>
     <message>
         <source>The password for encrypted files: the file&apos;s first line.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Kennwort für verschlüsselte Dateien: die erste Zeile der Datei.</translation>
     </message>
     <message>
         <source>Asks for the password on the terminal, without echo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fragt im Terminal nach dem Kennwort, ohne es anzuzeigen.</translation>
     </message>
     <message>
         <source>The extension of the files taken from folders (default pdf; * for every file).</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Endung der Dateien, die aus Ordnern genommen werden (Vorgabe pdf; * für jede Datei).</translation>
     </message>
     <message>
         <source>Prints each field&apos;s old and new value; changes nothing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gibt den alten und den neuen Wert jedes Felds aus; ändert nichts.</translation>
     </message>
     <message>
         <source>At most N files at once (default: the number of cores).</source>
-        <translation type="unfinished"></translation>
+        <translation>Höchstens N Dateien gleichzeitig (Vorgabe: die Zahl der Kerne).</translation>
     </message>
     <message>
         <source>The title becomes the file&apos;s name without its extension.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Titel wird der Dateiname ohne Endung.</translation>
     </message>
     <message>
         <source>Also removes, for good, every XMP packet, application data, document-information keys other than the eight and comment authors.</source>
-        <translation type="unfinished"></translation>
+        <translation>Entfernt außerdem endgültig jedes XMP-Paket, Anwendungsdaten, andere Schlüssel der Dokumentinformationen als die acht und die Autoren von Kommentaren.</translation>
     </message>
     <message>
         <source>Sets the %1%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Setzt das Feld „%1“%2.</translation>
     </message>
     <message>
         <source> (a PDF date, ISO 8601, ExifTool&apos;s YYYY:MM:DD HH:MM:SS, the locale&apos;s date, now)</source>
-        <translation type="unfinished"></translation>
+        <translation> (ein PDF-Datum, ISO 8601, ExifTools YYYY:MM:DD HH:MM:SS, das Datum des Gebietsschemas, now)</translation>
     </message>
     <message>
         <source>--password-file wants a file name</source>
-        <translation type="unfinished"></translation>
+        <translation>--password-file verlangt einen Dateinamen</translation>
     </message>
     <message>
         <source>--password-file and --ask-password exclude each other</source>
-        <translation type="unfinished"></translation>
+        <translation>--password-file und --ask-password schließen einander aus</translation>
     </message>
     <message>
         <source>--ext wants an extension such as pdf, or *</source>
-        <translation type="unfinished"></translation>
+        <translation>--ext verlangt eine Endung wie pdf oder *</translation>
     </message>
     <message>
         <source>no field to change: give at least one of --title, --subject, --author, --keywords, --creator, --producer, --created, --modified, --title-from-name</source>
-        <translation type="unfinished"></translation>
+        <translation>kein Feld zu ändern: geben Sie mindestens eine dieser Optionen an: --title, --subject, --author, --keywords, --creator, --producer, --created, --modified, --title-from-name</translation>
     </message>
     <message>
         <source>no sheet given</source>
@@ -150,13 +171,52 @@ export and --dry-run, read),
 1 when some were not (each is named with its reason), 2 for a usage error (nothing
 touched).
 </source>
-        <translation type="unfinished"></translation>
+        <translation>
+Rückgabewert: 0, wenn jede Datei geändert wurde oder nichts zu ändern hatte (bei show,
+export und --dry-run: gelesen wurde),
+1, wenn einige nicht (jede wird mit ihrem Grund genannt), 2 bei einem Aufruffehler
+(nichts angetastet).
+</translation>
     </message>
     <message>
         <source>Changes each row&apos;s SourceFile: an empty cell leaves the field as it is, a
 cell holding only - empties it, one saying what the file holds changes
 nothing. ExifTool&apos;s PDF: and XMP: columns are read; others are ignored.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ändert die SourceFile jeder Zeile: Eine leere Zelle lässt das Feld, wie es ist, eine
+Zelle mit nur - leert es, eine, die sagt, was die Datei schon enthält, ändert
+nichts. Die Spalten PDF: und XMP: von ExifTool werden gelesen, andere übergangen.</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titel</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Thema</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>Stichwörter</translation>
+    </message>
+    <message>
+        <source>Creator</source>
+        <translation>Ersteller</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Erzeuger</translation>
+    </message>
+    <message>
+        <source>Creation Date</source>
+        <translation>Erstellungsdatum</translation>
+    </message>
+    <message>
+        <source>Modified Date</source>
+        <translation>Änderungsdatum</translation>
     </message>
 </context>
 <context>
@@ -225,40 +285,12 @@ Hinweis: Leer lassen, wenn die Datei nicht kennwortgeschützt ist</translation>
 <context>
     <name>Form1</name>
     <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
-    </message>
-    <message>
         <source>Drag and drop files here. Double-click item to remove it. Point at an item to see its full name.</source>
         <translation>Dateien hierher ziehen. Doppelklick auf einen Eintrag entfernt ihn. Zeigen Sie auf einen Eintrag, um den vollen Namen zu sehen.</translation>
     </message>
     <message>
-        <source>Add PDF File(s)</source>
-        <translation>PDF-Datei(en) hinzufügen</translation>
-    </message>
-    <message>
-        <source>Add All PDF File(s) In Folder</source>
-        <translation>Alle PDF-Dateien eines Ordners hinzufügen</translation>
-    </message>
-    <message>
-        <source>Clear List</source>
-        <translation>Liste leeren</translation>
-    </message>
-    <message>
-        <source>Load Sample/Example Files</source>
-        <translation>Beispieldateien laden</translation>
-    </message>
-    <message>
         <source>Option</source>
         <translation>Option</translation>
-    </message>
-    <message>
-        <source>Prompt for password because PDF files are password protected</source>
-        <translation>Nach Kennwort fragen, weil PDF-Dateien kennwortgeschützt sind</translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation>Weiter</translation>
     </message>
     <message>
         <source>PDF File(s)</source>
@@ -330,7 +362,7 @@ Hinweis: Leer lassen, wenn die Datei nicht kennwortgeschützt ist</translation>
     </message>
     <message>
         <source>Add files with the buttons below or by dropping them here. The arrow keys move through the list and show the fields of the file below; Enter reads a locked file with its password; Delete removes the selected files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dateien mit den Schaltflächen darunter oder durch Ablegen hier hinzufügen. Die Pfeiltasten bewegen sich durch die Liste und zeigen darunter die Felder der Datei; die Eingabetaste liest eine gesperrte Datei mit ihrem Kennwort; Entf entfernt die gewählten Dateien.</translation>
     </message>
     <message>
         <source>Fields of the selected file</source>
@@ -338,7 +370,7 @@ Hinweis: Leer lassen, wenn die Datei nicht kennwortgeschützt ist</translation>
     </message>
     <message>
         <source>The document fields of the file selected above, as this program reads them. The arrow keys scroll it sideways.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Dokumentfelder der oben gewählten Datei, wie dieses Programm sie liest. Die Pfeiltasten verschieben die Ansicht seitwärts.</translation>
     </message>
     <message>
         <source>Point at a row to read it alone.</source>
@@ -349,6 +381,34 @@ Hinweis: Leer lassen, wenn die Datei nicht kennwortgeschützt ist</translation>
 %1</source>
         <translation>Es wurde kein Programm zum Öffnen von Ordnern gefunden. Die Beispieldateien liegen in:<byte value="xd"/>
 %1</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Add PDF File(s)</source>
+        <translation>PDF-&amp;Datei(en) hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add All PDF File(s) In &amp;Folder</source>
+        <translation>Alle PDF-Dateien eines &amp;Ordners hinzufügen</translation>
+    </message>
+    <message>
+        <source>&amp;Clear List</source>
+        <translation>Liste &amp;leeren</translation>
+    </message>
+    <message>
+        <source>&amp;Load Sample/Example Files</source>
+        <translation>&amp;Beispieldateien laden</translation>
+    </message>
+    <message>
+        <source>&amp;Prompt for password because PDF files are password protected</source>
+        <translation>Nach &amp;Kennwort fragen, weil PDF-Dateien kennwortgeschützt sind</translation>
+    </message>
+    <message>
+        <source>&amp;Next</source>
+        <translation>&amp;Weiter</translation>
     </message>
 </context>
 <context>
@@ -362,56 +422,8 @@ Hinweis: Leer lassen, wenn die Datei nicht kennwortgeschützt ist</translation>
         <translation>Nicht ändern</translation>
     </message>
     <message>
-        <source>Title</source>
-        <translation>Titel</translation>
-    </message>
-    <message>
-        <source>Use filename</source>
-        <translation>Dateinamen verwenden</translation>
-    </message>
-    <message>
-        <source>Subject</source>
-        <translation>Thema</translation>
-    </message>
-    <message>
-        <source>Author</source>
-        <translation>Autor</translation>
-    </message>
-    <message>
-        <source>Keywords</source>
-        <translation>Stichwörter</translation>
-    </message>
-    <message>
         <source>Acrobat 7.0 and lower only</source>
         <translation>Nur Acrobat 7.0 und älter</translation>
-    </message>
-    <message>
-        <source>Creator</source>
-        <translation>Ersteller</translation>
-    </message>
-    <message>
-        <source>Producer</source>
-        <translation>Erzeuger</translation>
-    </message>
-    <message>
-        <source>Creation Date</source>
-        <translation>Erstellungsdatum</translation>
-    </message>
-    <message>
-        <source>Modified Date</source>
-        <translation>Änderungsdatum</translation>
-    </message>
-    <message>
-        <source>Remove all other metadata</source>
-        <translation>Alle anderen Metadaten entfernen</translation>
-    </message>
-    <message>
-        <source>&lt; Back</source>
-        <translation>&lt; Zurück</translation>
-    </message>
-    <message>
-        <source>Start Changing</source>
-        <translation>Ändern beginnen</translation>
     </message>
     <message>
         <source>not a date</source>
@@ -430,14 +442,6 @@ No file was changed. Type a date such as %4.</source>
 Keine Datei wurde geändert. Geben Sie ein Datum ein wie %4.</translation>
     </message>
     <message>
-        <source>Keep only these in the list</source>
-        <translation>Nur diese in der Liste behalten</translation>
-    </message>
-    <message>
-        <source>Keep the whole list</source>
-        <translation>Ganze Liste behalten</translation>
-    </message>
-    <message>
         <source>Progress of the change</source>
         <translation>Fortschritt der Änderung</translation>
     </message>
@@ -447,7 +451,7 @@ Keine Datei wurde geändert. Geben Sie ein Datum ein wie %4.</translation>
     </message>
     <message>
         <source>The PDF date written for what is typed as the creation date</source>
-        <translation type="unfinished"></translation>
+        <translation>Das PDF-Datum, das für das eingegebene Erstellungsdatum geschrieben wird</translation>
     </message>
     <message>
         <source>Modified Date written</source>
@@ -455,11 +459,7 @@ Keine Datei wurde geändert. Geben Sie ein Datum ein wie %4.</translation>
     </message>
     <message>
         <source>The PDF date written for what is typed as the modified date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Anhalten</translation>
+        <translation>Das PDF-Datum, das für das eingegebene Änderungsdatum geschrieben wird</translation>
     </message>
     <message>
         <source>Stopping...</source>
@@ -473,12 +473,72 @@ Every field keeps its value; only old copies of the fields, left hidden in a fil
 <byte value="xd"/>
 Jedes Feld behält seinen Wert; nur alte Kopien der Felder, die frühere Speicherungen verborgen in der Datei gelassen haben, werden gelöscht.</translation>
     </message>
+    <message>
+        <source>&amp;Start Changing</source>
+        <translation>Ändern &amp;beginnen</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>Anha&amp;lten</translation>
+    </message>
+    <message>
+        <source>&amp;Keep only these in the list</source>
+        <translation>Nur &amp;diese in der Liste behalten</translation>
+    </message>
+    <message>
+        <source>Keep the &amp;whole list</source>
+        <translation>&amp;Ganze Liste behalten</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>&amp;Titel</translation>
+    </message>
+    <message>
+        <source>Use file&amp;name</source>
+        <translation>Dateinamen &amp;verwenden</translation>
+    </message>
+    <message>
+        <source>S&amp;ubject</source>
+        <translation>T&amp;hema</translation>
+    </message>
+    <message>
+        <source>&amp;Author</source>
+        <translation>&amp;Autor</translation>
+    </message>
+    <message>
+        <source>&amp;Keywords</source>
+        <translation>&amp;Stichwörter</translation>
+    </message>
+    <message>
+        <source>&amp;Creator</source>
+        <translation>&amp;Ersteller</translation>
+    </message>
+    <message>
+        <source>&amp;Producer</source>
+        <translation>Erzeu&amp;ger</translation>
+    </message>
+    <message>
+        <source>Creation &amp;Date</source>
+        <translation>Erstellungs&amp;datum</translation>
+    </message>
+    <message>
+        <source>&amp;Modified Date</source>
+        <translation>Ä&amp;nderungsdatum</translation>
+    </message>
+    <message>
+        <source>&amp;Remove all other metadata</source>
+        <translation>Alle anderen &amp;Metadaten entfernen</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Back</source>
+        <translation>&lt; &amp;Zurück</translation>
+    </message>
 </context>
 <context>
     <name>MakeReadable</name>
     <message>
         <source>The new %1 of every listed file</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: neuer Wert für jede aufgelistete Datei</translation>
     </message>
 </context>
 <context>

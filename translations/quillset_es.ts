@@ -9,20 +9,26 @@
     </message>
     <message>
         <source>: no SourceFile column</source>
-        <translation type="unfinished"></translation>
+        <translation>: no hay columna SourceFile</translation>
     </message>
     <message>
         <source>quillset-cli: columns ignored: </source>
-        <translation type="unfinished"></translation>
+        <translation>quillset-cli: columnas ignoradas: </translation>
     </message>
     <message>
         <source>%1: row %2 has no SourceFile</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: la fila %2 no tiene SourceFile</translation>
     </message>
     <message>
         <source>%1 changed, %2 not changed
 </source>
         <translation>%1 cambiados, %2 sin cambiar
+</translation>
+    </message>
+    <message>
+        <source>%1 changed, %2 with nothing to change, %3 not changed
+</source>
+        <translation>%1 cambiados, %2 sin nada que cambiar, %3 sin cambiar
 </translation>
     </message>
 </context>
@@ -40,28 +46,43 @@ Commands:
 
 quillset-cli COMMAND --help describes a command; --version prints the version.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Uso: quillset-cli COMMAND [OPTIONS] ...
+Cambia los campos de información del documento de muchos archivos PDF, como la ventana de Quillset.
+
+Órdenes:
+  show FILE...                     muestra los campos de cada archivo tal como están guardados
+  change [FIELDS] FILE|FOLDER|-... cambia los campos de archivos, carpetas, rutas listadas
+  export FILE|FOLDER|-...          muestra los campos como CSV (nombres de columna de ExifTool)
+  import SHEET.csv                 cambia el SourceFile de cada fila como dice la hoja
+
+quillset-cli COMMAND --help describe una orden; --version muestra la versión.
+</translation>
     </message>
     <message>
         <source>Prints each file&apos;s eight fields as stored in the PDF (dates as PDF dates),
 the XMP values where they differ from them, and what else the file
 carries, as the window&apos;s preview lists it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Muestra los ocho campos de cada archivo tal como están guardados en el PDF (fechas como
+fechas PDF), los valores XMP donde difieren de ellos y qué más contiene el
+archivo, tal como lo enumera la vista previa de la ventana.</translation>
     </message>
     <message>
         <source>Changes the fields of the files given; folders are walked with their
 sub-folders; - reads paths from standard input, NUL- or newline-separated.
 An option given an empty text writes an empty value.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cambia los campos de los archivos indicados; las carpetas se recorren con sus
+subcarpetas; - lee rutas de la entrada estándar, separadas por NUL o por saltos de línea.
+Una opción con un texto vacío escribe un valor vacío.</translation>
     </message>
     <message>
         <source>Prints one CSV row per file: SourceFile,Title,Subject,Author,Keywords,
 Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
-        <translation type="unfinished"></translation>
+        <translation>Muestra una fila CSV por archivo: SourceFile,Title,Subject,Author,Keywords,
+Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</translation>
     </message>
     <message>
         <source>--%1 wants a whole number of at least 1, not &quot;%2&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 requiere un número entero de al menos 1, no «%2»</translation>
     </message>
     <message>
         <source>unknown command &quot;%1&quot;; quillset-cli --help lists them</source>
@@ -73,63 +94,63 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
     </message>
     <message>
         <source>One JSON object per file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un objeto JSON por archivo.</translation>
     </message>
     <message>
         <source>A JSON report instead of the summary.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un informe JSON en lugar del resumen.</translation>
     </message>
     <message>
         <source>The password for encrypted files: the file&apos;s first line.</source>
-        <translation type="unfinished"></translation>
+        <translation>La contraseña de los archivos cifrados: la primera línea del archivo.</translation>
     </message>
     <message>
         <source>Asks for the password on the terminal, without echo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pide la contraseña en el terminal, sin mostrarla.</translation>
     </message>
     <message>
         <source>The extension of the files taken from folders (default pdf; * for every file).</source>
-        <translation type="unfinished"></translation>
+        <translation>La extensión de los archivos tomados de las carpetas (pdf por omisión; * para todos).</translation>
     </message>
     <message>
         <source>Prints each field&apos;s old and new value; changes nothing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Muestra el valor antiguo y el nuevo de cada campo; no cambia nada.</translation>
     </message>
     <message>
         <source>At most N files at once (default: the number of cores).</source>
-        <translation type="unfinished"></translation>
+        <translation>Como máximo N archivos a la vez (por omisión: el número de núcleos).</translation>
     </message>
     <message>
         <source>The title becomes the file&apos;s name without its extension.</source>
-        <translation type="unfinished"></translation>
+        <translation>El título pasa a ser el nombre del archivo sin su extensión.</translation>
     </message>
     <message>
         <source>Also removes, for good, every XMP packet, application data, document-information keys other than the eight and comment authors.</source>
-        <translation type="unfinished"></translation>
+        <translation>Quita además, para siempre, todo paquete XMP, los datos de aplicación, las claves de información del documento distintas de las ocho y los autores de los comentarios.</translation>
     </message>
     <message>
         <source>Sets the %1%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Establece el campo «%1»%2.</translation>
     </message>
     <message>
         <source> (a PDF date, ISO 8601, ExifTool&apos;s YYYY:MM:DD HH:MM:SS, the locale&apos;s date, now)</source>
-        <translation type="unfinished"></translation>
+        <translation> (una fecha PDF, ISO 8601, el YYYY:MM:DD HH:MM:SS de ExifTool, la fecha de la configuración regional, now)</translation>
     </message>
     <message>
         <source>--password-file wants a file name</source>
-        <translation type="unfinished"></translation>
+        <translation>--password-file requiere un nombre de archivo</translation>
     </message>
     <message>
         <source>--password-file and --ask-password exclude each other</source>
-        <translation type="unfinished"></translation>
+        <translation>--password-file y --ask-password se excluyen mutuamente</translation>
     </message>
     <message>
         <source>--ext wants an extension such as pdf, or *</source>
-        <translation type="unfinished"></translation>
+        <translation>--ext requiere una extensión como pdf, o *</translation>
     </message>
     <message>
         <source>no field to change: give at least one of --title, --subject, --author, --keywords, --creator, --producer, --created, --modified, --title-from-name</source>
-        <translation type="unfinished"></translation>
+        <translation>ningún campo que cambiar: indique al menos una de --title, --subject, --author, --keywords, --creator, --producer, --created, --modified, --title-from-name</translation>
     </message>
     <message>
         <source>no sheet given</source>
@@ -150,13 +171,52 @@ export and --dry-run, read),
 1 when some were not (each is named with its reason), 2 for a usage error (nothing
 touched).
 </source>
-        <translation type="unfinished"></translation>
+        <translation>
+Estado de salida: 0 cuando cada archivo se cambió o no tenía nada que cambiar (o, con show,
+export y --dry-run, se leyó),
+1 cuando algunos no (cada uno se nombra con su motivo), 2 ante un error de uso (no se
+toca nada).
+</translation>
     </message>
     <message>
         <source>Changes each row&apos;s SourceFile: an empty cell leaves the field as it is, a
 cell holding only - empties it, one saying what the file holds changes
 nothing. ExifTool&apos;s PDF: and XMP: columns are read; others are ignored.</source>
-        <translation type="unfinished"></translation>
+        <translation>Cambia el SourceFile de cada fila: una celda vacía deja el campo como está, una
+celda con solo - lo vacía, una que dice lo que el archivo ya tiene no cambia
+nada. Se leen las columnas PDF: y XMP: de ExifTool; las demás se ignoran.</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Título</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Asunto</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>Palabras clave</translation>
+    </message>
+    <message>
+        <source>Creator</source>
+        <translation>Creador</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Productor</translation>
+    </message>
+    <message>
+        <source>Creation Date</source>
+        <translation>Fecha de creación</translation>
+    </message>
+    <message>
+        <source>Modified Date</source>
+        <translation>Fecha de modificación</translation>
     </message>
 </context>
 <context>
@@ -225,40 +285,12 @@ Nota: déjelo en blanco si el archivo no está protegido</translation>
 <context>
     <name>Form1</name>
     <message>
-        <source>Help</source>
-        <translation>Ayuda</translation>
-    </message>
-    <message>
         <source>Drag and drop files here. Double-click item to remove it. Point at an item to see its full name.</source>
         <translation>Arrastre y suelte archivos aquí. Haga doble clic en un elemento para quitarlo. Señale un elemento para ver su nombre completo.</translation>
     </message>
     <message>
-        <source>Add PDF File(s)</source>
-        <translation>Añadir archivo(s) PDF</translation>
-    </message>
-    <message>
-        <source>Add All PDF File(s) In Folder</source>
-        <translation>Añadir todos los PDF de una carpeta</translation>
-    </message>
-    <message>
-        <source>Clear List</source>
-        <translation>Vaciar la lista</translation>
-    </message>
-    <message>
-        <source>Load Sample/Example Files</source>
-        <translation>Cargar archivos de ejemplo</translation>
-    </message>
-    <message>
         <source>Option</source>
         <translation>Opción</translation>
-    </message>
-    <message>
-        <source>Prompt for password because PDF files are password protected</source>
-        <translation>Pedir contraseña porque los archivos PDF están protegidos</translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation>Siguiente</translation>
     </message>
     <message>
         <source>PDF File(s)</source>
@@ -330,7 +362,7 @@ Nota: déjelo en blanco si el archivo no está protegido</translation>
     </message>
     <message>
         <source>Add files with the buttons below or by dropping them here. The arrow keys move through the list and show the fields of the file below; Enter reads a locked file with its password; Delete removes the selected files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Añada archivos con los botones de abajo o soltándolos aquí. Las flechas recorren la lista y muestran abajo los campos del archivo; Intro lee un archivo bloqueado con su contraseña; Supr quita los archivos seleccionados.</translation>
     </message>
     <message>
         <source>Fields of the selected file</source>
@@ -338,7 +370,7 @@ Nota: déjelo en blanco si el archivo no está protegido</translation>
     </message>
     <message>
         <source>The document fields of the file selected above, as this program reads them. The arrow keys scroll it sideways.</source>
-        <translation type="unfinished"></translation>
+        <translation>Los campos del documento del archivo seleccionado arriba, tal como los lee este programa. Las flechas desplazan la vista hacia los lados.</translation>
     </message>
     <message>
         <source>Point at a row to read it alone.</source>
@@ -349,6 +381,34 @@ Nota: déjelo en blanco si el archivo no está protegido</translation>
 %1</source>
         <translation>No se encontró ningún programa para abrir carpetas. Los archivos de ejemplo están en:<byte value="xd"/>
 %1</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Ay&amp;uda</translation>
+    </message>
+    <message>
+        <source>&amp;Add PDF File(s)</source>
+        <translation>Añadir &amp;archivo(s) PDF</translation>
+    </message>
+    <message>
+        <source>Add All PDF File(s) In &amp;Folder</source>
+        <translation>Añadir todos los PDF de una &amp;carpeta</translation>
+    </message>
+    <message>
+        <source>&amp;Clear List</source>
+        <translation>&amp;Vaciar la lista</translation>
+    </message>
+    <message>
+        <source>&amp;Load Sample/Example Files</source>
+        <translation>Cargar archivos de &amp;ejemplo</translation>
+    </message>
+    <message>
+        <source>&amp;Prompt for password because PDF files are password protected</source>
+        <translation>&amp;Pedir contraseña porque los archivos PDF están protegidos</translation>
+    </message>
+    <message>
+        <source>&amp;Next</source>
+        <translation>&amp;Siguiente</translation>
     </message>
 </context>
 <context>
@@ -362,56 +422,8 @@ Nota: déjelo en blanco si el archivo no está protegido</translation>
         <translation>No cambiar</translation>
     </message>
     <message>
-        <source>Title</source>
-        <translation>Título</translation>
-    </message>
-    <message>
-        <source>Use filename</source>
-        <translation>Usar el nombre de archivo</translation>
-    </message>
-    <message>
-        <source>Subject</source>
-        <translation>Asunto</translation>
-    </message>
-    <message>
-        <source>Author</source>
-        <translation>Autor</translation>
-    </message>
-    <message>
-        <source>Keywords</source>
-        <translation>Palabras clave</translation>
-    </message>
-    <message>
         <source>Acrobat 7.0 and lower only</source>
         <translation>Solo Acrobat 7.0 y anteriores</translation>
-    </message>
-    <message>
-        <source>Creator</source>
-        <translation>Creador</translation>
-    </message>
-    <message>
-        <source>Producer</source>
-        <translation>Productor</translation>
-    </message>
-    <message>
-        <source>Creation Date</source>
-        <translation>Fecha de creación</translation>
-    </message>
-    <message>
-        <source>Modified Date</source>
-        <translation>Fecha de modificación</translation>
-    </message>
-    <message>
-        <source>Remove all other metadata</source>
-        <translation>Quitar todos los demás metadatos</translation>
-    </message>
-    <message>
-        <source>&lt; Back</source>
-        <translation>&lt; Atrás</translation>
-    </message>
-    <message>
-        <source>Start Changing</source>
-        <translation>Empezar a cambiar</translation>
     </message>
     <message>
         <source>not a date</source>
@@ -430,14 +442,6 @@ No file was changed. Type a date such as %4.</source>
 No se cambió ningún archivo. Escriba una fecha como %4.</translation>
     </message>
     <message>
-        <source>Keep only these in the list</source>
-        <translation>Dejar solo estos en la lista</translation>
-    </message>
-    <message>
-        <source>Keep the whole list</source>
-        <translation>Mantener toda la lista</translation>
-    </message>
-    <message>
         <source>Progress of the change</source>
         <translation>Progreso del cambio</translation>
     </message>
@@ -447,7 +451,7 @@ No se cambió ningún archivo. Escriba una fecha como %4.</translation>
     </message>
     <message>
         <source>The PDF date written for what is typed as the creation date</source>
-        <translation type="unfinished"></translation>
+        <translation>La fecha PDF que se escribe para lo indicado como fecha de creación</translation>
     </message>
     <message>
         <source>Modified Date written</source>
@@ -455,11 +459,7 @@ No se cambió ningún archivo. Escriba una fecha como %4.</translation>
     </message>
     <message>
         <source>The PDF date written for what is typed as the modified date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Detener</translation>
+        <translation>La fecha PDF que se escribe para lo indicado como fecha de modificación</translation>
     </message>
     <message>
         <source>Stopping...</source>
@@ -473,12 +473,72 @@ Every field keeps its value; only old copies of the fields, left hidden in a fil
 <byte value="xd"/>
 Cada campo conserva su valor; solo se borran las copias antiguas de los campos que guardados anteriores dejaron ocultas en el archivo.</translation>
     </message>
+    <message>
+        <source>&amp;Start Changing</source>
+        <translation>&amp;Empezar a cambiar</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Detener</translation>
+    </message>
+    <message>
+        <source>&amp;Keep only these in the list</source>
+        <translation>Dejar &amp;solo estos en la lista</translation>
+    </message>
+    <message>
+        <source>Keep the &amp;whole list</source>
+        <translation>Mantener &amp;toda la lista</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>&amp;Título</translation>
+    </message>
+    <message>
+        <source>Use file&amp;name</source>
+        <translation>Usar el &amp;nombre de archivo</translation>
+    </message>
+    <message>
+        <source>S&amp;ubject</source>
+        <translation>A&amp;sunto</translation>
+    </message>
+    <message>
+        <source>&amp;Author</source>
+        <translation>&amp;Autor</translation>
+    </message>
+    <message>
+        <source>&amp;Keywords</source>
+        <translation>&amp;Palabras clave</translation>
+    </message>
+    <message>
+        <source>&amp;Creator</source>
+        <translation>&amp;Creador</translation>
+    </message>
+    <message>
+        <source>&amp;Producer</source>
+        <translation>Pr&amp;oductor</translation>
+    </message>
+    <message>
+        <source>Creation &amp;Date</source>
+        <translation>&amp;Fecha de creación</translation>
+    </message>
+    <message>
+        <source>&amp;Modified Date</source>
+        <translation>Fecha de &amp;modificación</translation>
+    </message>
+    <message>
+        <source>&amp;Remove all other metadata</source>
+        <translation>&amp;Quitar todos los demás metadatos</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Back</source>
+        <translation>&lt; At&amp;rás</translation>
+    </message>
 </context>
 <context>
     <name>MakeReadable</name>
     <message>
         <source>The new %1 of every listed file</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: nuevo valor para cada archivo de la lista</translation>
     </message>
 </context>
 <context>

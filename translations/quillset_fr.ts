@@ -9,20 +9,26 @@
     </message>
     <message>
         <source>: no SourceFile column</source>
-        <translation type="unfinished"></translation>
+        <translation> : aucune colonne SourceFile</translation>
     </message>
     <message>
         <source>quillset-cli: columns ignored: </source>
-        <translation type="unfinished"></translation>
+        <translation>quillset-cli : colonnes ignorées : </translation>
     </message>
     <message>
         <source>%1: row %2 has no SourceFile</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 : la ligne %2 n’a pas de SourceFile</translation>
     </message>
     <message>
         <source>%1 changed, %2 not changed
 </source>
         <translation>%1 modifiés, %2 non modifiés
+</translation>
+    </message>
+    <message>
+        <source>%1 changed, %2 with nothing to change, %3 not changed
+</source>
+        <translation>%1 modifiés, %2 sans rien à modifier, %3 non modifiés
 </translation>
     </message>
 </context>
@@ -40,28 +46,43 @@ Commands:
 
 quillset-cli COMMAND --help describes a command; --version prints the version.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Utilisation : quillset-cli COMMAND [OPTIONS] ...
+Modifie les champs d’informations du document de nombreux fichiers PDF, comme la fenêtre de Quillset.
+
+Commandes :
+  show FILE...                     affiche les champs de chaque fichier tels qu’enregistrés
+  change [FIELDS] FILE|FOLDER|-... modifie les champs de fichiers, de dossiers, de chemins listés
+  export FILE|FOLDER|-...          affiche les champs en CSV (noms de colonnes d’ExifTool)
+  import SHEET.csv                 modifie le SourceFile de chaque ligne comme le dit la feuille
+
+quillset-cli COMMAND --help décrit une commande ; --version affiche la version.
+</translation>
     </message>
     <message>
         <source>Prints each file&apos;s eight fields as stored in the PDF (dates as PDF dates),
 the XMP values where they differ from them, and what else the file
 carries, as the window&apos;s preview lists it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Affiche les huit champs de chaque fichier tels qu’enregistrés dans le PDF (dates au format
+PDF), les valeurs XMP là où elles en diffèrent, et ce que le fichier contient
+d’autre, comme l’aperçu de la fenêtre l’énumère.</translation>
     </message>
     <message>
         <source>Changes the fields of the files given; folders are walked with their
 sub-folders; - reads paths from standard input, NUL- or newline-separated.
 An option given an empty text writes an empty value.</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifie les champs des fichiers indiqués ; les dossiers sont parcourus avec leurs
+sous-dossiers ; - lit des chemins sur l’entrée standard, séparés par NUL ou par saut de ligne.
+Une option suivie d’un texte vide écrit une valeur vide.</translation>
     </message>
     <message>
         <source>Prints one CSV row per file: SourceFile,Title,Subject,Author,Keywords,
 Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
-        <translation type="unfinished"></translation>
+        <translation>Affiche une ligne CSV par fichier : SourceFile,Title,Subject,Author,Keywords,
+Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</translation>
     </message>
     <message>
         <source>--%1 wants a whole number of at least 1, not &quot;%2&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 demande un nombre entier d’au moins 1, pas « %2 »</translation>
     </message>
     <message>
         <source>unknown command &quot;%1&quot;; quillset-cli --help lists them</source>
@@ -73,63 +94,63 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
     </message>
     <message>
         <source>One JSON object per file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un objet JSON par fichier.</translation>
     </message>
     <message>
         <source>A JSON report instead of the summary.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un rapport JSON au lieu du résumé.</translation>
     </message>
     <message>
         <source>The password for encrypted files: the file&apos;s first line.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le mot de passe des fichiers chiffrés : la première ligne du fichier.</translation>
     </message>
     <message>
         <source>Asks for the password on the terminal, without echo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Demande le mot de passe dans le terminal, sans l’afficher.</translation>
     </message>
     <message>
         <source>The extension of the files taken from folders (default pdf; * for every file).</source>
-        <translation type="unfinished"></translation>
+        <translation>L’extension des fichiers pris dans les dossiers (pdf par défaut ; * pour tous les fichiers).</translation>
     </message>
     <message>
         <source>Prints each field&apos;s old and new value; changes nothing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Affiche l’ancienne et la nouvelle valeur de chaque champ ; ne modifie rien.</translation>
     </message>
     <message>
         <source>At most N files at once (default: the number of cores).</source>
-        <translation type="unfinished"></translation>
+        <translation>Au plus N fichiers à la fois (par défaut : le nombre de cœurs).</translation>
     </message>
     <message>
         <source>The title becomes the file&apos;s name without its extension.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le titre devient le nom du fichier sans son extension.</translation>
     </message>
     <message>
         <source>Also removes, for good, every XMP packet, application data, document-information keys other than the eight and comment authors.</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprime aussi, définitivement, tout paquet XMP, les données d’application, les clés d’informations du document autres que les huit et les auteurs des commentaires.</translation>
     </message>
     <message>
         <source>Sets the %1%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Définit le champ « %1 »%2.</translation>
     </message>
     <message>
         <source> (a PDF date, ISO 8601, ExifTool&apos;s YYYY:MM:DD HH:MM:SS, the locale&apos;s date, now)</source>
-        <translation type="unfinished"></translation>
+        <translation> (une date PDF, ISO 8601, le YYYY:MM:DD HH:MM:SS d’ExifTool, la date des paramètres régionaux, now)</translation>
     </message>
     <message>
         <source>--password-file wants a file name</source>
-        <translation type="unfinished"></translation>
+        <translation>--password-file demande un nom de fichier</translation>
     </message>
     <message>
         <source>--password-file and --ask-password exclude each other</source>
-        <translation type="unfinished"></translation>
+        <translation>--password-file et --ask-password s’excluent mutuellement</translation>
     </message>
     <message>
         <source>--ext wants an extension such as pdf, or *</source>
-        <translation type="unfinished"></translation>
+        <translation>--ext demande une extension comme pdf, ou *</translation>
     </message>
     <message>
         <source>no field to change: give at least one of --title, --subject, --author, --keywords, --creator, --producer, --created, --modified, --title-from-name</source>
-        <translation type="unfinished"></translation>
+        <translation>aucun champ à modifier : donnez au moins une des options --title, --subject, --author, --keywords, --creator, --producer, --created, --modified, --title-from-name</translation>
     </message>
     <message>
         <source>no sheet given</source>
@@ -150,13 +171,52 @@ export and --dry-run, read),
 1 when some were not (each is named with its reason), 2 for a usage error (nothing
 touched).
 </source>
-        <translation type="unfinished"></translation>
+        <translation>
+Code de sortie : 0 quand chaque fichier a été modifié ou n’avait rien à modifier (ou, pour
+show, export et --dry-run, a été lu),
+1 quand certains ne l’ont pas été (chacun est nommé avec sa raison), 2 pour une erreur
+d’utilisation (rien n’est touché).
+</translation>
     </message>
     <message>
         <source>Changes each row&apos;s SourceFile: an empty cell leaves the field as it is, a
 cell holding only - empties it, one saying what the file holds changes
 nothing. ExifTool&apos;s PDF: and XMP: columns are read; others are ignored.</source>
-        <translation type="unfinished"></translation>
+        <translation>Modifie le SourceFile de chaque ligne : une cellule vide laisse le champ tel quel, une
+cellule ne contenant que - le vide, une cellule qui dit ce que le fichier contient déjà
+ne change rien. Les colonnes PDF: et XMP: d’ExifTool sont lues ; les autres sont ignorées.</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Titre</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Sujet</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Auteur</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>Mots-clés</translation>
+    </message>
+    <message>
+        <source>Creator</source>
+        <translation>Créateur</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Producteur</translation>
+    </message>
+    <message>
+        <source>Creation Date</source>
+        <translation>Date de création</translation>
+    </message>
+    <message>
+        <source>Modified Date</source>
+        <translation>Date de modification</translation>
     </message>
 </context>
 <context>
@@ -225,40 +285,12 @@ Remarque : laissez vide si le fichier n’est pas protégé</translation>
 <context>
     <name>Form1</name>
     <message>
-        <source>Help</source>
-        <translation>Aide</translation>
-    </message>
-    <message>
         <source>Drag and drop files here. Double-click item to remove it. Point at an item to see its full name.</source>
         <translation>Glissez-déposez des fichiers ici. Double-cliquez sur un élément pour le retirer. Pointez un élément pour voir son nom complet.</translation>
     </message>
     <message>
-        <source>Add PDF File(s)</source>
-        <translation>Ajouter des fichiers PDF</translation>
-    </message>
-    <message>
-        <source>Add All PDF File(s) In Folder</source>
-        <translation>Ajouter tous les PDF d’un dossier</translation>
-    </message>
-    <message>
-        <source>Clear List</source>
-        <translation>Vider la liste</translation>
-    </message>
-    <message>
-        <source>Load Sample/Example Files</source>
-        <translation>Charger les fichiers d’exemple</translation>
-    </message>
-    <message>
         <source>Option</source>
         <translation>Option</translation>
-    </message>
-    <message>
-        <source>Prompt for password because PDF files are password protected</source>
-        <translation>Demander le mot de passe, car les fichiers PDF sont protégés</translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation>Suivant</translation>
     </message>
     <message>
         <source>PDF File(s)</source>
@@ -330,7 +362,7 @@ Remarque : laissez vide si le fichier n’est pas protégé</translation>
     </message>
     <message>
         <source>Add files with the buttons below or by dropping them here. The arrow keys move through the list and show the fields of the file below; Enter reads a locked file with its password; Delete removes the selected files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ajoutez des fichiers avec les boutons ci-dessous ou en les déposant ici. Les flèches parcourent la liste et affichent en dessous les champs du fichier ; Entrée lit un fichier verrouillé avec son mot de passe ; Suppr retire les fichiers choisis.</translation>
     </message>
     <message>
         <source>Fields of the selected file</source>
@@ -338,7 +370,7 @@ Remarque : laissez vide si le fichier n’est pas protégé</translation>
     </message>
     <message>
         <source>The document fields of the file selected above, as this program reads them. The arrow keys scroll it sideways.</source>
-        <translation type="unfinished"></translation>
+        <translation>Les champs du document du fichier choisi ci-dessus, tels que ce programme les lit. Les flèches font défiler la vue latéralement.</translation>
     </message>
     <message>
         <source>Point at a row to read it alone.</source>
@@ -349,6 +381,34 @@ Remarque : laissez vide si le fichier n’est pas protégé</translation>
 %1</source>
         <translation>Aucun programme pour ouvrir les dossiers n’a été trouvé. Les fichiers d’exemple sont dans :<byte value="xd"/>
 %1</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>&amp;Add PDF File(s)</source>
+        <translation>Ajouter des &amp;fichiers PDF</translation>
+    </message>
+    <message>
+        <source>Add All PDF File(s) In &amp;Folder</source>
+        <translation>Ajouter tous les PDF d’un &amp;dossier</translation>
+    </message>
+    <message>
+        <source>&amp;Clear List</source>
+        <translation>&amp;Vider la liste</translation>
+    </message>
+    <message>
+        <source>&amp;Load Sample/Example Files</source>
+        <translation>Charger les fichiers d’&amp;exemple</translation>
+    </message>
+    <message>
+        <source>&amp;Prompt for password because PDF files are password protected</source>
+        <translation>Demander le mot de &amp;passe, car les fichiers PDF sont protégés</translation>
+    </message>
+    <message>
+        <source>&amp;Next</source>
+        <translation>&amp;Suivant</translation>
     </message>
 </context>
 <context>
@@ -362,56 +422,8 @@ Remarque : laissez vide si le fichier n’est pas protégé</translation>
         <translation>Ne pas modifier</translation>
     </message>
     <message>
-        <source>Title</source>
-        <translation>Titre</translation>
-    </message>
-    <message>
-        <source>Use filename</source>
-        <translation>Utiliser le nom du fichier</translation>
-    </message>
-    <message>
-        <source>Subject</source>
-        <translation>Sujet</translation>
-    </message>
-    <message>
-        <source>Author</source>
-        <translation>Auteur</translation>
-    </message>
-    <message>
-        <source>Keywords</source>
-        <translation>Mots-clés</translation>
-    </message>
-    <message>
         <source>Acrobat 7.0 and lower only</source>
         <translation>Acrobat 7.0 et antérieurs seulement</translation>
-    </message>
-    <message>
-        <source>Creator</source>
-        <translation>Créateur</translation>
-    </message>
-    <message>
-        <source>Producer</source>
-        <translation>Producteur</translation>
-    </message>
-    <message>
-        <source>Creation Date</source>
-        <translation>Date de création</translation>
-    </message>
-    <message>
-        <source>Modified Date</source>
-        <translation>Date de modification</translation>
-    </message>
-    <message>
-        <source>Remove all other metadata</source>
-        <translation>Supprimer toutes les autres métadonnées</translation>
-    </message>
-    <message>
-        <source>&lt; Back</source>
-        <translation>&lt; Précédent</translation>
-    </message>
-    <message>
-        <source>Start Changing</source>
-        <translation>Lancer la modification</translation>
     </message>
     <message>
         <source>not a date</source>
@@ -430,14 +442,6 @@ No file was changed. Type a date such as %4.</source>
 Aucun fichier n’a été modifié. Tapez une date comme %4.</translation>
     </message>
     <message>
-        <source>Keep only these in the list</source>
-        <translation>Ne garder que ceux-ci dans la liste</translation>
-    </message>
-    <message>
-        <source>Keep the whole list</source>
-        <translation>Garder toute la liste</translation>
-    </message>
-    <message>
         <source>Progress of the change</source>
         <translation>Avancement de la modification</translation>
     </message>
@@ -447,7 +451,7 @@ Aucun fichier n’a été modifié. Tapez une date comme %4.</translation>
     </message>
     <message>
         <source>The PDF date written for what is typed as the creation date</source>
-        <translation type="unfinished"></translation>
+        <translation>La date PDF écrite pour ce qui est tapé comme date de création</translation>
     </message>
     <message>
         <source>Modified Date written</source>
@@ -455,11 +459,7 @@ Aucun fichier n’a été modifié. Tapez une date comme %4.</translation>
     </message>
     <message>
         <source>The PDF date written for what is typed as the modified date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Arrêter</translation>
+        <translation>La date PDF écrite pour ce qui est tapé comme date de modification</translation>
     </message>
     <message>
         <source>Stopping...</source>
@@ -473,12 +473,72 @@ Every field keeps its value; only old copies of the fields, left hidden in a fil
 <byte value="xd"/>
 Chaque champ garde sa valeur ; seules les anciennes copies des champs, laissées cachées dans le fichier par des enregistrements antérieurs, sont effacées.</translation>
     </message>
+    <message>
+        <source>&amp;Start Changing</source>
+        <translation>&amp;Lancer la modification</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>Arrêt&amp;er</translation>
+    </message>
+    <message>
+        <source>&amp;Keep only these in the list</source>
+        <translation>Ne garder que &amp;ceux-ci dans la liste</translation>
+    </message>
+    <message>
+        <source>Keep the &amp;whole list</source>
+        <translation>Garder toute la &amp;liste</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>&amp;Titre</translation>
+    </message>
+    <message>
+        <source>Use file&amp;name</source>
+        <translation>Utiliser le &amp;nom du fichier</translation>
+    </message>
+    <message>
+        <source>S&amp;ubject</source>
+        <translation>&amp;Sujet</translation>
+    </message>
+    <message>
+        <source>&amp;Author</source>
+        <translation>&amp;Auteur</translation>
+    </message>
+    <message>
+        <source>&amp;Keywords</source>
+        <translation>&amp;Mots-clés</translation>
+    </message>
+    <message>
+        <source>&amp;Creator</source>
+        <translation>&amp;Créateur</translation>
+    </message>
+    <message>
+        <source>&amp;Producer</source>
+        <translation>Prod&amp;ucteur</translation>
+    </message>
+    <message>
+        <source>Creation &amp;Date</source>
+        <translation>&amp;Date de création</translation>
+    </message>
+    <message>
+        <source>&amp;Modified Date</source>
+        <translation>Date de m&amp;odification</translation>
+    </message>
+    <message>
+        <source>&amp;Remove all other metadata</source>
+        <translation>Supp&amp;rimer toutes les autres métadonnées</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Back</source>
+        <translation>&lt; &amp;Précédent</translation>
+    </message>
 </context>
 <context>
     <name>MakeReadable</name>
     <message>
         <source>The new %1 of every listed file</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 : nouvelle valeur pour chaque fichier de la liste</translation>
     </message>
 </context>
 <context>

@@ -9,20 +9,26 @@
     </message>
     <message>
         <source>: no SourceFile column</source>
-        <translation type="unfinished"></translation>
+        <translation>: nenhuma coluna SourceFile</translation>
     </message>
     <message>
         <source>quillset-cli: columns ignored: </source>
-        <translation type="unfinished"></translation>
+        <translation>quillset-cli: colunas ignoradas: </translation>
     </message>
     <message>
         <source>%1: row %2 has no SourceFile</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: a linha %2 não tem SourceFile</translation>
     </message>
     <message>
         <source>%1 changed, %2 not changed
 </source>
         <translation>%1 alterados, %2 não alterados
+</translation>
+    </message>
+    <message>
+        <source>%1 changed, %2 with nothing to change, %3 not changed
+</source>
+        <translation>%1 alterados, %2 sem nada a alterar, %3 não alterados
 </translation>
     </message>
 </context>
@@ -40,28 +46,43 @@ Commands:
 
 quillset-cli COMMAND --help describes a command; --version prints the version.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Uso: quillset-cli COMMAND [OPTIONS] ...
+Altera os campos de informações do documento de muitos arquivos PDF, como faz a janela do Quillset.
+
+Comandos:
+  show FILE...                     mostra os campos de cada arquivo como estão gravados
+  change [FIELDS] FILE|FOLDER|-... altera os campos de arquivos, pastas, caminhos listados
+  export FILE|FOLDER|-...          mostra os campos como CSV (nomes de coluna do ExifTool)
+  import SHEET.csv                 altera o SourceFile de cada linha como a planilha diz
+
+quillset-cli COMMAND --help descreve um comando; --version mostra a versão.
+</translation>
     </message>
     <message>
         <source>Prints each file&apos;s eight fields as stored in the PDF (dates as PDF dates),
 the XMP values where they differ from them, and what else the file
 carries, as the window&apos;s preview lists it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostra os oito campos de cada arquivo como estão gravados no PDF (datas como datas PDF),
+os valores XMP onde diferem deles e o que mais o arquivo contém,
+como a prévia da janela os lista.</translation>
     </message>
     <message>
         <source>Changes the fields of the files given; folders are walked with their
 sub-folders; - reads paths from standard input, NUL- or newline-separated.
 An option given an empty text writes an empty value.</source>
-        <translation type="unfinished"></translation>
+        <translation>Altera os campos dos arquivos informados; as pastas são percorridas com suas
+subpastas; - lê caminhos da entrada padrão, separados por NUL ou por quebras de linha.
+Uma opção com texto vazio grava um valor vazio.</translation>
     </message>
     <message>
         <source>Prints one CSV row per file: SourceFile,Title,Subject,Author,Keywords,
 Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostra uma linha CSV por arquivo: SourceFile,Title,Subject,Author,Keywords,
+Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</translation>
     </message>
     <message>
         <source>--%1 wants a whole number of at least 1, not &quot;%2&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 exige um número inteiro de no mínimo 1, não &quot;%2&quot;</translation>
     </message>
     <message>
         <source>unknown command &quot;%1&quot;; quillset-cli --help lists them</source>
@@ -73,63 +94,63 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
     </message>
     <message>
         <source>One JSON object per file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Um objeto JSON por arquivo.</translation>
     </message>
     <message>
         <source>A JSON report instead of the summary.</source>
-        <translation type="unfinished"></translation>
+        <translation>Um relatório JSON em vez do resumo.</translation>
     </message>
     <message>
         <source>The password for encrypted files: the file&apos;s first line.</source>
-        <translation type="unfinished"></translation>
+        <translation>A senha dos arquivos criptografados: a primeira linha do arquivo.</translation>
     </message>
     <message>
         <source>Asks for the password on the terminal, without echo.</source>
-        <translation type="unfinished"></translation>
+        <translation>Pede a senha no terminal, sem exibi-la.</translation>
     </message>
     <message>
         <source>The extension of the files taken from folders (default pdf; * for every file).</source>
-        <translation type="unfinished"></translation>
+        <translation>A extensão dos arquivos tomados das pastas (padrão pdf; * para todos os arquivos).</translation>
     </message>
     <message>
         <source>Prints each field&apos;s old and new value; changes nothing.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mostra o valor antigo e o novo de cada campo; não altera nada.</translation>
     </message>
     <message>
         <source>At most N files at once (default: the number of cores).</source>
-        <translation type="unfinished"></translation>
+        <translation>No máximo N arquivos ao mesmo tempo (padrão: o número de núcleos).</translation>
     </message>
     <message>
         <source>The title becomes the file&apos;s name without its extension.</source>
-        <translation type="unfinished"></translation>
+        <translation>O título passa a ser o nome do arquivo sem a extensão.</translation>
     </message>
     <message>
         <source>Also removes, for good, every XMP packet, application data, document-information keys other than the eight and comment authors.</source>
-        <translation type="unfinished"></translation>
+        <translation>Remove também, de vez, todo pacote XMP, os dados de aplicativo, as chaves de informações do documento além das oito e os autores de comentários.</translation>
     </message>
     <message>
         <source>Sets the %1%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Define o campo &quot;%1&quot;%2.</translation>
     </message>
     <message>
         <source> (a PDF date, ISO 8601, ExifTool&apos;s YYYY:MM:DD HH:MM:SS, the locale&apos;s date, now)</source>
-        <translation type="unfinished"></translation>
+        <translation> (uma data PDF, ISO 8601, o YYYY:MM:DD HH:MM:SS do ExifTool, a data da localidade, now)</translation>
     </message>
     <message>
         <source>--password-file wants a file name</source>
-        <translation type="unfinished"></translation>
+        <translation>--password-file exige um nome de arquivo</translation>
     </message>
     <message>
         <source>--password-file and --ask-password exclude each other</source>
-        <translation type="unfinished"></translation>
+        <translation>--password-file e --ask-password são mutuamente exclusivos</translation>
     </message>
     <message>
         <source>--ext wants an extension such as pdf, or *</source>
-        <translation type="unfinished"></translation>
+        <translation>--ext exige uma extensão como pdf, ou *</translation>
     </message>
     <message>
         <source>no field to change: give at least one of --title, --subject, --author, --keywords, --creator, --producer, --created, --modified, --title-from-name</source>
-        <translation type="unfinished"></translation>
+        <translation>nenhum campo a alterar: informe pelo menos um de --title, --subject, --author, --keywords, --creator, --producer, --created, --modified, --title-from-name</translation>
     </message>
     <message>
         <source>no sheet given</source>
@@ -150,13 +171,52 @@ export and --dry-run, read),
 1 when some were not (each is named with its reason), 2 for a usage error (nothing
 touched).
 </source>
-        <translation type="unfinished"></translation>
+        <translation>
+Status de saída: 0 quando cada arquivo foi alterado ou não tinha nada a alterar (ou, para
+show, export e --dry-run, foi lido),
+1 quando alguns não foram (cada um é citado com o motivo), 2 para um erro de uso (nada
+é tocado).
+</translation>
     </message>
     <message>
         <source>Changes each row&apos;s SourceFile: an empty cell leaves the field as it is, a
 cell holding only - empties it, one saying what the file holds changes
 nothing. ExifTool&apos;s PDF: and XMP: columns are read; others are ignored.</source>
-        <translation type="unfinished"></translation>
+        <translation>Altera o SourceFile de cada linha: uma célula vazia deixa o campo como está, uma
+célula só com - o esvazia, uma que diz o que o arquivo já contém não altera
+nada. As colunas PDF: e XMP: do ExifTool são lidas; as outras são ignoradas.</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>Título</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Assunto</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>Palavras-chave</translation>
+    </message>
+    <message>
+        <source>Creator</source>
+        <translation>Criador</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>Produtor</translation>
+    </message>
+    <message>
+        <source>Creation Date</source>
+        <translation>Data de criação</translation>
+    </message>
+    <message>
+        <source>Modified Date</source>
+        <translation>Data de modificação</translation>
     </message>
 </context>
 <context>
@@ -225,40 +285,12 @@ Observação: deixe em branco se o arquivo não for protegido por senha</transla
 <context>
     <name>Form1</name>
     <message>
-        <source>Help</source>
-        <translation>Ajuda</translation>
-    </message>
-    <message>
         <source>Drag and drop files here. Double-click item to remove it. Point at an item to see its full name.</source>
         <translation>Arraste e solte arquivos aqui. Clique duas vezes em um item para removê-lo. Aponte para um item para ver o nome completo.</translation>
     </message>
     <message>
-        <source>Add PDF File(s)</source>
-        <translation>Adicionar arquivo(s) PDF</translation>
-    </message>
-    <message>
-        <source>Add All PDF File(s) In Folder</source>
-        <translation>Adicionar todos os PDFs da pasta</translation>
-    </message>
-    <message>
-        <source>Clear List</source>
-        <translation>Limpar lista</translation>
-    </message>
-    <message>
-        <source>Load Sample/Example Files</source>
-        <translation>Carregar arquivos de exemplo</translation>
-    </message>
-    <message>
         <source>Option</source>
         <translation>Opção</translation>
-    </message>
-    <message>
-        <source>Prompt for password because PDF files are password protected</source>
-        <translation>Pedir senha porque os arquivos PDF são protegidos por senha</translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation>Avançar</translation>
     </message>
     <message>
         <source>PDF File(s)</source>
@@ -330,7 +362,7 @@ Observação: deixe em branco se o arquivo não for protegido por senha</transla
     </message>
     <message>
         <source>Add files with the buttons below or by dropping them here. The arrow keys move through the list and show the fields of the file below; Enter reads a locked file with its password; Delete removes the selected files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Adicione arquivos com os botões abaixo ou soltando-os aqui. As setas percorrem a lista e mostram abaixo os campos do arquivo; Enter lê um arquivo bloqueado com a senha; Delete remove os arquivos selecionados.</translation>
     </message>
     <message>
         <source>Fields of the selected file</source>
@@ -338,7 +370,7 @@ Observação: deixe em branco se o arquivo não for protegido por senha</transla
     </message>
     <message>
         <source>The document fields of the file selected above, as this program reads them. The arrow keys scroll it sideways.</source>
-        <translation type="unfinished"></translation>
+        <translation>Os campos do documento do arquivo selecionado acima, como este programa os lê. As setas rolam a vista para os lados.</translation>
     </message>
     <message>
         <source>Point at a row to read it alone.</source>
@@ -349,6 +381,34 @@ Observação: deixe em branco se o arquivo não for protegido por senha</transla
 %1</source>
         <translation>Nenhum programa para abrir pastas foi encontrado. Os arquivos de exemplo estão em:<byte value="xd"/>
 %1</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>Aj&amp;uda</translation>
+    </message>
+    <message>
+        <source>&amp;Add PDF File(s)</source>
+        <translation>&amp;Adicionar arquivo(s) PDF</translation>
+    </message>
+    <message>
+        <source>Add All PDF File(s) In &amp;Folder</source>
+        <translation>Adicionar todos os PDFs da &amp;pasta</translation>
+    </message>
+    <message>
+        <source>&amp;Clear List</source>
+        <translation>&amp;Limpar lista</translation>
+    </message>
+    <message>
+        <source>&amp;Load Sample/Example Files</source>
+        <translation>Carregar arquivos de &amp;exemplo</translation>
+    </message>
+    <message>
+        <source>&amp;Prompt for password because PDF files are password protected</source>
+        <translation>Pedir &amp;senha porque os arquivos PDF são protegidos por senha</translation>
+    </message>
+    <message>
+        <source>&amp;Next</source>
+        <translation>A&amp;vançar</translation>
     </message>
 </context>
 <context>
@@ -362,56 +422,8 @@ Observação: deixe em branco se o arquivo não for protegido por senha</transla
         <translation>Não alterar</translation>
     </message>
     <message>
-        <source>Title</source>
-        <translation>Título</translation>
-    </message>
-    <message>
-        <source>Use filename</source>
-        <translation>Nome do arquivo</translation>
-    </message>
-    <message>
-        <source>Subject</source>
-        <translation>Assunto</translation>
-    </message>
-    <message>
-        <source>Author</source>
-        <translation>Autor</translation>
-    </message>
-    <message>
-        <source>Keywords</source>
-        <translation>Palavras-chave</translation>
-    </message>
-    <message>
         <source>Acrobat 7.0 and lower only</source>
         <translation>Somente Acrobat 7.0 e anteriores</translation>
-    </message>
-    <message>
-        <source>Creator</source>
-        <translation>Criador</translation>
-    </message>
-    <message>
-        <source>Producer</source>
-        <translation>Produtor</translation>
-    </message>
-    <message>
-        <source>Creation Date</source>
-        <translation>Data de criação</translation>
-    </message>
-    <message>
-        <source>Modified Date</source>
-        <translation>Data de modificação</translation>
-    </message>
-    <message>
-        <source>Remove all other metadata</source>
-        <translation>Remover todos os outros metadados</translation>
-    </message>
-    <message>
-        <source>&lt; Back</source>
-        <translation>&lt; Voltar</translation>
-    </message>
-    <message>
-        <source>Start Changing</source>
-        <translation>Iniciar alteração</translation>
     </message>
     <message>
         <source>not a date</source>
@@ -430,14 +442,6 @@ No file was changed. Type a date such as %4.</source>
 Nenhum arquivo foi alterado. Digite uma data como %4.</translation>
     </message>
     <message>
-        <source>Keep only these in the list</source>
-        <translation>Manter só estes na lista</translation>
-    </message>
-    <message>
-        <source>Keep the whole list</source>
-        <translation>Manter a lista inteira</translation>
-    </message>
-    <message>
         <source>Progress of the change</source>
         <translation>Progresso da alteração</translation>
     </message>
@@ -447,7 +451,7 @@ Nenhum arquivo foi alterado. Digite uma data como %4.</translation>
     </message>
     <message>
         <source>The PDF date written for what is typed as the creation date</source>
-        <translation type="unfinished"></translation>
+        <translation>A data PDF gravada para o que foi digitado como data de criação</translation>
     </message>
     <message>
         <source>Modified Date written</source>
@@ -455,11 +459,7 @@ Nenhum arquivo foi alterado. Digite uma data como %4.</translation>
     </message>
     <message>
         <source>The PDF date written for what is typed as the modified date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>Parar</translation>
+        <translation>A data PDF gravada para o que foi digitado como data de modificação</translation>
     </message>
     <message>
         <source>Stopping...</source>
@@ -473,12 +473,72 @@ Every field keeps its value; only old copies of the fields, left hidden in a fil
 <byte value="xd"/>
 Cada campo mantém seu valor; só são apagadas as cópias antigas dos campos, deixadas ocultas no arquivo por gravações anteriores.</translation>
     </message>
+    <message>
+        <source>&amp;Start Changing</source>
+        <translation>&amp;Iniciar alteração</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Parar</translation>
+    </message>
+    <message>
+        <source>&amp;Keep only these in the list</source>
+        <translation>Manter só &amp;estes na lista</translation>
+    </message>
+    <message>
+        <source>Keep the &amp;whole list</source>
+        <translation>Manter a lista &amp;inteira</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>&amp;Título</translation>
+    </message>
+    <message>
+        <source>Use file&amp;name</source>
+        <translation>&amp;Nome do arquivo</translation>
+    </message>
+    <message>
+        <source>S&amp;ubject</source>
+        <translation>A&amp;ssunto</translation>
+    </message>
+    <message>
+        <source>&amp;Author</source>
+        <translation>&amp;Autor</translation>
+    </message>
+    <message>
+        <source>&amp;Keywords</source>
+        <translation>Palavras-c&amp;have</translation>
+    </message>
+    <message>
+        <source>&amp;Creator</source>
+        <translation>&amp;Criador</translation>
+    </message>
+    <message>
+        <source>&amp;Producer</source>
+        <translation>Pr&amp;odutor</translation>
+    </message>
+    <message>
+        <source>Creation &amp;Date</source>
+        <translation>&amp;Data de criação</translation>
+    </message>
+    <message>
+        <source>&amp;Modified Date</source>
+        <translation>Data de &amp;modificação</translation>
+    </message>
+    <message>
+        <source>&amp;Remove all other metadata</source>
+        <translation>&amp;Remover todos os outros metadados</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Back</source>
+        <translation>&lt; &amp;Voltar</translation>
+    </message>
 </context>
 <context>
     <name>MakeReadable</name>
     <message>
         <source>The new %1 of every listed file</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: novo valor para cada arquivo da lista</translation>
     </message>
 </context>
 <context>

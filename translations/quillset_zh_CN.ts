@@ -9,20 +9,26 @@
     </message>
     <message>
         <source>: no SourceFile column</source>
-        <translation type="unfinished"></translation>
+        <translation>：没有 SourceFile 列</translation>
     </message>
     <message>
         <source>quillset-cli: columns ignored: </source>
-        <translation type="unfinished"></translation>
+        <translation>quillset-cli：已忽略的列：</translation>
     </message>
     <message>
         <source>%1: row %2 has no SourceFile</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：第 %2 行没有 SourceFile</translation>
     </message>
     <message>
         <source>%1 changed, %2 not changed
 </source>
         <translation>已更改 %1 个，未更改 %2 个
+</translation>
+    </message>
+    <message>
+        <source>%1 changed, %2 with nothing to change, %3 not changed
+</source>
+        <translation>已更改 %1 个，%2 个无需更改，未更改 %3 个
 </translation>
     </message>
 </context>
@@ -40,28 +46,43 @@ Commands:
 
 quillset-cli COMMAND --help describes a command; --version prints the version.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>用法：quillset-cli COMMAND [OPTIONS] ...
+像 Quillset 窗口一样更改多个 PDF 文件的文档信息字段。
+
+命令：
+  show FILE...                     按存储原样打印每个文件的字段
+  change [FIELDS] FILE|FOLDER|-... 更改文件、文件夹、所列路径的字段
+  export FILE|FOLDER|-...          以 CSV 打印字段（使用 ExifTool 的列名）
+  import SHEET.csv                 按表格所写更改每行的 SourceFile
+
+quillset-cli COMMAND --help 说明某个命令；--version 打印版本。
+</translation>
     </message>
     <message>
         <source>Prints each file&apos;s eight fields as stored in the PDF (dates as PDF dates),
 the XMP values where they differ from them, and what else the file
 carries, as the window&apos;s preview lists it.</source>
-        <translation type="unfinished"></translation>
+        <translation>按 PDF 中存储的原样打印每个文件的八个字段（日期为 PDF 日期），
+与之不同的 XMP 值，以及文件中的其他内容，
+与窗口预览所列的一致。</translation>
     </message>
     <message>
         <source>Changes the fields of the files given; folders are walked with their
 sub-folders; - reads paths from standard input, NUL- or newline-separated.
 An option given an empty text writes an empty value.</source>
-        <translation type="unfinished"></translation>
+        <translation>更改所给文件的字段；文件夹连同其子文件夹一起遍历；
+- 从标准输入读取路径，以 NUL 或换行分隔。
+选项给出空文本时写入空值。</translation>
     </message>
     <message>
         <source>Prints one CSV row per file: SourceFile,Title,Subject,Author,Keywords,
 Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
-        <translation type="unfinished"></translation>
+        <translation>每个文件打印一行 CSV：SourceFile,Title,Subject,Author,Keywords,
+Creator,Producer,CreateDate,ModifyDate（RFC 4180，UTF-8）。</translation>
     </message>
     <message>
         <source>--%1 wants a whole number of at least 1, not &quot;%2&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>--%1 需要不小于 1 的整数，而不是“%2”</translation>
     </message>
     <message>
         <source>unknown command &quot;%1&quot;; quillset-cli --help lists them</source>
@@ -73,63 +94,63 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</source>
     </message>
     <message>
         <source>One JSON object per file.</source>
-        <translation type="unfinished"></translation>
+        <translation>每个文件一个 JSON 对象。</translation>
     </message>
     <message>
         <source>A JSON report instead of the summary.</source>
-        <translation type="unfinished"></translation>
+        <translation>以 JSON 报告代替摘要。</translation>
     </message>
     <message>
         <source>The password for encrypted files: the file&apos;s first line.</source>
-        <translation type="unfinished"></translation>
+        <translation>加密文件的密码：该文件的第一行。</translation>
     </message>
     <message>
         <source>Asks for the password on the terminal, without echo.</source>
-        <translation type="unfinished"></translation>
+        <translation>在终端中询问密码，不回显。</translation>
     </message>
     <message>
         <source>The extension of the files taken from folders (default pdf; * for every file).</source>
-        <translation type="unfinished"></translation>
+        <translation>从文件夹中选取的文件的扩展名（默认为 pdf；* 表示所有文件）。</translation>
     </message>
     <message>
         <source>Prints each field&apos;s old and new value; changes nothing.</source>
-        <translation type="unfinished"></translation>
+        <translation>显示每个字段的旧值和新值；不做任何更改。</translation>
     </message>
     <message>
         <source>At most N files at once (default: the number of cores).</source>
-        <translation type="unfinished"></translation>
+        <translation>最多同时处理 N 个文件（默认为 CPU 核心数）。</translation>
     </message>
     <message>
         <source>The title becomes the file&apos;s name without its extension.</source>
-        <translation type="unfinished"></translation>
+        <translation>标题设为不含扩展名的文件名。</translation>
     </message>
     <message>
         <source>Also removes, for good, every XMP packet, application data, document-information keys other than the eight and comment authors.</source>
-        <translation type="unfinished"></translation>
+        <translation>同时永久删除所有 XMP 数据包、应用程序数据、八个字段之外的文档信息键以及注释作者。</translation>
     </message>
     <message>
         <source>Sets the %1%2.</source>
-        <translation type="unfinished"></translation>
+        <translation>设置“%1”字段%2。</translation>
     </message>
     <message>
         <source> (a PDF date, ISO 8601, ExifTool&apos;s YYYY:MM:DD HH:MM:SS, the locale&apos;s date, now)</source>
-        <translation type="unfinished"></translation>
+        <translation>（PDF 日期、ISO 8601、ExifTool 的 YYYY:MM:DD HH:MM:SS、区域设置的日期或 now）</translation>
     </message>
     <message>
         <source>--password-file wants a file name</source>
-        <translation type="unfinished"></translation>
+        <translation>--password-file 需要文件名</translation>
     </message>
     <message>
         <source>--password-file and --ask-password exclude each other</source>
-        <translation type="unfinished"></translation>
+        <translation>--password-file 与 --ask-password 不能同时使用</translation>
     </message>
     <message>
         <source>--ext wants an extension such as pdf, or *</source>
-        <translation type="unfinished"></translation>
+        <translation>--ext 需要扩展名，例如 pdf 或 *</translation>
     </message>
     <message>
         <source>no field to change: give at least one of --title, --subject, --author, --keywords, --creator, --producer, --created, --modified, --title-from-name</source>
-        <translation type="unfinished"></translation>
+        <translation>没有要更改的字段：请至少指定以下选项之一：--title、--subject、--author、--keywords、--creator、--producer、--created、--modified、--title-from-name</translation>
     </message>
     <message>
         <source>no sheet given</source>
@@ -150,13 +171,51 @@ export and --dry-run, read),
 1 when some were not (each is named with its reason), 2 for a usage error (nothing
 touched).
 </source>
-        <translation type="unfinished"></translation>
+        <translation>
+退出状态：0 表示每个文件都已更改或无需更改（对于 show、export 和 --dry-run，
+表示都已读取），
+1 表示有文件未更改（每个都注明原因），2 表示用法错误（未做任何改动）。
+</translation>
     </message>
     <message>
         <source>Changes each row&apos;s SourceFile: an empty cell leaves the field as it is, a
 cell holding only - empties it, one saying what the file holds changes
 nothing. ExifTool&apos;s PDF: and XMP: columns are read; others are ignored.</source>
-        <translation type="unfinished"></translation>
+        <translation>按每行的 SourceFile 更改文件：空单元格保留该字段不变，
+只含 - 的单元格清空该字段，与文件现有内容相同的单元格不做更改。
+读取 ExifTool 的 PDF: 和 XMP: 列；其他列将被忽略。</translation>
+    </message>
+    <message>
+        <source>Title</source>
+        <translation>标题</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>主题</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>作者</translation>
+    </message>
+    <message>
+        <source>Keywords</source>
+        <translation>关键词</translation>
+    </message>
+    <message>
+        <source>Creator</source>
+        <translation>创建程序</translation>
+    </message>
+    <message>
+        <source>Producer</source>
+        <translation>PDF 生成器</translation>
+    </message>
+    <message>
+        <source>Creation Date</source>
+        <translation>创建日期</translation>
+    </message>
+    <message>
+        <source>Modified Date</source>
+        <translation>修改日期</translation>
     </message>
 </context>
 <context>
@@ -225,40 +284,12 @@ Note: Leave this box blank if file is not password protected</source>
 <context>
     <name>Form1</name>
     <message>
-        <source>Help</source>
-        <translation>帮助</translation>
-    </message>
-    <message>
         <source>Drag and drop files here. Double-click item to remove it. Point at an item to see its full name.</source>
         <translation>将文件拖放到此处。双击项目可将其移除。指向项目可查看其完整名称。</translation>
     </message>
     <message>
-        <source>Add PDF File(s)</source>
-        <translation>添加 PDF 文件</translation>
-    </message>
-    <message>
-        <source>Add All PDF File(s) In Folder</source>
-        <translation>添加文件夹中的所有 PDF 文件</translation>
-    </message>
-    <message>
-        <source>Clear List</source>
-        <translation>清空列表</translation>
-    </message>
-    <message>
-        <source>Load Sample/Example Files</source>
-        <translation>加载示例文件</translation>
-    </message>
-    <message>
         <source>Option</source>
         <translation>选项</translation>
-    </message>
-    <message>
-        <source>Prompt for password because PDF files are password protected</source>
-        <translation>PDF 文件受密码保护，需提示输入密码</translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation>下一步</translation>
     </message>
     <message>
         <source>PDF File(s)</source>
@@ -330,7 +361,7 @@ Note: Leave this box blank if file is not password protected</source>
     </message>
     <message>
         <source>Add files with the buttons below or by dropping them here. The arrow keys move through the list and show the fields of the file below; Enter reads a locked file with its password; Delete removes the selected files.</source>
-        <translation type="unfinished"></translation>
+        <translation>使用下方的按钮或将文件拖放到此处来添加文件。方向键在列表中移动，并在下方显示该文件的字段；Enter 键用密码读取受保护的文件；Delete 键移除所选文件。</translation>
     </message>
     <message>
         <source>Fields of the selected file</source>
@@ -338,7 +369,7 @@ Note: Leave this box blank if file is not password protected</source>
     </message>
     <message>
         <source>The document fields of the file selected above, as this program reads them. The arrow keys scroll it sideways.</source>
-        <translation type="unfinished"></translation>
+        <translation>上方所选文件的文档字段，即本程序读取到的内容。方向键可左右滚动。</translation>
     </message>
     <message>
         <source>Point at a row to read it alone.</source>
@@ -349,6 +380,34 @@ Note: Leave this box blank if file is not password protected</source>
 %1</source>
         <translation>未找到可打开文件夹的程序。示例文件位于：<byte value="xd"/>
 %1</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>&amp;Add PDF File(s)</source>
+        <translation>添加 PDF 文件(&amp;A)</translation>
+    </message>
+    <message>
+        <source>Add All PDF File(s) In &amp;Folder</source>
+        <translation>添加文件夹中的所有 PDF 文件(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Clear List</source>
+        <translation>清空列表(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Load Sample/Example Files</source>
+        <translation>加载示例文件(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;Prompt for password because PDF files are password protected</source>
+        <translation>PDF 文件受密码保护，需提示输入密码(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Next</source>
+        <translation>下一步(&amp;N)</translation>
     </message>
 </context>
 <context>
@@ -362,56 +421,8 @@ Note: Leave this box blank if file is not password protected</source>
         <translation>不更改</translation>
     </message>
     <message>
-        <source>Title</source>
-        <translation>标题</translation>
-    </message>
-    <message>
-        <source>Use filename</source>
-        <translation>使用文件名</translation>
-    </message>
-    <message>
-        <source>Subject</source>
-        <translation>主题</translation>
-    </message>
-    <message>
-        <source>Author</source>
-        <translation>作者</translation>
-    </message>
-    <message>
-        <source>Keywords</source>
-        <translation>关键词</translation>
-    </message>
-    <message>
         <source>Acrobat 7.0 and lower only</source>
         <translation>仅限 Acrobat 7.0 及更低版本</translation>
-    </message>
-    <message>
-        <source>Creator</source>
-        <translation>创建程序</translation>
-    </message>
-    <message>
-        <source>Producer</source>
-        <translation>PDF 生成器</translation>
-    </message>
-    <message>
-        <source>Creation Date</source>
-        <translation>创建日期</translation>
-    </message>
-    <message>
-        <source>Modified Date</source>
-        <translation>修改日期</translation>
-    </message>
-    <message>
-        <source>Remove all other metadata</source>
-        <translation>删除所有其他元数据</translation>
-    </message>
-    <message>
-        <source>&lt; Back</source>
-        <translation>&lt; 上一步</translation>
-    </message>
-    <message>
-        <source>Start Changing</source>
-        <translation>开始更改</translation>
     </message>
     <message>
         <source>not a date</source>
@@ -430,14 +441,6 @@ No file was changed. Type a date such as %4.</source>
 没有更改任何文件。请输入日期，例如 %4。</translation>
     </message>
     <message>
-        <source>Keep only these in the list</source>
-        <translation>列表中只保留这些</translation>
-    </message>
-    <message>
-        <source>Keep the whole list</source>
-        <translation>保留整个列表</translation>
-    </message>
-    <message>
         <source>Progress of the change</source>
         <translation>更改进度</translation>
     </message>
@@ -447,7 +450,7 @@ No file was changed. Type a date such as %4.</source>
     </message>
     <message>
         <source>The PDF date written for what is typed as the creation date</source>
-        <translation type="unfinished"></translation>
+        <translation>根据输入的创建日期写入的 PDF 日期</translation>
     </message>
     <message>
         <source>Modified Date written</source>
@@ -455,11 +458,7 @@ No file was changed. Type a date such as %4.</source>
     </message>
     <message>
         <source>The PDF date written for what is typed as the modified date</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation>停止</translation>
+        <translation>根据输入的修改日期写入的 PDF 日期</translation>
     </message>
     <message>
         <source>Stopping...</source>
@@ -473,12 +472,72 @@ Every field keeps its value; only old copies of the fields, left hidden in a fil
 <byte value="xd"/>
 每个字段都保留其值；只会清除先前保存时遗留在文件中的隐藏旧字段副本。</translation>
     </message>
+    <message>
+        <source>&amp;Start Changing</source>
+        <translation>开始更改(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>停止(&amp;S)</translation>
+    </message>
+    <message>
+        <source>&amp;Keep only these in the list</source>
+        <translation>列表中只保留这些(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Keep the &amp;whole list</source>
+        <translation>保留整个列表(&amp;W)</translation>
+    </message>
+    <message>
+        <source>&amp;Title</source>
+        <translation>标题(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Use file&amp;name</source>
+        <translation>使用文件名(&amp;N)</translation>
+    </message>
+    <message>
+        <source>S&amp;ubject</source>
+        <translation>主题(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Author</source>
+        <translation>作者(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Keywords</source>
+        <translation>关键词(&amp;K)</translation>
+    </message>
+    <message>
+        <source>&amp;Creator</source>
+        <translation>创建程序(&amp;C)</translation>
+    </message>
+    <message>
+        <source>&amp;Producer</source>
+        <translation>PDF 生成器(&amp;P)</translation>
+    </message>
+    <message>
+        <source>Creation &amp;Date</source>
+        <translation>创建日期(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Modified Date</source>
+        <translation>修改日期(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Remove all other metadata</source>
+        <translation>删除所有其他元数据(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&lt; &amp;Back</source>
+        <translation>&lt; 上一步(&amp;B)</translation>
+    </message>
 </context>
 <context>
     <name>MakeReadable</name>
     <message>
         <source>The new %1 of every listed file</source>
-        <translation type="unfinished"></translation>
+        <translation>%1：每个列出文件的新值</translation>
     </message>
 </context>
 <context>

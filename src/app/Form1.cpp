@@ -33,9 +33,11 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -106,6 +108,19 @@ QTreeWidget* makeList(QWidget* parent, const char* name, const QString& tip, int
     return list;
 }
 
+// The current row's tooltip, which the mouse shows by pointing: Ctrl+F1, as in GTK, shows it
+// at the row for a keyboard.
+bool showRowTip(QTreeWidget* list) {
+    const QModelIndex current = list->currentIndex();
+    const QString tip = current.data(Qt::ToolTipRole).toString();
+    if (tip.isEmpty()) {
+        return false;
+    }
+    const QRect row = list->visualRect(current);
+    QToolTip::showText(list->viewport()->mapToGlobal(row.bottomLeft()), tip, list->viewport(), row);
+    return true;
+}
+
 // A report list's one column, as the start-up sets it.
 void addColumn(QTreeWidget* list, const QString& header) {
     list->setColumnCount(1);
@@ -128,23 +143,23 @@ Form1::Form1(QWidget* parent) : QWidget(parent), fileList_(nullptr) {
 Form1::~Form1() = default;
 
 void Form1::buildControls() {
-    PushButton3 = MakeButton(this, "PushButton3", tr("Help"), 120, 120, 7800);
+    PushButton3 = MakeButton(this, "PushButton3", tr("&Help"), 120, 120, 7800);
     ListView1 = makeList(this, "ListView1",
                          tr("Drag and drop files here. Double-click item to remove "
                             "it. Point at an item to see its full name."),
                          630);
-    PushButton1 = MakeButton(this, "PushButton1", tr("Add PDF File(s)"), 120, 2550, 3840);
+    PushButton1 = MakeButton(this, "PushButton1", tr("&Add PDF File(s)"), 120, 2550, 3840);
     PushButton4 =
-        MakeButton(this, "PushButton4", tr("Add All PDF File(s) In Folder"), 4080, 2550, 3840);
-    PushButton9 = MakeButton(this, "PushButton9", tr("Clear List"), 120, 3060, 3840);
+        MakeButton(this, "PushButton4", tr("Add All PDF File(s) In &Folder"), 4080, 2550, 3840);
+    PushButton9 = MakeButton(this, "PushButton9", tr("&Clear List"), 120, 3060, 3840);
     PushButton10 =
-        MakeButton(this, "PushButton10", tr("Load Sample/Example Files"), 4080, 3060, 3840);
+        MakeButton(this, "PushButton10", tr("&Load Sample/Example Files"), 4080, 3060, 3840);
 
     Frame1 = new DesignFrame(tr("Option"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     PlaceTwips(Frame1, 120, 3510, 7800, 735);
     Check1 =
-        new QCheckBox(tr("Prompt for password because PDF files are password protected"), Frame1);
+        new QCheckBox(tr("&Prompt for password because PDF files are password protected"), Frame1);
     Check1->setObjectName(QStringLiteral("Check1"));
     PlaceTwips(Check1, 240, 300, 6015, 255);
 
@@ -156,7 +171,7 @@ void Form1::buildControls() {
     ListView2->setTextElideMode(Qt::ElideNone);
     ListView2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListView2->header()->setStretchLastSection(true);
-    PushButton2 = MakeButton(this, "PushButton2", tr("Next"), 120, 6270, 7800);
+    PushButton2 = MakeButton(this, "PushButton2", tr("&Next"), 120, 6270, 7800);
 
     SetTabOrder({ListView1, PushButton3, Check1, ListView2, PushButton1, PushButton4, PushButton2,
                  PushButton9, PushButton10});
@@ -181,6 +196,9 @@ void Form1::buildControls() {
         }
     });
     ListView1->installEventFilter(this);
+    ListView2->installEventFilter(this);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            &Form1::PushButton3_Click);
     ListView1->viewport()->installEventFilter(this);
     ListView1->viewport()->setAcceptDrops(true);
 
@@ -417,6 +435,11 @@ void Form1::ListView1_DblClick() {
 
 void Form1::ListView1_KeyDown(int key) {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // The row with the focus is taken, as a click takes it: Tab into the list leaves it
+        // current but unselected.
+        if (QTreeWidgetItem* current = ListView1->currentItem()) {
+            current->setSelected(true);
+        }
         Quietly([&] { ListView1_Click(); });  // as a click: a locked file asks its password
     }
     if (key == Qt::Key_Delete) {
@@ -521,8 +544,15 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
             ListView1_DblClick();
             return true;
         }
-    } else if (watched == ListView1 && event->type() == QEvent::KeyPress) {
-        ListView1_KeyDown(static_cast<QKeyEvent*>(event)->key());
+    } else if ((watched == ListView1 || watched == ListView2) &&
+               event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_F1)) {
+            return showRowTip(static_cast<QTreeWidget*>(watched));
+        }
+        if (watched == ListView1) {
+            ListView1_KeyDown(key->key());
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -11,6 +11,7 @@
 #include "HoverPointer.h"
 #include "PathHelpers.h"
 #include "ProgramFolder.h"
+#include "ReadableWindow.h"
 #include "RunSummary.h"
 #include "Settings.h"
 #include "WindowLook.h"
@@ -37,8 +38,8 @@ const QString kWindow = QStringLiteral("Form2");
 
 // What the window says beyond its controls' captions.
 struct Texts {
-    QString start = QCoreApplication::translate("Form2", "Start Changing");
-    QString stop = QCoreApplication::translate("Form2", "Stop");
+    QString start = QCoreApplication::translate("Form2", "&Start Changing");
+    QString stop = QCoreApplication::translate("Form2", "&Stop");
     QString stopping = QCoreApplication::translate("Form2", "Stopping...");
     QString notADate = QCoreApplication::translate("Form2", "not a date");
     QString dateWritten = QCoreApplication::translate("Form2", "The PDF date written");
@@ -51,8 +52,8 @@ struct Texts {
         "No field is set to change. Rewrite the files anyway?\r\n\r\nEvery field keeps its "
         "value; only old copies of the fields, left hidden in a file by its earlier saves, are "
         "wiped.");
-    QString keepOnlyThese = QCoreApplication::translate("Form2", "Keep only these in the list");
-    QString keepAll = QCoreApplication::translate("Form2", "Keep the whole list");
+    QString keepOnlyThese = QCoreApplication::translate("Form2", "&Keep only these in the list");
+    QString keepAll = QCoreApplication::translate("Form2", "Keep the &whole list");
 };
 // Made at each use: in the language installed at the time.
 Texts texts() {
@@ -127,44 +128,44 @@ void Form2::buildControls() {
     const QString changeTo = tr("Change to:");
     const QString keep = tr("Do not change");
 
-    Frame1 = makeFrame(this, "Frame1", tr("Title"), 120, 120, 4455, 1095);
+    Frame1 = makeFrame(this, "Frame1", tr("&Title"), 120, 120, 4455, 1095);
     Option3 = makeOption(Frame1, "Option3", changeTo, 240);
     Option2 = makeOption(Frame1, "Option2", keep, 480);
-    Option1 = makeOption(Frame1, "Option1", tr("Use filename"), 720);
+    Option1 = makeOption(Frame1, "Option1", tr("Use file&name"), 720);
     Text1 = makeText(Frame1, "Text1", 2415);
 
-    Frame2 = makeFrame(this, "Frame2", tr("Subject"), 120, 1230, 4455, 855);
+    Frame2 = makeFrame(this, "Frame2", tr("S&ubject"), 120, 1230, 4455, 855);
     Option4 = makeOption(Frame2, "Option4", changeTo, 240);
     Option5 = makeOption(Frame2, "Option5", keep, 480);
     Text2 = makeText(Frame2, "Text2", 2415);
 
-    Frame3 = makeFrame(this, "Frame3", tr("Author"), 120, 2110, 4455, 855);
+    Frame3 = makeFrame(this, "Frame3", tr("&Author"), 120, 2110, 4455, 855);
     Option7 = makeOption(Frame3, "Option7", changeTo, 240);
     Option6 = makeOption(Frame3, "Option6", keep, 480);
     Text3 = makeText(Frame3, "Text3", 2415);
 
-    Frame4 = makeFrame(this, "Frame4", tr("Keywords"), 120, 2990, 4455, 855);
+    Frame4 = makeFrame(this, "Frame4", tr("&Keywords"), 120, 2990, 4455, 855);
     Option9 = makeOption(Frame4, "Option9", changeTo, 240);
     Option8 = makeOption(Frame4, "Option8", keep, 480);
     Text4 = makeText(Frame4, "Text4", 2415);
 
     Frame9 = makeFrame(this, "Frame9", tr("Acrobat 7.0 and lower only"), 4670, 120, 4455, 3735);
-    Frame5 = makeFrame(Frame9, "Frame5", tr("Creator"), 120, 240, 4215, 855);
+    Frame5 = makeFrame(Frame9, "Frame5", tr("&Creator"), 120, 240, 4215, 855);
     Option11 = makeOption(Frame5, "Option11", changeTo, 240);
     Option10 = makeOption(Frame5, "Option10", keep, 480);
     Text5 = makeText(Frame5, "Text5", 2055);
 
-    Frame6 = makeFrame(Frame9, "Frame6", tr("Producer"), 120, 1080, 4215, 855);
+    Frame6 = makeFrame(Frame9, "Frame6", tr("&Producer"), 120, 1080, 4215, 855);
     Option13 = makeOption(Frame6, "Option13", changeTo, 240);
     Option12 = makeOption(Frame6, "Option12", keep, 480);
     Text6 = makeText(Frame6, "Text6", 2055);
 
-    Frame7 = makeFrame(Frame9, "Frame7", tr("Creation Date"), 120, 1920, 4215, 855);
+    Frame7 = makeFrame(Frame9, "Frame7", tr("Creation &Date"), 120, 1920, 4215, 855);
     Option15 = makeOption(Frame7, "Option15", changeTo, 240);
     Option14 = makeOption(Frame7, "Option14", keep, 480);
     Text7 = makeText(Frame7, "Text7", 2055);
 
-    Frame8 = makeFrame(Frame9, "Frame8", tr("Modified Date"), 120, 2760, 4215, 855);
+    Frame8 = makeFrame(Frame9, "Frame8", tr("&Modified Date"), 120, 2760, 4215, 855);
     Option17 = makeOption(Frame8, "Option17", changeTo, 240);
     Option16 = makeOption(Frame8, "Option16", keep, 480);
     Text8 = makeText(Frame8, "Text8", 2055);
@@ -189,13 +190,13 @@ void Form2::buildControls() {
     ProgressBar1->setTextVisible(false);
     PlaceTwips(ProgressBar1, 120, 3960 + kRemoveOtherRow, 9000, 405);
 
-    CheckRemoveOther = new QCheckBox(tr("Remove all other metadata"), this);
+    CheckRemoveOther = new QCheckBox(tr("&Remove all other metadata"), this);
     CheckRemoveOther->setObjectName(QStringLiteral("CheckRemoveOther"));
     PlaceTwips(CheckRemoveOther, 240, 3960, 8880, 285);
     // Unticked at every start: what it removes cannot be had back.
     CheckRemoveOther->setChecked(false);
 
-    PushButton3 = MakeButton(this, "PushButton3", tr("< Back"), 120, 4470 + kRemoveOtherRow, 4455);
+    PushButton3 = MakeButton(this, "PushButton3", tr("< &Back"), 120, 4470 + kRemoveOtherRow, 4455);
     PushButton4 =
         MakeButton(this, "PushButton4", texts().start, 4670, 4470 + kRemoveOtherRow, 4455);
 
@@ -311,7 +312,7 @@ bool Form2::readyToChange() {
             // Never broken inside a date: a space between digits does not break.
             static const QRegularExpression betweenDigits(QStringLiteral("(?<=\\d) (?=\\d)"));
             const QString examples = dates.examples().replace(betweenDigits, QChar(0x00A0));
-            const QString caption = (k == 6 ? Frame7 : Frame8)->title();
+            const QString caption = PlainCaption((k == 6 ? Frame7 : Frame8)->title());
             Dialogs::message(this,
                              texts().refused.arg(caption, field.text, reading.problem, examples),
                              {}, QMessageBox::Warning);
@@ -446,6 +447,9 @@ void Form2::PushButton4_Click() {
     BatchChange batch(ProgramFolder::path(), std::move(hooks));
     batch.setJobs(jobs);
     const QList<NotChanged> notChanged = batch.run(n);
+    // The run is over while its closing box is read: the button no longer offers to stop it.
+    PushButton4->setText(texts().start);
+    PushButton4->setEnabled(false);
     g.step(264, [&] { showClosingBox(n, notChanged, batch.signedChanged(), batch.notCleaned()); });
     g.step(266, [&] { unsetCursor(); });
     g.step(268, [&] { ProgressBar1->setValue(0); });

@@ -37,14 +37,14 @@ struct FieldOption {
     const char* what;
 };
 constexpr std::array<FieldOption, FieldChoices::kFieldCount> kFieldOptions = {{
-    {"title", "Title"},
-    {"subject", "Subject"},
-    {"author", "Author"},
-    {"keywords", "Keywords"},
-    {"creator", "Creator"},
-    {"producer", "Producer"},
-    {"created", "Creation Date"},
-    {"modified", "Modified Date"},
+    {"title", QT_TRANSLATE_NOOP("CliOptions", "Title")},
+    {"subject", QT_TRANSLATE_NOOP("CliOptions", "Subject")},
+    {"author", QT_TRANSLATE_NOOP("CliOptions", "Author")},
+    {"keywords", QT_TRANSLATE_NOOP("CliOptions", "Keywords")},
+    {"creator", QT_TRANSLATE_NOOP("CliOptions", "Creator")},
+    {"producer", QT_TRANSLATE_NOOP("CliOptions", "Producer")},
+    {"created", QT_TRANSLATE_NOOP("CliOptions", "Creation Date")},
+    {"modified", QT_TRANSLATE_NOOP("CliOptions", "Modified Date")},
 }};
 
 // A fixed text in the user's language.
@@ -193,7 +193,7 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
         fieldOptions << QCommandLineOption(
             QLatin1String(kFieldOptions[k].name),
             QCoreApplication::translate("CliOptions", "Sets the %1%2.")
-                .arg(QLatin1String(kFieldOptions[k].what),
+                .arg(shown(kFieldOptions[k].what),
                      k >= 6 ? QCoreApplication::translate(
                                   "CliOptions",
                                   " (a PDF date, ISO 8601, ExifTool's YYYY:MM:DD "

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DesignFrame.h"
 
+#include "ReadableWindow.h"
+
 #include <QPainter>
 #include <QStyle>
 
@@ -19,10 +21,15 @@ void DesignFrame::paintEvent(QPaintEvent* event) {
 
     constexpr int kCaptionLeft = 6;
     constexpr int kCaptionPadding = 2;
-    const QRect caption(kCaptionLeft, 0, metrics.horizontalAdvance(title()) + 2 * kCaptionPadding,
+    const QRect caption(kCaptionLeft, 0,
+                        metrics.horizontalAdvance(PlainCaption(title())) + 2 * kCaptionPadding,
                         metrics.height());
     painter.fillRect(caption, palette().color(backgroundRole()));
     painter.setPen(
         palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
-    painter.drawText(caption, Qt::AlignCenter | Qt::TextSingleLine, title());
+    // The mnemonic underlined, as a button's, where the style shows them.
+    const int mnemonic = style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, this)
+                             ? Qt::TextShowMnemonic
+                             : Qt::TextHideMnemonic;
+    painter.drawText(caption, Qt::AlignCenter | Qt::TextSingleLine | mnemonic, title());
 }

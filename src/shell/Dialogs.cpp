@@ -202,7 +202,8 @@ QString askText(QWidget* parent, const QString& prompt, const QString& title,
     }
     QInputDialog box(parent);
     box.setWindowTitle(caption);
-    box.setLabelText(displayed(prompt));
+    // The label leads to the text box, so an "&" (a file name's) would be taken for a mnemonic.
+    box.setLabelText(displayed(prompt).replace(QLatin1Char('&'), QStringLiteral("&&")));
     box.setTextValue(defaultText);
     box.setTextEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
     for (QLabel* label : box.findChildren<QLabel*>()) {

@@ -20,16 +20,17 @@
 
 namespace {
 
-QString plain(QString caption) {
-    return caption.remove(QRegularExpression(QStringLiteral("&(?!&)")));
-}
-
 void nameByFrame(QWidget* window) {
     for (auto* frame : window->findChildren<QGroupBox*>()) {
-        const QString field = plain(frame->title());
+        const QString field = PlainCaption(frame->title());
+        // Qt names a frame inside a frame after the outer one's caption.
+        if (frame->accessibleName().isEmpty()) {
+            frame->setAccessibleName(field);
+        }
         for (auto* option : frame->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
             if (option->accessibleName().isEmpty()) {
-                option->setAccessibleName(field + QStringLiteral(": ") + plain(option->text()));
+                option->setAccessibleName(field + QStringLiteral(": ") +
+                                          PlainCaption(option->text()));
             }
         }
         for (auto* text : frame->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
@@ -136,6 +137,11 @@ private:
 
 }  // namespace
 
+QString PlainCaption(QString caption) {
+    static const QRegularExpression mark(QStringLiteral("&(.)"));
+    return caption.replace(mark, QStringLiteral("\\1"));
+}
+
 int CaptionWidth(const QWidget* control) {
     const QFontMetrics metrics = control->fontMetrics();
     if (auto* button = qobject_cast<const QAbstractButton*>(control)) {
@@ -152,7 +158,7 @@ int CaptionWidth(const QWidget* control) {
                                                       : QStyle::SE_PushButtonContents;
         const int around =
             button->width() - button->style()->subElementRect(room, &option, button).width();
-        return around + metrics.horizontalAdvance(plain(button->text()));
+        return around + metrics.horizontalAdvance(PlainCaption(button->text()));
     }
     if (auto* label = qobject_cast<const QLabel*>(control)) {
         if (label->text().isEmpty() || label->wordWrap() || label->textFormat() == Qt::RichText) {
@@ -166,7 +172,7 @@ int CaptionWidth(const QWidget* control) {
         constexpr int kInsets = 16;
         return frame->title().isEmpty()
                    ? 0
-                   : metrics.horizontalAdvance(plain(frame->title())) + kInsets;
+                   : metrics.horizontalAdvance(PlainCaption(frame->title())) + kInsets;
     }
     return 0;
 }

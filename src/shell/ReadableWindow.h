@@ -14,12 +14,15 @@ struct ControlText {
 };
 
 // Makes a window usable in every language and without sight: the controls named in `texts`
-// get their name and description; an option in a frame is named after the frame and its
-// caption, a text box after its frame; and where a caption does not fit its control, every
-// control and the window grow in width by the same share (the designed sizes are the
-// smallest), so no text is cut and the layout stays. The control with the keyboard focus is
-// ringed.
+// get their name and description; a frame is named by its caption, an option in it after the
+// frame and its caption, a text box after its frame; and where a caption does not fit its
+// control, every control and the window grow in width by the same share (the designed sizes
+// are the smallest), so no text is cut and the layout stays. The control with the keyboard
+// focus is ringed.
 void MakeReadable(QWidget* window, const QList<ControlText>& texts);
+
+// A caption as shown: its mnemonic marks taken out ("&&" stays one "&").
+QString PlainCaption(QString caption);
 
 // The width a control's caption needs beside its indicator and margins; 0 for no caption.
 int CaptionWidth(const QWidget* control);

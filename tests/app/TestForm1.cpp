@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <unistd.h>
@@ -80,7 +81,7 @@ private slots:
             list("ListView2")->headerItem()->text(0),
             QStringLiteral("Click on file above - This is how your file appears to this software"));
         QCOMPARE(list("ListView1")->geometry(), QRect(8, 42, 520, 121));
-        QCOMPARE(button("PushButton2")->text(), QStringLiteral("Next"));
+        QCOMPARE(button("PushButton2")->text(), QStringLiteral("&Next"));
         QCOMPARE(button("PushButton2")->font().pointSizeF(), 11.25);
         QVERIFY(form->font().bold());
         QVERIFY(!form->findChild<QCheckBox*>("Check1")->isChecked());
@@ -183,6 +184,32 @@ private slots:
                           last.center());
         QTest::keyClick(list("ListView1"), Qt::Key_Delete);
         QCOMPARE(rows(), QStringList({"/a/4.pdf"}));
+    }
+
+    // Without a mouse: Enter reads the row with the focus, Ctrl+F1 shows a row's whole text as
+    // pointing does, F1 is "Help", Alt with a letter ticks its option, Ctrl+A and Delete empty.
+    void keysDoWhatTheMouseDoes() {
+        program->addFiles({"/a/1.pdf", "/a/2.pdf"});
+        dialogs->shown();
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        QTreeWidget *files = list("ListView1"), *preview = list("ListView2");
+        files->setCurrentItem(files->topLevelItem(1), 0, QItemSelectionModel::NoUpdate);
+        QTest::keyClick(files, Qt::Key_Return);
+        QCOMPARE(preview->topLevelItemCount(), 1);
+        preview->setCurrentItem(preview->topLevelItem(0));
+        preview->currentItem()->setToolTip(0, "whole");
+        for (QTreeWidget* view : {files, preview}) {
+            QTest::keyClick(view, Qt::Key_F1, Qt::ControlModifier);
+            QTRY_COMPARE(QToolTip::text(), view == files ? "/a/2.pdf" : "whole");
+        }
+        QTest::keyClick(form, Qt::Key_F1);
+        QCOMPARE(dialogs->shown().value(0).text.left(12), QStringLiteral("This program"));
+        QTest::keyClick(form, Qt::Key_P, Qt::AltModifier);
+        QTRY_VERIFY(form->passwordPrompted());  // a mnemonic clicks once shown pressed
+        QTest::keyClick(files, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(files, Qt::Key_Delete);
+        QVERIFY(rows().isEmpty());
     }
 
     void clearListOnEmptyAndFullList() {

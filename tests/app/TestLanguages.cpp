@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Form2.h"
+#include "ReadableWindow.h"
 #include "StartedProgram.h"
 #include "Translation.h"
 
@@ -7,6 +8,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
@@ -40,6 +42,7 @@ class TestLanguages : public QObject {
                 text = frame->title();
                 room = frame->width() - 12;  // the caption's inset and padding
             }
+            text = PlainCaption(text);
             if (!text.isEmpty() && (w->fontMetrics().horizontalAdvance(text) > room ||
                                     !w->parentWidget()->rect().contains(w->geometry()))) {
                 found << w->objectName() + QLatin1Char('=') + text;
@@ -48,8 +51,9 @@ class TestLanguages : public QObject {
         return found;
     }
 
-    // Controls a screen reader reaches without a name, or with another control's name (eight
-    // "Change to:" options), walking the accessible tree.
+    // Controls and frames a screen reader reaches without a name, or with the name of another
+    // of their kind (eight "Change to:" options, four frames in a frame), walking the accessible
+    // tree. A text box is named as its frame.
     static QStringList unnamed(QWidget* window) {
         QHash<QObject*, QString> named;
         QList<QAccessibleInterface*> open{QAccessible::queryAccessibleInterface(window)};
@@ -66,14 +70,36 @@ class TestLanguages : public QObject {
         QHash<QString, QString> told;
         for (QWidget* w : window->findChildren<QWidget*>()) {
             const bool control = w->focusPolicy() & Qt::TabFocus || qobject_cast<QLabel*>(w) ||
-                                 w->inherits("QProgressBar");
+                                 qobject_cast<QGroupBox*>(w) || w->inherits("QProgressBar");
             if (control && !w->objectName().isEmpty()) {
                 const QString name = named.value(w);
-                if (name.isEmpty() || told.contains(name)) {
+                const QString kindAndName = w->metaObject()->className() + name;
+                if (name.isEmpty() || told.contains(kindAndName)) {
                     found << w->objectName() + QLatin1Char('=') + name;
                 }
-                told[name] = w->objectName();
+                told.insert(kindAndName, w->objectName());
             }
+        }
+        return found;
+    }
+
+    // Mnemonics that two controls share, and own captions with none: a push button's, a check
+    // box's, a field frame's (its Alt key takes the frame's option).
+    static QStringList mnemonicFaults(QWidget* window) {
+        QStringList found;
+        QHash<QKeySequence, QString> taken;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            auto* button = qobject_cast<QAbstractButton*>(w);
+            auto* frame = qobject_cast<QGroupBox*>(w);
+            const QString caption = button ? button->text() : frame ? frame->title() : QString();
+            const QKeySequence key = QKeySequence::mnemonic(caption);
+            const bool own =
+                qobject_cast<QPushButton*>(w) || qobject_cast<QCheckBox*>(w) ||
+                (frame && frame->findChild<QLineEdit*>({}, Qt::FindDirectChildrenOnly));
+            if (key.isEmpty() ? own : taken.contains(key)) {
+                found << taken.value(key) + '/' + w->objectName() + '=' + caption;
+            }
+            taken.insert(key, w->objectName());
         }
         return found;
     }
@@ -87,10 +113,16 @@ private slots:
         QTest::newRow("German") << QByteArray() << QByteArray("de_DE.UTF-8") << false
                                 << QStringList{"Weiter", "Ändern beginnen", "Erstellungsdatum"};
         QTest::newRow("Chinese") << QByteArray("zh_CN:en") << QByteArray("en_US.UTF-8") << false
-                                 << QStringList{"下一步", "开始更改", "创建日期"};
+                                 << QStringList{"下一步(N)", "开始更改(S)", "创建日期(D)"};
         QTest::newRow("first with a translation")
             << QByteArray("zz:ja:fr") << QByteArray() << false
             << QStringList{"Suivant", "Lancer la modification", "Date de création"};
+        QTest::newRow("Spanish") << QByteArray("es") << QByteArray() << false
+                                 << QStringList{"Siguiente", "Empezar a cambiar",
+                                                "Fecha de creación"};
+        QTest::newRow("Brazilian")
+            << QByteArray("pt_BR") << QByteArray() << false
+            << QStringList{"Avançar", "Iniciar alteração", "Data de criação"};
         QTest::newRow("no translation") << QByteArray("ja_JP") << QByteArray("ja_JP.UTF-8") << false
                                         << QStringList{"Next", "Start Changing", "Creation Date"};
         QTest::newRow("broken translation")
@@ -123,10 +155,11 @@ private slots:
             QTest::mouseClick(program.find<QPushButton>("PushButton2"), Qt::LeftButton);
             Form2* fields = program.form().fieldsWindow();
             QVERIFY(fields && QTest::qWaitForWindowExposed(fields));
-            QCOMPARE(QStringList({program.find<QPushButton>("PushButton2")->text(),
-                                  fields->findChild<QPushButton*>("PushButton4")->text(),
-                                  fields->findChild<QGroupBox*>("Frame7")->title()}),
-                     captions);
+            QCOMPARE(
+                QStringList({PlainCaption(program.find<QPushButton>("PushButton2")->text()),
+                             PlainCaption(fields->findChild<QPushButton*>("PushButton4")->text()),
+                             PlainCaption(fields->findChild<QGroupBox*>("Frame7")->title())}),
+                captions);
             // The keyboard's focus ringed, control after control.
             QWidget* ring = fields->findChild<QWidget*>("FocusRing");
             fields->activateWindow();
@@ -142,6 +175,7 @@ private slots:
                  {static_cast<QWidget*>(&program.form()), static_cast<QWidget*>(fields)}) {
                 QCOMPARE(cut(window).join("|"), QString());
                 QCOMPARE(unnamed(window).join("|"), QString());
+                QCOMPARE(mnemonicFaults(window).join("|"), QString());
             }
         }
         Translation::remove();

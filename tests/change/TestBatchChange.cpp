@@ -502,7 +502,7 @@ private slots:
         listAndNext(QStringList{good1} + missing.mid(0, 500) + QStringList{good2} +
                     missing.mid(500));
         QTest::keyClicks(text(0), "Kept");
-        dialogs->answer(QStringLiteral("Keep only these in the list"));
+        dialogs->answer(QStringLiteral("&Keep only these in the list"));
         start();
         QVERIFY(shownBeforeClosing().isEmpty());
         QCOMPARE(closing, QStringLiteral("Done.\r\n2 files changed, 1000 not changed.\r\n\r\n"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "DesignFrame.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "HomePage.h"
@@ -141,8 +142,8 @@ private slots:
         QVERIFY(!f2->windowIcon().isNull());
         QVERIFY(!f2->handCursor());  // no cursor file in the program folder
 
-        const QStringList frames = {"Title",   "Subject",  "Author",        "Keywords",
-                                    "Creator", "Producer", "Creation Date", "Modified Date"};
+        const QStringList frames = {"&Title",   "S&ubject",  "&Author",        "&Keywords",
+                                    "&Creator", "&Producer", "Creation &Date", "&Modified Date"};
         for (int k = 1; k <= 8; ++k) {
             auto* frame = in2<QGroupBox>(qPrintable(QStringLiteral("Frame%1").arg(k)));
             QCOMPARE(frame->title(), frames[k - 1]);
@@ -151,6 +152,15 @@ private slots:
             QCOMPARE(text(k)->text(), QString());
             QCOMPARE(text(k)->parentWidget(), frame);
         }
+        // A frame's mnemonic shows as an underline, never as an "&": the underline's rows alone
+        // differ from the bare caption.
+        const QImage marked = DesignFrame("Creation &Date", nullptr).grab().toImage();
+        const QImage bare = DesignFrame("Creation Date", nullptr).grab().toImage();
+        int rowsDiffering = 0;
+        for (int y = 0; y < bare.height(); ++y) {
+            rowsDiffering += marked.copy(0, y, bare.width(), 1) != bare.copy(0, y, bare.width(), 1);
+        }
+        QVERIFY(rowsDiffering >= 1 && rowsDiffering <= 2);
         QCOMPARE(in2<QGroupBox>("Frame9")->title(), QStringLiteral("Acrobat 7.0 and lower only"));
         QCOMPARE(in2<QGroupBox>("Frame9")->geometry(), QRect(311, 8, 297 + grown, 249));
         QCOMPARE(in2<QGroupBox>("Frame6")->geometry(), QRect(8, 72, 281 + grown, 57));
@@ -168,7 +178,7 @@ private slots:
         const QList<int> changeTo = {3, 4, 7, 9, 11, 13, 15, 17};
         const QList<int> keep = {2, 5, 6, 8, 10, 12, 14, 16};
         for (int n = 1; n <= 17; ++n) {
-            QCOMPARE(option(n)->text(), n == 1                 ? QStringLiteral("Use filename")
+            QCOMPARE(option(n)->text(), n == 1                 ? QStringLiteral("Use file&name")
                                         : changeTo.contains(n) ? QStringLiteral("Change to:")
                                                                : QStringLiteral("Do not change"));
             QCOMPARE(option(n)->isChecked(), keep.contains(n));
@@ -178,12 +188,12 @@ private slots:
         QCOMPARE(bar->minimum(), 0);
         QCOMPARE(bar->maximum(), 100);
         QCOMPARE(bar->value(), 0);
-        QCOMPARE(in2<QPushButton>("PushButton3")->text(), QStringLiteral("< Back"));
-        QCOMPARE(in2<QPushButton>("PushButton4")->text(), QStringLiteral("Start Changing"));
+        QCOMPARE(in2<QPushButton>("PushButton3")->text(), QStringLiteral("< &Back"));
+        QCOMPARE(in2<QPushButton>("PushButton4")->text(), QStringLiteral("&Start Changing"));
         QCOMPARE(in2<QPushButton>("PushButton4")->font().pointSizeF(), 11.25);
         QCOMPARE(in2<QPushButton>("PushButton4")->geometry(), QRect(311, 322, 297 + grown, 27));
         auto* removeOther = in2<QCheckBox>("CheckRemoveOther");
-        QCOMPARE(removeOther->text(), QStringLiteral("Remove all other metadata"));
+        QCOMPARE(removeOther->text(), QStringLiteral("&Remove all other metadata"));
         QVERIFY(!removeOther->isChecked());
         // A row of its own: below the lowest frame, above the progress bar.
         QCOMPARE(removeOther->geometry().top(), 264);
@@ -263,7 +273,7 @@ private slots:
             QTest::mouseClick(in2<QCheckBox>("CheckRemoveOther"), Qt::LeftButton);
             back();
             locked = locked && form->fieldsWindow()->running() && !text(2)->isEnabled() &&
-                     in2<QPushButton>("PushButton4")->text() == QStringLiteral("Stop") &&
+                     in2<QPushButton>("PushButton4")->text() == QStringLiteral("&Stop") &&
                      text(2)->cursor().shape() == Qt::WaitCursor;
             ++tries;
         });
@@ -279,7 +289,7 @@ private slots:
         QCOMPARE(dialogs->shown().last().text, QStringLiteral("Done.\r\n300 files changed."));
         QCOMPARE(text(2)->text(), QStringLiteral("Before"));
         QVERIFY(option(4)->isChecked() && !in2<QCheckBox>("CheckRemoveOther")->isChecked());
-        QCOMPARE(in2<QPushButton>("PushButton4")->text(), QStringLiteral("Start Changing"));
+        QCOMPARE(in2<QPushButton>("PushButton4")->text(), QStringLiteral("&Start Changing"));
         QVERIFY(text(2)->isEnabled() && text(2)->cursor().shape() == Qt::IBeamCursor);
     }
 

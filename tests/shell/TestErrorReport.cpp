@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ErrorReport.h"
 #include "HandlerGuard.h"
+#include "ReadableWindow.h"
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
@@ -92,24 +93,28 @@ private slots:
                  layout->lineForTextPosition(start + address.size() - 1).lineNumber());
     }
 
-    // A password prompt shows dots, and its file name as plain text.
+    // A password prompt shows dots, and its file name as plain text, an "&" in it as typed.
     void realPasswordBoxHidesWhatIsTyped() {
         QLineEdit::EchoMode echo = QLineEdit::Normal;
         QList<Qt::TextFormat> formats;
+        QStringList shown;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
             QVERIFY(box);
             echo = box->textEchoMode();
             for (const QLabel* label : box->findChildren<QLabel*>()) {
                 formats << label->textFormat();
+                shown << (label->buddy() ? PlainCaption(label->text()) : label->text());
             }
             box->findChild<QLineEdit*>()->setText(QStringLiteral("secret"));
             box->accept();
         });
-        QCOMPARE(Dialogs::password(nullptr, QStringLiteral("<b>x.pdf</b>"), QStringLiteral("P")),
+        QCOMPARE(Dialogs::password(nullptr, QStringLiteral("<b>Smith & Jones.pdf</b>"),
+                                   QStringLiteral("P")),
                  QStringLiteral("secret"));
         QCOMPARE(echo, QLineEdit::Password);
         QCOMPARE(formats, QList<Qt::TextFormat>{Qt::PlainText});
+        QCOMPARE(shown, QStringList{"<b>Smith & Jones.pdf</b>"});
     }
 
     void emptyDescriptionStartsWithLineBreak() {
