@@ -229,13 +229,16 @@ void appendInfoRevision(const QString& path, const QByteArray& infoDictionary,
     int r = 0, p = 0, v = 0;
     QPDF::encryption_method_e stream, string, file;
     if (pdf.isEncrypted(r, p, v, stream, string, file)) {
-        if (v >= 4) {
-            throw std::runtime_error("only RC4 is written here");
-        }
         const std::string key =
             QPDF::compute_data_key(pdf.getEncryptionKey(), number, generation, false, v, r);
         const auto rc4 = QPDFCryptoProvider::getImpl();
         for (auto& [name, value] : info.getDictAsMap()) {
+            if (!value.isString()) {
+                continue;
+            }
+            if (v >= 4) {
+                throw std::runtime_error("only RC4 strings are written here");
+            }
             const std::string plain = value.getStringValue();
             std::string text(plain.size(), '\0');
             rc4->RC4_init(reinterpret_cast<const unsigned char*>(key.data()), int(key.size()));

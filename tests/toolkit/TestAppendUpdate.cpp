@@ -3,6 +3,7 @@
 // that the result is a sound PDF with the new values and no trace of the old ones.
 #include "AppendCheck.h"
 #include "BlankPlan.h"
+#include "PdfInput.h"
 #include "TestPdf.h"
 
 #include <QFile>
@@ -512,34 +513,51 @@ private slots:
     }
 
     // The written file is read with the document's key, not the password again: the check holds
-    // that the password gives that key there too (an /ID changed would not).
+    // that the password gives that key there too (an /ID changed would not). An AES-256 input is
+    // read with the key too: the key must then open its /Perms and come from its /Encrypt and /ID.
+    void checkHoldsEncryption_data() {
+        QTest::addColumn<QStringList>("encryption");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("RC4-128") << QStringList{"128", "--use-aes=n"} << false;
+        QTest::newRow("AES-256, input read with the key") << QStringList{"256"} << true;
+    }
     void checkHoldsEncryption() {
+        QFETCH(QStringList, encryption);
+        QFETCH(bool, byKey);
         QVERIFY(TestPdf::write(path("plain.pdf"), recipe()));
         const QString in = path("in.pdf"), out = path("out.pdf");
-        runQpdf({"--allow-weak-crypto", "--encrypt", "user", "owner", "128", "--use-aes=n", "--",
-                 path("plain.pdf"), in});
+        runQpdf(QStringList{"--allow-weak-crypto", "--encrypt", "user", "owner"} + encryption +
+                QStringList{"--", path("plain.pdf"), in});
         QFile::remove(out);
         QVERIFY(QFile::copy(in, out));
-        TestPdf::appendInfoRevision(out, "<< /Title (Fresh title) >>", "user", 0);
+        TestPdf::appendInfoRevision(out, "<< /Trapped /True >>", "user", 0);
         const QByteArray input = TestPdf::readBytes(in);
         QByteArray written = TestPdf::readBytes(out);
         QPDF pdf;
         pdf.processFile(in.toLocal8Bit().constData(), "user");
         const AppendCheck::Change change{
             {}, {}, {pdf.getTrailer().getKey("/Size").getIntValueAsInt()}, {}, {}, input.size()};
-        std::string otherKey = pdf.getEncryptionKey();
+        const std::string key = pdf.getEncryptionKey(), source = PdfInput::encryption(pdf);
+        auto fails = [&](const std::string& key, const std::string& source,
+                         std::string inputKey = {}) {
+            AppendCheck check(out.toStdString(), "user", key, source);
+            inputKey = byKey && inputKey.empty() ? key : inputKey;
+            AppendCheck::Input read =
+                AppendCheck::readInput(input.data(), input.size(), "user", inputKey);
+            return bool(check.problem(input.data(), input.size(), change, false, &read));
+        };
+        std::string otherKey = key;
         otherKey[0] = char(otherKey[0] ^ 1);
-        AppendCheck wrongKey(out.toStdString(), "user", otherKey);
-        QVERIFY(wrongKey.problem(input.data(), input.size(), change));
-        for (const bool idKept : {true, false}) {
-            if (!idKept) {
-                const qsizetype at = written.indexOf('<', written.lastIndexOf("/ID")) + 1;
-                written[at] = written[at] == '0' ? '1' : '0';
-                TestPdf::writeBytes(out, written);
-            }
-            AppendCheck check(out.toStdString(), "user", pdf.getEncryptionKey());
-            QCOMPARE(bool(check.problem(input.data(), input.size(), change)), !idKept);
+        QVERIFY(fails(otherKey, source));
+        QVERIFY(!fails(key, source));
+        if (byKey) {
+            QVERIFY(fails(key, source + " "));
+            QVERIFY(fails(key, source, otherKey));
         }
+        const qsizetype at = written.indexOf('<', written.lastIndexOf("/ID")) + 1;
+        written[at] = written[at] == '0' ? '1' : '0';
+        TestPdf::writeBytes(out, written);
+        QVERIFY(fails(key, source));
     }
 
     // The planner on its own: a dead object is blanked, one inside a live attachment is not.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppendCheck.h"
 
+#include "ObjectCipher.h"
 #include "PdfInput.h"
 #include "ToolkitError.h"
 
@@ -45,8 +46,8 @@ std::unique_ptr<QPDF> openWithKey(const char* data, size_t size, const char* wha
 }  // namespace
 
 AppendCheck::AppendCheck(const std::string& path, const std::string& password,
-                         const std::string& key)
-    : password_(password), key_(key) {
+                         const std::string& key, const std::string& keySource)
+    : password_(password), key_(key), keySource_(keySource) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     struct stat st;
     if (fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > 0) {
@@ -119,9 +120,11 @@ std::optional<std::string> AppendCheck::changedBytes(const char* in, long long s
 }
 
 AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
-                                          const std::string& password) {
+                                          const std::string& password, const std::string& key) {
     Input input;
-    input.pdf = PdfInput::openBytes(data, size_t(end), password, "the input");
+    input.pdf = key.empty() ? PdfInput::openBytes(data, size_t(end), password, "the input")
+                            : openWithKey(data, size_t(end), "the input", key);
+    input.key = key;
     const std::map<QPDFObjGen, QPDFXRefEntry> table = input.pdf->getXRefTable();
     input.table.reserve(table.size());
     for (const auto& [og, e] : table) {
@@ -159,13 +162,18 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
         if (input.isEncrypted()) {
             // The same /Encrypt and /ID give the same key for the same password: the output
             // opens as the input does, whatever key read it here.
-            QPDFObjectHandle was = input.getTrailer();
-            QPDFObjectHandle is = output.getTrailer();
-            if (was.getKey("/Encrypt").unparseResolved() !=
-                    is.getKey("/Encrypt").unparseResolved() ||
-                was.getKey("/ID").unparseResolved() != is.getKey("/ID").unparseResolved() ||
-                (!key_.empty() && key_ != input.getEncryptionKey())) {
+            const std::string encryption = PdfInput::encryption(input);
+            const std::string& key = key_.empty() ? output.getEncryptionKey() : key_;
+            if (encryption != PdfInput::encryption(output) ||
+                (input_.key.empty() && !key_.empty() && key_ != input.getEncryptionKey())) {
                 return "the output's encryption differs from the input's";
+            }
+            // Read with the key, not the password: the key is this /Encrypt's, and the password
+            // gave it from this /Encrypt and /ID.
+            if (!input_.key.empty() &&
+                (input_.key != key || encryption != keySource_ ||
+                 !ObjectCipher::keyOpens(input.getTrailer().getKey("/Encrypt"), key))) {
+                return "the key the output was read with is not the input's";
             }
         }
 

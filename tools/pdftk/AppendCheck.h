@@ -33,10 +33,11 @@ public:
     // Maps the output at `path` and has libqpdf read it, with `password` when encrypted: one
     // reading serves this check and the read-back of the fields (output()). Given the document's
     // `key`, libqpdf reads it with that instead of hashing the password again; problem() then
-    // holds that the password gives that key here too. Throws ToolkitError when the output cannot
-    // be read.
+    // holds that the password gives that key here too. `keySource` is what the key was derived
+    // from (ObjectCipher::keySource()), for an input read with the key. Throws ToolkitError when
+    // the output cannot be read.
     explicit AppendCheck(const std::string& path, const std::string& password = {},
-                         const std::string& key = {});
+                         const std::string& key = {}, const std::string& keySource = {});
     ~AppendCheck();
     AppendCheck(const AppendCheck&) = delete;
     AppendCheck& operator=(const AppendCheck&) = delete;
@@ -63,8 +64,13 @@ public:
         std::unique_ptr<QPDF> pdf;
         Table table;
         std::vector<std::pair<long long, QPDFObjGen>> byOffset;  // objects of their own
+        std::string key;  // read with this key, not the password
     };
-    static Input readInput(const char* data, long long end, const std::string& password);
+    // With `key` (one ObjectCipher::keyCheckable()) rather than the password, when given:
+    // problem() then holds that it is the key of the input's own /Encrypt and that the password
+    // gave it from that /Encrypt and /ID.
+    static Input readInput(const char* data, long long end, const std::string& password,
+                           const std::string& key = {});
 
     // What is wrong with the output for the input `data`, or nullopt when nothing is.
     // `everyObject` compares every object, not only those next to a blanked range. An encrypted
@@ -85,6 +91,7 @@ private:
 
     std::string password_;
     std::string key_;
+    std::string keySource_;
     std::map<QPDFObjGen, QPDFXRefEntry> after_;  // the output's table, kept
     const char* data_ = nullptr;                 // the output, mapped
     long long size_ = 0;

@@ -86,7 +86,8 @@ bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile:
     try {
         // One reading of the output for both checks; never freed, as the process ends soon.
         AppendCheck& check =
-            *new AppendCheck(path, password_, cipher_ ? cipher_->key() : std::string());
+            *new AppendCheck(path, password_, cipher_ ? cipher_->key() : std::string(),
+                             cipher_ ? cipher_->keySource() : std::string());
         InfoUpdate::verify(check.output(), fields, claimedPages_, cipher_ != nullptr, target,
                            writtenPacket_);
         if (!input_.valid()) {
@@ -133,7 +134,6 @@ void AppendUpdate::plan(const std::string& path) {
         throw Unsure("cannot be mapped");
     }
     data_ = static_cast<const char*>(map);
-    readInputBeside();
     chain_ = std::make_unique<XrefChain>(refs_, data_, size_);
 
     QPDFObjectHandle trailer = chain_->sections().front().trailer;
@@ -157,6 +157,9 @@ void AppendUpdate::plan(const std::string& path) {
     if (XrefChain::has(trailer, "/Encrypt")) {
         planCipher(trailer, rootRef, path);
     }
+    // Begun once the key is known, which an AES-256 input is read with rather than hashing the
+    // password a second time (4 hashes, 5 ms). The rest of the plan still takes longer.
+    readInputBeside();
     // The full rewrite refuses a document without a page tree; so does this path, as far as it
     // can tell without loading the pages. /Count is what the written file is checked against.
     QPDFObjectHandle root = chain_->object(rootRef.getObjGen());
@@ -823,10 +826,11 @@ bool AppendUpdate::infoWritten(QPDFObjectHandle info) const {
 
 void AppendUpdate::readInputBeside() {
     try {
+        const std::string key = cipher_ && cipher_->keyCheckable() ? cipher_->key() : "";
         input_ = std::async(std::launch::async, [data = data_, end = XrefChain::end(data_, size_),
-                                                 password = password_] {
+                                                 password = password_, key] {
             preferHugePages(32 << 20);
-            return AppendCheck::readInput(data, end, password);
+            return AppendCheck::readInput(data, end, password, key);
         });
     } catch (const std::system_error&) {
         // No thread to be had: AppendCheck reads the input itself.

@@ -6,6 +6,7 @@
 
 #include <qpdf/QPDFCryptoProvider.hh>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -71,6 +72,7 @@ ObjectCipher::ObjectCipher(QPDFObjectHandle encrypt, QPDFObjectHandle id,
         throw Unsure("encryption libqpdf reads only with complaints");
     }
     key_ = pdf->getEncryptionKey();
+    keySource_ = PdfInput::encryption(*pdf);
     if (v_ >= 4) {
         auto method = [](QPDF::encryption_method_e m) {
             switch (m) {
@@ -90,6 +92,34 @@ ObjectCipher::ObjectCipher(QPDFObjectHandle encrypt, QPDFObjectHandle id,
         QPDFObjectHandle metadata = encrypt.getKey("/EncryptMetadata");
         encryptMetadata_ = !metadata.isBool() || metadata.getBoolValue();
     }
+}
+
+bool ObjectCipher::keyOpens(QPDFObjectHandle encrypt, const std::string& key) {
+    if (!encrypt.isDictionary() || !encrypt.getKey("/Perms").isString() ||
+        !encrypt.getKey("/P").isInteger() || key.size() != 32) {
+        return false;
+    }
+    std::string perms = encrypt.getKey("/Perms").getStringValue();
+    if (perms.size() < kBlock) {
+        return false;
+    }
+    // /P as 64 bits, little-endian, its upper half all ones; then T or F, and "adb".
+    std::string expected;
+    unsigned long long bits =
+        0xffffffff00000000ULL | std::uint32_t(encrypt.getKey("/P").getIntValue());
+    for (int i = 0; i < 8; ++i, bits >>= 8) {
+        expected += char(bits & 0xff);
+    }
+    QPDFObjectHandle metadata = encrypt.getKey("/EncryptMetadata");
+    expected += !metadata.isBool() || metadata.getBoolValue() ? "Tadb" : "Fadb";
+    std::shared_ptr<QPDFCryptoImpl> impl = QPDFCryptoProvider::getImpl();
+    unsigned char block[kBlock];
+    unsigned char noIv[kBlock] = {};  // one block: ECB, which some providers run as CBC
+    impl->rijndael_init(false, reinterpret_cast<const unsigned char*>(key.data()), key.size(),
+                        false, noIv);
+    impl->rijndael_process(reinterpret_cast<unsigned char*>(perms.data()), block);
+    impl->rijndael_finalize();
+    return std::memcmp(block, expected.data(), expected.size()) == 0;
 }
 
 ObjectCipher::Method ObjectCipher::streamMethod(QPDFObjectHandle dict) const {

@@ -28,8 +28,17 @@ public:
     std::string encryptedStream(const std::string& data, QPDFObjectHandle dict,
                                 QPDFObjGen og) const;
 
-    // The document's key, as libqpdf computed it from the password.
+    // The document's key, as libqpdf computed it from the password, and what from: its reading
+    // of the /Encrypt and /ID the password was tried on (PdfInput::encryption()).
     const std::string& key() const { return key_; }
+    const std::string& keySource() const { return keySource_; }
+    // Whether the key can be checked on a document without the password: AES-256's /Perms
+    // (keyOpens()). Reading with the key there spares hashing the password again, which is
+    // slow by design.
+    bool keyCheckable() const { return r_ >= 5; }
+    // Whether `key` is the key of the AES-256 handler `encrypt`: its /Perms decrypts with it to
+    // its own /P and marker, as a reader checks it.
+    static bool keyOpens(QPDFObjectHandle encrypt, const std::string& key);
 
 private:
     enum class Method { None, Rc4, Aes };
@@ -39,6 +48,7 @@ private:
     QPDFObjectHandle mapStrings(QPDFObjectHandle object, QPDFObjGen og, bool encrypt) const;
 
     std::string key_;
+    std::string keySource_;
     int v_ = 0;
     int r_ = 0;
     Method strings_ = Method::Rc4;

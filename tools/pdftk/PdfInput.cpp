@@ -136,6 +136,12 @@ int PdfInput::pageCount(QPDF& pdf, const std::string& what) {
     }
 }
 
+std::string PdfInput::encryption(QPDF& pdf) {
+    QPDFObjectHandle trailer = pdf.getTrailer();
+    return trailer.getKey("/Encrypt").unparseResolved() + " " +
+           trailer.getKey("/ID").unparseResolved();
+}
+
 long long PdfInput::claimedPageCount(QPDF& pdf) {
     QPDFObjectHandle count = pdf.getRoot().getKey("/Pages").getKey("/Count");
     return count.isInteger() ? count.getIntValue() : -1;

@@ -25,6 +25,9 @@ public:
     static int pageCount(QPDF& pdf, const std::string& what);
     // The /Count the page tree claims, or -1; cheap, as it resolves no page.
     static long long claimedPageCount(QPDF& pdf);
+    // The trailer's /Encrypt and /ID as libqpdf reads them: with one password, two documents
+    // alike here have one key.
+    static std::string encryption(QPDF& pdf);
 
     // Any of these through `process`, which reads the document into the QPDF it is given.
     static std::unique_ptr<QPDF> withPassword(

@@ -75,7 +75,10 @@ std::vector<sock_filter> seccompFilter() {
     if (!ctx) {
         return {};
     }
-    bool ok = true;
+    // Sorted into a binary tree rather than a list: at each attach the kernel runs the filter
+    // once per system call number to learn which always pass, which on a list of this length
+    // cost half of the attach (about 55 of 110 us per file).
+    bool ok = seccomp_attr_set(ctx.get(), SCMP_FLTATR_CTL_OPTIMIZE, 2) == 0;
     auto rule = [&](std::uint32_t action, const char* name, unsigned count,
                     const scmp_arg_cmp* args) {
         const int nr = seccomp_syscall_resolve_name(name);
