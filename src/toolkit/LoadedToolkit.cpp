@@ -68,12 +68,21 @@ LoadedToolkit::LoadedToolkit(const QString& toolkit) : toolkit_(toolkit) {
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) {
         return;
     }
-    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    // Above standard input, output and error, which a program started with them closed gave
+    // out: the child's placements below must not overwrite either.
+    for (int* fd : {&pair[1], &null}) {
+        if (*fd >= 0 && *fd <= STDERR_FILENO) {
+            const int moved = ::fcntl(*fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+            ::close(*fd);
+            *fd = moved;
+        }
+    }
     const QByteArray program = QFile::encodeName(toolkit);
     const QByteArray number = QByteArray::number(pair[1]);
     const char* const argv[] = {program.constData(), "--serve", number.constData(), nullptr};
     const pid_t parent = ::getpid();
-    const pid_t pid = null < 0 ? -1 : ::fork();
+    const pid_t pid = null < 0 || pair[1] < 0 ? -1 : ::fork();
     if (pid == 0) {
         // Only async-signal-safe calls until the exec: other threads of ours may hold locks.
         if (::dup2(null, STDIN_FILENO) < 0 || ::dup2(null, STDOUT_FILENO) < 0 ||
@@ -89,7 +98,9 @@ LoadedToolkit::LoadedToolkit(const QString& toolkit) : toolkit_(toolkit) {
         ::execv(argv[0], const_cast<char* const*>(argv));
         ::_exit(127);
     }
-    ::close(pair[1]);
+    if (pair[1] >= 0) {
+        ::close(pair[1]);
+    }
     if (null >= 0) {
         ::close(null);
     }
