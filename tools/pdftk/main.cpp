@@ -301,20 +301,35 @@ void probe(const char* beside) {
 #endif
 
 // The work on the document, in a child that confines itself first; only its exit status
-// comes back, and with it this process (which never parses) commits or cleans up.
+// comes back, and with it this process (which never parses) commits or cleans up. `served`
+// when this process is a served toolkit.
 int confined(const Confinement& confinement, const std::vector<int>& readable,
-             const std::string& input, const std::function<void()>& work) {
+             const std::string& input, const std::function<void()>& work,
+             const CallServer::Served* served) {
+    bool confining = true;
 #ifdef PDFTK_PROBE
     // The bench compares this with the confined run; never a switch of the shipped toolkit.
+    // Served, the worker is forked all the same: it is there for a crash's sake too.
     if (const char* off = std::getenv("QUILLSET_PDFTK_UNCONFINED"); off && *off == '1') {
-        return statusOf(work);
+        if (!served) {
+            return statusOf(work);
+        }
+        confining = false;
     }
 #endif
     std::fflush(nullptr);
     const pid_t worker = SafeOutput::forkWorker();
     if (worker == 0) {
+        if (served) {
+            // Above all the program's socket: the worker has nothing to tell it.
+            for (int fd : served->ownFiles) {
+                ::close(fd);
+            }
+        }
         const int status = statusOf([&] {
-            confinement.apply(readable);
+            if (confining) {
+                confinement.apply(readable);
+            }
 #ifdef PDFTK_PROBE
             if (const char* beside = std::getenv("QUILLSET_PDFTK_PROBE")) {
                 probe(beside);
@@ -324,6 +339,9 @@ int confined(const Confinement& confinement, const std::vector<int>& readable,
         });
         std::fflush(nullptr);
         ::_exit(status);
+    }
+    if (served) {
+        served->workerStarted(worker);
     }
     int status = 0;
     while (::waitpid(worker, &status, 0) < 0 && errno == EINTR) {
@@ -345,8 +363,8 @@ int openedForRule(const std::string& path) {
     return ::open(path.c_str(), O_PATH | O_CLOEXEC);
 }
 
-// One call, as its command line asks; run by main() or by a served toolkit's child.
-int oneCall(const std::vector<std::string>& args) {
+// One call, as its command line asks; run by main() or by a served toolkit.
+int oneCall(const std::vector<std::string>& args, const CallServer::Served* served) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::fputs(CommandLine::usage(), args.empty() ? stderr : stdout);
         return args.empty() ? 1 : 0;
@@ -386,7 +404,7 @@ int oneCall(const std::vector<std::string>& args) {
             } else {
                 update(cl, password, *out);
             }
-        });
+        }, served);
         if (status == 0 && out) {
             out->commit();
         }
@@ -412,5 +430,9 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "--serve") {
         return CallServer::serve(args[1], &oneCall);
     }
-    return oneCall(args);
+    const int status = oneCall(args, nullptr);
+    // Exit handlers and the libraries' destructors would only write to pages the worker's
+    // fork made copy-on-write.
+    std::fflush(nullptr);
+    ::_exit(status);
 }
