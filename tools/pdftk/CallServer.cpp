@@ -97,7 +97,7 @@ int runCall(Own& own, const CallServer::Request& head, const std::vector<std::st
              (fds.handed < 0 || ::dup2(fds.handed, head.handedAt) >= 0) &&
              (fds.folder < 0 || ::fchdir(fds.folder) == 0);
     for (int fd : {fds.errors, fds.folder, fds.handed, fds.input}) {
-        if (fd >= 0) {
+        if (fd >= 0 && fd != head.handedAt) {
             ::close(fd);
         }
     }
