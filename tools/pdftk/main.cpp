@@ -359,9 +359,21 @@ int confined(const Confinement& confinement, const std::vector<int>& readable,
 }
 
 // Opened for Landlock's rules; the child reads through names, which lead to these files only.
-int openedForRule(const std::string& path) {
-    return ::open(path.c_str(), O_PATH | O_CLOEXEC);
-}
+// Closed with the call: a served toolkit makes many.
+struct RuleFiles {
+    std::vector<int> fds;
+    RuleFiles() = default;
+    RuleFiles(const RuleFiles&) = delete;
+    RuleFiles& operator=(const RuleFiles&) = delete;
+    ~RuleFiles() {
+        for (int fd : fds) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    void open(const std::string& path) { fds.push_back(::open(path.c_str(), O_PATH | O_CLOEXEC)); }
+};
 
 // One call, as its command line asks; run by main() or by a served toolkit.
 int oneCall(const std::vector<std::string>& args, const CallServer::Served* served) {
@@ -381,7 +393,8 @@ int oneCall(const std::vector<std::string>& args, const CallServer::Served* serv
         const Confinement confinement;
         // Everything the child writes into is made here, and renamed or removed here.
         std::unique_ptr<SafeOutput> out;
-        std::vector<int> readable = {openedForRule(cl.input)};
+        RuleFiles rules;
+        rules.open(cl.input);
         if (cl.operation == CommandLine::Operation::Update) {
             if (cl.ask == CommandLine::Ask::DoAsk && exists(cl.output)) {
                 throw ToolkitError("not replacing " + cl.output +
@@ -391,10 +404,11 @@ int oneCall(const std::vector<std::string>& args, const CallServer::Served* serv
             const mode_t mode = ::stat(cl.input.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
             out = std::make_unique<SafeOutput>(cl.output, mode);
             out->takeIdentityFrom(cl.input);
-            readable.push_back(openedForRule(cl.infoPath));
+            rules.open(cl.infoPath);
         } else if (cl.output != "-") {
             out = std::make_unique<SafeOutput>(cl.output, newFileMode());
         }
+        std::vector<int> readable = rules.fds;
         if (out) {
             readable.push_back(out->fd());  // read back for the check
         }
