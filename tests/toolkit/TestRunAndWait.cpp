@@ -2,7 +2,9 @@
 #include "ChildRecorder.h"
 #include "LoadedToolkit.h"
 #include "RunAndWait.h"
+#include "TestPdf.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -10,11 +12,28 @@
 #include <QTest>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
 
 namespace {
 QString Child() {
     return QuoteArgument(ChildRecorder::program());
+}
+
+// This process's child running our toolkit.
+pid_t toolkitChild() {
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(::getpid()));
+    if (children.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& pid : children.readAll().trimmed().split(' ')) {
+            if (QFile::symLinkTarget("/proc/" + pid + "/exe").endsWith(QLatin1String("/pdftk"))) {
+                return pid.toInt();
+            }
+        }
+    }
+    return 0;
 }
 
 // Counts the ticks of a timer that fires every `ms` while it lives.
@@ -123,6 +142,68 @@ private slots:
                      RunAndWait(call, kStyleHidden, "secret\n", &oneCallTail));
             QVERIFY2(servedTail == oneCallTail && servedTail.contains("none.pdf"),
                      servedTail.constData());
+        }
+    }
+
+    // The served toolkit runs each call itself: whatever a call did (read a password, took a
+    // handed-over input, failed, worked in another folder), the next finds the process as the
+    // first left it, and a signal ending it later leaves the outputs the program was given.
+    void servedCallsLeaveTheServedProcessAsItWas() {
+        QTemporaryDir dir;
+        TestPdf::Recipe locked{.encryption = TestPdf::Encryption::Aes256};
+        locked.userPassword = QStringLiteral("secret");
+        TestPdf::make(dir.path(), "locked.pdf", locked);
+        TestPdf::make(dir.path(), "plain.pdf");
+        TestPdf::writeBytes(dir.filePath("info.txt"),
+                            "InfoBegin\nInfoKey: Title\nInfoValue: New\n");
+        const QString toolkit = qEnvironmentVariable("QUILLSET_PDFTK");
+        LoadedToolkit loaded(toolkit);
+        QVERIFY(loaded.ready());
+        const pid_t served = toolkitChild();
+        const auto state = [served] {
+            return QString::number(QDir(QStringLiteral("/proc/%1/fd").arg(served)).count()) +
+                   QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(served));
+        };
+        const int folder = ::open(QFile::encodeName(dir.path()), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        QStringList outputs;
+        QString first;
+        for (int i = 0; i < 60; ++i) {
+            const QString out = dir.filePath(QStringLiteral(".out.pdf.R%1").arg(i));
+            TestPdf::writeBytes(out);  // reserved, as the program does
+            const int handed = ::open(QFile::encodeName(dir.filePath("locked.pdf")), O_RDONLY);
+            const QString update = QStringLiteral(" update_info info.txt output ") + out;
+            std::optional<int> status;
+            switch (i % 3) {
+                case 0:
+                    status = loaded.run(QuoteArgument(toolkit) + " /dev/fd/" +
+                                            QString::number(handed) + " input_pw PROMPT" + update,
+                                        "secret\n", nullptr, handed, folder);
+                    break;
+                case 1:  // no password: standard input at its end
+                    status =
+                        loaded.run(QuoteArgument(toolkit) + " locked.pdf input_pw PROMPT" + update,
+                                   {}, nullptr, -1, folder);
+                    break;
+                default:
+                    status = loaded.run(QuoteArgument(toolkit) + " plain.pdf" + update, {}, nullptr,
+                                        -1, folder);
+            }
+            ::close(handed);
+            QCOMPARE(status, std::optional<int>(i % 3 == 1 ? 1 : 0));
+            if (i % 3 != 1) {
+                outputs << out;
+            }
+            first = i == 0 ? state() : first;
+        }
+        ::close(folder);
+        QCOMPARE(state(), first);
+        QVERIFY(::kill(served, SIGTERM) == 0);
+        siginfo_t ended{};
+        QVERIFY(::waitid(P_PID, id_t(served), &ended, WEXITED | WNOWAIT) == 0);
+        QCOMPARE(ended.si_status, 128 + SIGTERM);
+        for (const QString& out : outputs) {
+            QCOMPARE(TestPdf::readInfo(out, QStringLiteral("secret")).value("Title"),
+                     QStringLiteral("New"));
         }
     }
 

@@ -5,8 +5,8 @@
 #include "SafeOutput.h"
 
 #include <fcntl.h>
-#include <stdio_ext.h>
 #include <signal.h>
+#include <stdio_ext.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>

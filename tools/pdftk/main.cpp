@@ -412,13 +412,16 @@ int oneCall(const std::vector<std::string>& args, const CallServer::Served* serv
         if (out) {
             readable.push_back(out->fd());  // read back for the check
         }
-        const int status = confined(confinement, readable, cl.input, [&] {
-            if (cl.operation == CommandLine::Operation::Dump) {
-                dump(cl, password, out.get());
-            } else {
-                update(cl, password, *out);
-            }
-        }, served);
+        const int status = confined(
+            confinement, readable, cl.input,
+            [&] {
+                if (cl.operation == CommandLine::Operation::Dump) {
+                    dump(cl, password, out.get());
+                } else {
+                    update(cl, password, *out);
+                }
+            },
+            served);
         if (status == 0 && out) {
             out->commit();
         }
