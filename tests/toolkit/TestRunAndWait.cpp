@@ -166,7 +166,7 @@ private slots:
         };
         const int folder = ::open(QFile::encodeName(dir.path()), O_PATH | O_DIRECTORY | O_CLOEXEC);
         QStringList outputs;
-        QString first;
+        const QString first = state();
         for (int i = 0; i < 60; ++i) {
             const QString out = dir.filePath(QStringLiteral(".out.pdf.R%1").arg(i));
             TestPdf::writeBytes(out);  // reserved, as the program does
@@ -193,7 +193,6 @@ private slots:
             if (i % 3 != 1) {
                 outputs << out;
             }
-            first = i == 0 ? state() : first;
         }
         ::close(folder);
         QCOMPARE(state(), first);
