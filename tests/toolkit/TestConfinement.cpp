@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit parses in a confined child: what a flaw in libqpdf could try there is refused,
 // and a child that dies leaves the document and its folder as they were.
+#include "LoadedToolkit.h"
+#include "RunAndWait.h"
 #include "TestPdf.h"
 
 #include <QDir>
@@ -27,6 +29,23 @@ class TestConfinement : public QObject {
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 process.readAllStandardError()};
     }
+    // The same call through a served toolkit, started with `env`.
+    Run served(const QStringList& args, const QStringList& env) {
+        for (const QString& set : env) {
+            qputenv(set.section('=', 0, 0).toUtf8(), set.section('=', 1).toUtf8());
+        }
+        LoadedToolkit loaded(QStringLiteral(PDFTK_PROBE));
+        for (const QString& set : env) {
+            qunsetenv(set.section('=', 0, 0).toUtf8());
+        }
+        QString line = QuoteArgument(PDFTK_PROBE);
+        for (const QString& arg : args) {
+            line += ' ' + QuoteArgument(arg);
+        }
+        Run r;
+        r.status = loaded.run(line, {}, &r.err).value_or(-1);
+        return r;
+    }
     QStringList update() const {
         return {path("in.pdf"), "update_info", path("info.txt"), "output", path("out.pdf")};
     }
@@ -50,18 +69,27 @@ private slots:
     void attemptsRefusedUpdateDone_data() {
         QTest::addColumn<QByteArray>("attempt");
         QTest::addColumn<bool>("needsLandlock");
-        QTest::newRow("file beside") << QByteArray("open beside the input") << true;
-        QTest::newRow("/etc/passwd") << QByteArray("open /etc/passwd") << true;
-        QTest::newRow("socket") << QByteArray("socket") << false;
-        QTest::newRow("exec") << QByteArray("exec") << false;
+        QTest::addColumn<bool>("isServed");
+        for (bool served : {false, true}) {
+            const char* how = served ? "served" : "one call";
+            QTest::addRow("file beside, %s", how)
+                << QByteArray("open beside the input") << true << served;
+            QTest::addRow("/etc/passwd, %s", how)
+                << QByteArray("open /etc/passwd") << true << served;
+            QTest::addRow("socket, %s", how) << QByteArray("socket") << false << served;
+            QTest::addRow("socket held, %s", how) << QByteArray("a socket held") << false << served;
+            QTest::addRow("exec, %s", how) << QByteArray("exec") << false << served;
+        }
     }
     void attemptsRefusedUpdateDone() {
         QFETCH(QByteArray, attempt);
         QFETCH(bool, needsLandlock);
+        QFETCH(bool, isServed);
         if (needsLandlock && !landlock()) {
             QSKIP("THIS KERNEL HAS NO LANDLOCK: file access of the toolkit is NOT confined here");
         }
-        const Run r = run(update(), {"QUILLSET_PDFTK_PROBE=" + path("beside.txt")});
+        const QStringList env = {"QUILLSET_PDFTK_PROBE=" + path("beside.txt")};
+        const Run r = isServed ? served(update(), env) : run(update(), env);
         QVERIFY2(r.status == 0, r.err.constData());
         QVERIFY2(r.err.contains("probe: " + attempt + ": refused"), r.err.constData());
         QCOMPARE(TestPdf::readInfo(path("out.pdf")).value("Title"), QStringLiteral("New"));

@@ -290,6 +290,14 @@ void probe(const char* beside) {
     report("open /etc/passwd", fd < 0);
     fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     report("socket", fd < 0);
+    // The program's end of a served toolkit's socket would let it answer for the toolkit.
+    bool socketHeld = false;
+    for (int k = 0; k < 1024; ++k) {
+        struct stat st;
+        socketHeld = socketHeld || (::fstat(k, &st) == 0 && S_ISSOCK(st.st_mode));
+    }
+    errno = 0;
+    report("a socket held", !socketHeld);
     const char* const argv[] = {"true", nullptr};
     ::execv("/bin/true", const_cast<char* const*>(argv));
     report("exec", true);
