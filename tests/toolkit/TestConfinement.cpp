@@ -29,21 +29,17 @@ class TestConfinement : public QObject {
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 process.readAllStandardError()};
     }
-    // The same call through a served toolkit, started with `env`.
-    Run served(const QStringList& args, const QStringList& env) {
-        for (const QString& set : env) {
-            qputenv(set.section('=', 0, 0).toUtf8(), set.section('=', 1).toUtf8());
-        }
+    // The same call through a served toolkit.
+    Run served(const QStringList& args, const QByteArray& probe) {
+        qputenv("QUILLSET_PDFTK_PROBE", probe);
         LoadedToolkit loaded(QStringLiteral(PDFTK_PROBE));
-        for (const QString& set : env) {
-            qunsetenv(set.section('=', 0, 0).toUtf8());
-        }
-        QString line = QuoteArgument(PDFTK_PROBE);
-        for (const QString& arg : args) {
-            line += ' ' + QuoteArgument(arg);
+        qunsetenv("QUILLSET_PDFTK_PROBE");
+        QStringList quoted;
+        for (const QString& arg : QStringList{PDFTK_PROBE} + args) {
+            quoted << QuoteArgument(arg);
         }
         Run r;
-        r.status = loaded.run(line, {}, &r.err).value_or(-1);
+        r.status = loaded.run(quoted.join(' '), {}, &r.err).value_or(-1);
         return r;
     }
     QStringList update() const {
@@ -68,28 +64,24 @@ private slots:
     // started for succeeds.
     void attemptsRefusedUpdateDone_data() {
         QTest::addColumn<QByteArray>("attempt");
-        QTest::addColumn<bool>("needsLandlock");
         QTest::addColumn<bool>("isServed");
         for (bool served : {false, true}) {
-            const char* how = served ? "served" : "one call";
-            QTest::addRow("file beside, %s", how)
-                << QByteArray("open beside the input") << true << served;
-            QTest::addRow("/etc/passwd, %s", how)
-                << QByteArray("open /etc/passwd") << true << served;
-            QTest::addRow("socket, %s", how) << QByteArray("socket") << false << served;
-            QTest::addRow("socket held, %s", how) << QByteArray("a socket held") << false << served;
-            QTest::addRow("exec, %s", how) << QByteArray("exec") << false << served;
+            for (const char* attempt :
+                 {"open beside the input", "open /etc/passwd", "socket", "a socket held", "exec"}) {
+                QTest::addRow("%s, %s", attempt, served ? "served" : "one call")
+                    << QByteArray(attempt) << served;
+            }
         }
     }
     void attemptsRefusedUpdateDone() {
         QFETCH(QByteArray, attempt);
-        QFETCH(bool, needsLandlock);
         QFETCH(bool, isServed);
+        const bool needsLandlock = attempt.startsWith("open ");
         if (needsLandlock && !landlock()) {
             QSKIP("THIS KERNEL HAS NO LANDLOCK: file access of the toolkit is NOT confined here");
         }
-        const QStringList env = {"QUILLSET_PDFTK_PROBE=" + path("beside.txt")};
-        const Run r = isServed ? served(update(), env) : run(update(), env);
+        const Run r = isServed ? served(update(), path("beside.txt").toUtf8())
+                               : run(update(), {"QUILLSET_PDFTK_PROBE=" + path("beside.txt")});
         QVERIFY2(r.status == 0, r.err.constData());
         QVERIFY2(r.err.contains("probe: " + attempt + ": refused"), r.err.constData());
         QCOMPARE(TestPdf::readInfo(path("out.pdf")).value("Title"), QStringLiteral("New"));

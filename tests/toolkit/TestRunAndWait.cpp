@@ -23,19 +23,6 @@ QString Child() {
     return QuoteArgument(ChildRecorder::program());
 }
 
-// This process's child running our toolkit.
-pid_t toolkitChild() {
-    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(::getpid()));
-    if (children.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& pid : children.readAll().trimmed().split(' ')) {
-            if (QFile::symLinkTarget("/proc/" + pid + "/exe").endsWith(QLatin1String("/pdftk"))) {
-                return pid.toInt();
-            }
-        }
-    }
-    return 0;
-}
-
 // Counts the ticks of a timer that fires every `ms` while it lives.
 class Ticker {
 public:
@@ -159,7 +146,9 @@ private slots:
         const QString toolkit = qEnvironmentVariable("QUILLSET_PDFTK");
         LoadedToolkit loaded(toolkit);
         QVERIFY(loaded.ready());
-        const pid_t served = toolkitChild();
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(::getpid()));
+        QVERIFY(children.open(QIODevice::ReadOnly));
+        const pid_t served = children.readAll().trimmed().split(' ').last().toInt();  // newest
         const auto state = [served] {
             return QString::number(QDir(QStringLiteral("/proc/%1/fd").arg(served)).count()) +
                    QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(served));
@@ -171,28 +160,16 @@ private slots:
             const QString out = dir.filePath(QStringLiteral(".out.pdf.R%1").arg(i));
             TestPdf::writeBytes(out);  // reserved, as the program does
             const int handed = ::open(QFile::encodeName(dir.filePath("locked.pdf")), O_RDONLY);
-            const QString update = QStringLiteral(" update_info info.txt output ") + out;
-            std::optional<int> status;
-            switch (i % 3) {
-                case 0:
-                    status = loaded.run(QuoteArgument(toolkit) + " /dev/fd/" +
-                                            QString::number(handed) + " input_pw PROMPT" + update,
-                                        "secret\n", nullptr, handed, folder);
-                    break;
-                case 1:  // no password: standard input at its end
-                    status =
-                        loaded.run(QuoteArgument(toolkit) + " locked.pdf input_pw PROMPT" + update,
-                                   {}, nullptr, -1, folder);
-                    break;
-                default:
-                    status = loaded.run(QuoteArgument(toolkit) + " plain.pdf" + update, {}, nullptr,
-                                        -1, folder);
-            }
+            // Handed over with its password; without (standard input at its end); plain.
+            const QString inputs[] = {"/dev/fd/" + QString::number(handed) + " input_pw PROMPT",
+                                      "locked.pdf input_pw PROMPT", "plain.pdf"};
+            const std::optional<int> status =
+                loaded.run(QuoteArgument(toolkit) + ' ' + inputs[i % 3] +
+                               " update_info info.txt output " + out,
+                           i % 3 ? QByteArray() : "secret\n", nullptr, i % 3 ? -1 : handed, folder);
             ::close(handed);
-            QCOMPARE(status, std::optional<int>(i % 3 == 1 ? 1 : 0));
-            if (i % 3 != 1) {
-                outputs << out;
-            }
+            QCOMPARE(status, std::optional<int>(i % 3 == 1));
+            outputs << (i % 3 == 1 ? QStringList() : QStringList{out});
         }
         ::close(folder);
         QCOMPARE(state(), first);
