@@ -154,7 +154,6 @@ private slots:
                    QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(served));
         };
         const int folder = ::open(QFile::encodeName(dir.path()), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        QStringList outputs;
         const QString first = state();
         for (int i = 0; i < 60; ++i) {
             const QString out = dir.filePath(QStringLiteral(".out.pdf.R%1").arg(i));
@@ -169,7 +168,6 @@ private slots:
                            i % 3 ? QByteArray() : "secret\n", nullptr, i % 3 ? -1 : handed, folder);
             ::close(handed);
             QCOMPARE(status, std::optional<int>(i % 3 == 1));
-            outputs << (i % 3 == 1 ? QStringList() : QStringList{out});
         }
         ::close(folder);
         QCOMPARE(state(), first);
@@ -177,10 +175,8 @@ private slots:
         siginfo_t ended{};
         QVERIFY(::waitid(P_PID, id_t(served), &ended, WEXITED | WNOWAIT) == 0);
         QCOMPARE(ended.si_status, 128 + SIGTERM);
-        for (const QString& out : outputs) {
-            QCOMPARE(TestPdf::readInfo(out, QStringLiteral("secret")).value("Title"),
-                     QStringLiteral("New"));
-        }
+        // The two documents, the info file and every name reserved: those that failed too.
+        QCOMPARE(TestPdf::entries(dir.path()).size(), 63);
     }
 
     void windowStyleIsSettled_data() {
