@@ -6,6 +6,10 @@
 #include <QPainter>
 #include <QStyle>
 
+int DesignFrame::CaptionOvershoot(const QFontMetrics& metrics, const QString& caption) {
+    return qMax(0, -metrics.tightBoundingRect(PlainCaption(caption)).top() - metrics.ascent());
+}
+
 DesignFrame::DesignFrame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
 
 void DesignFrame::paintEvent(QPaintEvent* event) {
@@ -15,13 +19,16 @@ void DesignFrame::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     const QFontMetrics metrics(font());
-    const int lineY = metrics.height() / 2;
+    // Some fonts draw an accented capital (the Ä of a German caption) or a Chinese glyph above
+    // their ascent: the caption then moves down, so its marks are never cut off at the top.
+    const int overshoot = CaptionOvershoot(metrics, title());
+    const int lineY = metrics.height() / 2 + overshoot;
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(rect().adjusted(0, lineY, -1, -1));
 
     constexpr int kCaptionLeft = 6;
     constexpr int kCaptionPadding = 2;
-    const QRect caption(kCaptionLeft, 0,
+    const QRect caption(kCaptionLeft, overshoot,
                         metrics.horizontalAdvance(PlainCaption(title())) + 2 * kCaptionPadding,
                         metrics.height());
     painter.fillRect(caption, palette().color(backgroundRole()));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QFontMetrics>
 #include <QGroupBox>
 
 // A frame drawn as designed: one thin line round its controls with the caption set into the
@@ -11,6 +12,10 @@ class DesignFrame : public QGroupBox {
 
 public:
     DesignFrame(const QString& caption, QWidget* parent);
+
+    // How far the caption's ink rises above the font's ascent: the caption is drawn that much
+    // lower.
+    static int CaptionOvershoot(const QFontMetrics& metrics, const QString& caption);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

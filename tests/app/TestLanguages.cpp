@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "DesignFrame.h"
 #include "Form2.h"
 #include "ReadableWindow.h"
 #include "StartedProgram.h"
@@ -41,6 +42,14 @@ class TestLanguages : public QObject {
             } else if (auto* frame = qobject_cast<QGroupBox*>(w)) {
                 text = frame->title();
                 room = frame->width() - 12;  // the caption's inset and padding
+                // An accent above a capital must not rise out of the frame's top.
+                const QFontMetrics metrics = frame->fontMetrics();
+                if (qobject_cast<DesignFrame*>(w) &&
+                    metrics.ascent() + DesignFrame::CaptionOvershoot(metrics, text) +
+                            metrics.tightBoundingRect(PlainCaption(text)).top() <
+                        0) {
+                    found << w->objectName() + QStringLiteral("=(top) ") + text;
+                }
             }
             text = PlainCaption(text);
             if (!text.isEmpty() && (w->fontMetrics().horizontalAdvance(text) > room ||
