@@ -652,6 +652,34 @@ private slots:
         }
     }
 
+    // A document replaced by rename counts as changed once its folder is on disk; a sync of
+    // the folder that fails names every file renamed in it.
+    void replacedOnlyOnceItsFolderIsSynced() {
+        QStringList docs;
+        for (int i = 0; i < 6; ++i) {
+            docs << makePdf(QStringLiteral("%1/%2.pdf").arg(i % 2 ? "bad" : "good").arg(i));
+        }
+        const QString bad = QFileInfo(work->filePath("bad")).canonicalFilePath();
+        const Ran ran = cli({"change", "--jobs", "2", "--title", "New", "good", "bad"}, {},
+                            {"LD_PRELOAD=" TOOLKIT_SHIM, "SHIM_LOG=" + work->filePath("calls"),
+                             "SHIM_FOLDER_SYNC_FAILS=" + bad});
+        QCOMPARE(ran.out, QByteArray("3 changed, 3 not changed\n"));
+        QCOMPARE(ran.err.count("its folder could not be synced"), 3);
+        const QList<QByteArray> calls = TestPdf::readBytes(work->filePath("calls")).split('\n');
+        for (const QString& doc : docs) {
+            const QFileInfo info(doc);  // listed as "good/0.pdf"
+            const QByteArray listed =
+                " " + info.dir().dirName().toUtf8() + "/" + info.fileName().toUtf8();
+            const auto renamed = std::find_if(calls.begin(), calls.end(), [&](const auto& call) {
+                return call.startsWith("rename ") && call.endsWith(listed);
+            });
+            const QByteArray synced = "fsync " + info.canonicalPath().toUtf8();
+            QVERIFY2(
+                renamed != calls.end() && std::find(renamed, calls.end(), synced) != calls.end(),
+                qPrintable(doc));
+        }
+    }
+
     // What a killed run left, its toolkit's output too, is removed by the next start; what a
     // running one made, whose lock it holds, is not, until it too has ended.
     void leftoversGoOnlyOnceTheirRunHasEnded() {
