@@ -654,13 +654,19 @@ private slots:
 
     // A document replaced by rename counts as changed once its folder is on disk; a sync of
     // the folder that fails names every file renamed in it.
+    void replacedOnlyOnceItsFolderIsSynced_data() {
+        QTest::addColumn<QString>("jobs");
+        QTest::newRow("one call at a time") << "1";
+        QTest::newRow("two at once") << "2";
+    }
     void replacedOnlyOnceItsFolderIsSynced() {
+        QFETCH(QString, jobs);
         QStringList docs;
         for (int i = 0; i < 6; ++i) {
             docs << makePdf(QStringLiteral("%1/%2.pdf").arg(i % 2 ? "bad" : "good").arg(i));
         }
         const QString bad = QFileInfo(work->filePath("bad")).canonicalFilePath();
-        const Ran ran = cli({"change", "--jobs", "2", "--title", "New", "good", "bad"}, {},
+        const Ran ran = cli({"change", "--jobs", jobs, "--title", "New", "good", "bad"}, {},
                             {"LD_PRELOAD=" TOOLKIT_SHIM, "SHIM_LOG=" + work->filePath("calls"),
                              "SHIM_FOLDER_SYNC_FAILS=" + bad});
         QCOMPARE(ran.out, QByteArray("3 changed, 3 not changed\n"));
