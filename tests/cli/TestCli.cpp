@@ -653,7 +653,7 @@ private slots:
     }
 
     // A document replaced by rename counts as changed once its folder is on disk; a sync of
-    // the folder that fails names every file renamed in it.
+    // the folder that fails names every file renamed there before it, and no other.
     void replacedOnlyOnceItsFolderIsSynced_data() {
         QTest::addColumn<QString>("jobs");
         QTest::newRow("one call at a time") << "1";
@@ -661,25 +661,25 @@ private slots:
     }
     void replacedOnlyOnceItsFolderIsSynced() {
         QFETCH(QString, jobs);
-        QStringList docs;
-        for (int i = 0; i < 6; ++i) {
-            docs << makePdf(QStringLiteral("%1/%2.pdf").arg(i % 2 ? "bad" : "good").arg(i));
+        QStringList docs;  // one folder's, then the other's
+        for (int i = 0; i < 8; ++i) {
+            docs << QFileInfo(
+                        makePdf(QStringLiteral("%1/%2.pdf").arg(i % 2 ? "bad" : "good").arg(i)))
+                        .canonicalFilePath();
         }
         const QString bad = QFileInfo(work->filePath("bad")).canonicalFilePath();
-        const Ran ran = cli({"change", "--jobs", jobs, "--title", "New", "good", "bad"}, {},
+        const Ran ran = cli(QStringList{"change", "--jobs", jobs, "--title", "New"} + docs, {},
                             {"LD_PRELOAD=" TOOLKIT_SHIM, "SHIM_LOG=" + work->filePath("calls"),
                              "SHIM_FOLDER_SYNC_FAILS=" + bad});
-        QCOMPARE(ran.out, QByteArray("3 changed, 3 not changed\n"));
-        QCOMPARE(ran.err.count("its folder could not be synced"), 3);
+        QCOMPARE(ran.out, QByteArray("4 changed, 4 not changed\n"));
+        QCOMPARE(ran.err.count("its folder could not be synced"), 4);
+        QCOMPARE(ran.err.count(bad.toUtf8() + "/"), 4);
         const QList<QByteArray> calls = TestPdf::readBytes(work->filePath("calls")).split('\n');
         for (const QString& doc : docs) {
-            const QFileInfo info(doc);  // listed as "good/0.pdf"
-            const QByteArray listed =
-                " " + info.dir().dirName().toUtf8() + "/" + info.fileName().toUtf8();
             const auto renamed = std::find_if(calls.begin(), calls.end(), [&](const auto& call) {
-                return call.startsWith("rename ") && call.endsWith(listed);
+                return call.startsWith("rename ") && call.endsWith(" " + doc.toUtf8());
             });
-            const QByteArray synced = "fsync " + info.canonicalPath().toUtf8();
+            const QByteArray synced = "fsync " + QFileInfo(doc).path().toUtf8();
             QVERIFY2(
                 renamed != calls.end() && std::find(renamed, calls.end(), synced) != calls.end(),
                 qPrintable(doc));
