@@ -32,7 +32,7 @@ class Served:
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL)
         theirs.close()
         hello = self.sock.recv(256)
-        assert hello.startswith(b"pdftk-serve 1 "), hello
+        assert hello.startswith(b"pdftk-serve 2 "), hello
 
     def call(self, args, folder):
         errors = os.memfd_create("errors")
@@ -40,18 +40,19 @@ class Served:
         head = REQUEST.pack(MAGIC, HAS_FOLDER, len(args), len(body), 0, -1)
         start = time.perf_counter()
         socket.send_fds(self.sock, [head + body], [errors, folder])
-        kind, _ = REPLY.unpack(self.sock.recv(64))
-        assert kind == STARTED
         kind, status = REPLY.unpack(self.sock.recv(64))
+        if kind == STARTED:  # the worker's pid; then the end
+            kind, status = REPLY.unpack(self.sock.recv(64))
         took = time.perf_counter() - start
         os.close(errors)
         assert kind == ENDED and status == 0, status
         return took
 
     def children_cpu(self):
-        # Seconds of CPU of the calls (and their workers) this served process has reaped.
+        # Seconds of CPU of the calls: this served process's own (the parent's part of each
+        # call) and its reaped workers'.
         fields = open(f"/proc/{self.proc.pid}/stat").read().rsplit(")", 1)[1].split()
-        return (int(fields[13]) + int(fields[14])) / os.sysconf("SC_CLK_TCK")
+        return sum(int(f) for f in fields[11:15]) / os.sysconf("SC_CLK_TCK")
 
     def close(self):
         self.sock.close()

@@ -89,8 +89,7 @@ LoadedToolkit::LoadedToolkit(const QString& toolkit) : toolkit_(toolkit) {
             ::dup2(null, STDERR_FILENO) < 0 || ::fcntl(pair[1], F_SETFD, 0) != 0) {
             ::_exit(127);
         }
-        // It holds no file of its own: nothing to clean up, and its children clean up theirs
-        // when it ends.
+        // Until it takes its own end-of-parent signal, one it cleans up on.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) {
             ::_exit(127);
@@ -130,7 +129,8 @@ void LoadedToolkit::giveUp() {
         sock_ = -1;
     }
     if (pid_ > 0) {
-        // A child still at work gets its end-of-parent signal and cleans up as a one-call run.
+        // Its worker dies with it; the temporary output of a call at work goes with the side
+        // file it was made beside.
         ::kill(pid_, SIGKILL);
         while (::waitpid(pid_, &endStatus_, 0) < 0 && errno == EINTR) {
         }
@@ -248,11 +248,11 @@ std::optional<int> LoadedToolkit::run(const QString& commandLine, const QByteArr
     QByteArray said;  // our own line for the tail, when the served process failed the call
     std::optional<int> result;
     bool started = false;
-    int child = -1;  // a pidfd of the call's child, once acknowledged
+    int child = -1;  // a pidfd of the call's worker, once acknowledged
     bool childGone = false;
     for (;;) {
-        // The acknowledgement comes at once, and the end once the child has ended; the child
-        // may take as long as its file does.
+        // The worker starts at once, and the end comes once it has ended; the worker may take
+        // as long as its file does.
         const bool working = started && !childGone;
         const Waited waited = waitReadable(working ? -1 : kAnswerMs, working ? child : -1);
         if (waited == Waited::Also) {
@@ -283,7 +283,8 @@ std::optional<int> LoadedToolkit::run(const QString& commandLine, const QByteArr
             child = int(::syscall(SYS_pidfd_open, reply.value, 0));
             continue;
         }
-        if (reply.kind == CallServer::kEnded && started) {
+        // Ended before its worker started, or after.
+        if (reply.kind == CallServer::kEnded) {
             result = resultOf(reply.value);
             break;
         }

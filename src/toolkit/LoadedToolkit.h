@@ -8,11 +8,11 @@
 #include <optional>
 
 // Our toolkit kept loaded for a run (`pdftk --serve`): one process, started once, that runs
-// each call in a child of its own, so a file no longer pays the toolkit's start-up. Only our
-// own toolkit says hello; any other (or one that exits at once) leaves this not ready, and
-// the caller keeps to one call per file (RunAndWait). The served process and its children
-// end with the thread that made this object (PR_SET_PDEATHSIG), the children cleaning up as
-// a one-call run does.
+// each call itself, its reading in a worker of its own, so a file no longer pays the
+// toolkit's start-up. Only our own toolkit says hello; any other (or one that exits at once)
+// leaves this not ready, and the caller keeps to one call per file (RunAndWait). The served
+// process and its worker end with the thread that made this object (PR_SET_PDEATHSIG), the
+// served process cleaning up as a one-call run does.
 class LoadedToolkit {
 public:
     // Starts `toolkit` and waits a short time for its hello.
@@ -30,7 +30,7 @@ public:
     // tail). Serves the events meanwhile when called on the application's thread. Empty
     // when the call was not for this toolkit or never reached it (nothing was started): the
     // caller runs it as one call. A served process that ends during the call, or does not
-    // acknowledge it (or tell its end once the child has ended) within kAnswerMs, fails the
+    // acknowledge it (or tell its end once the worker has ended) within kAnswerMs, fails the
     // call, a line in the tail saying why, and is not ready any more.
     std::optional<int> run(const QString& commandLine, const QByteArray& input,
                            QByteArray* errorTail, int handedOver = -1, int workingFolder = -1);

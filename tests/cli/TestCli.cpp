@@ -740,7 +740,7 @@ private slots:
         QTest::addColumn<bool>("child");
         QTest::addColumn<int>("sig");
         QTest::addColumn<QString>("reason");  // of the one file named
-        QTest::newRow("its child killed") << true << int(SIGKILL) << "status 137";
+        QTest::newRow("its worker killed") << true << int(SIGKILL) << "ended by signal 9";
         QTest::newRow("killed") << false << int(SIGKILL) << "signal 9";
         QTest::newRow("stopped") << false << int(SIGSTOP) << "the toolkit did not answer";
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The toolkit parses in a confined child: what a flaw in libqpdf could try there is refused,
 // and a child that dies leaves the document and its folder as they were.
+#include "LoadedToolkit.h"
+#include "RunAndWait.h"
 #include "TestPdf.h"
 
 #include <QDir>
@@ -27,6 +29,19 @@ class TestConfinement : public QObject {
         return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
                 process.readAllStandardError()};
     }
+    // The same call through a served toolkit.
+    Run served(const QStringList& args, const QByteArray& probe) {
+        qputenv("QUILLSET_PDFTK_PROBE", probe);
+        LoadedToolkit loaded(QStringLiteral(PDFTK_PROBE));
+        qunsetenv("QUILLSET_PDFTK_PROBE");
+        QStringList quoted;
+        for (const QString& arg : QStringList{PDFTK_PROBE} + args) {
+            quoted << QuoteArgument(arg);
+        }
+        Run r;
+        r.status = loaded.run(quoted.join(' '), {}, &r.err).value_or(-1);
+        return r;
+    }
     QStringList update() const {
         return {path("in.pdf"), "update_info", path("info.txt"), "output", path("out.pdf")};
     }
@@ -49,19 +64,24 @@ private slots:
     // started for succeeds.
     void attemptsRefusedUpdateDone_data() {
         QTest::addColumn<QByteArray>("attempt");
-        QTest::addColumn<bool>("needsLandlock");
-        QTest::newRow("file beside") << QByteArray("open beside the input") << true;
-        QTest::newRow("/etc/passwd") << QByteArray("open /etc/passwd") << true;
-        QTest::newRow("socket") << QByteArray("socket") << false;
-        QTest::newRow("exec") << QByteArray("exec") << false;
+        QTest::addColumn<bool>("isServed");
+        for (bool served : {false, true}) {
+            for (const char* attempt :
+                 {"open beside the input", "open /etc/passwd", "socket", "a socket held", "exec"}) {
+                QTest::addRow("%s, %s", attempt, served ? "served" : "one call")
+                    << QByteArray(attempt) << served;
+            }
+        }
     }
     void attemptsRefusedUpdateDone() {
         QFETCH(QByteArray, attempt);
-        QFETCH(bool, needsLandlock);
+        QFETCH(bool, isServed);
+        const bool needsLandlock = attempt.startsWith("open ");
         if (needsLandlock && !landlock()) {
             QSKIP("THIS KERNEL HAS NO LANDLOCK: file access of the toolkit is NOT confined here");
         }
-        const Run r = run(update(), {"QUILLSET_PDFTK_PROBE=" + path("beside.txt")});
+        const Run r = isServed ? served(update(), path("beside.txt").toUtf8())
+                               : run(update(), {"QUILLSET_PDFTK_PROBE=" + path("beside.txt")});
         QVERIFY2(r.status == 0, r.err.constData());
         QVERIFY2(r.err.contains("probe: " + attempt + ": refused"), r.err.constData());
         QCOMPARE(TestPdf::readInfo(path("out.pdf")).value("Title"), QStringLiteral("New"));

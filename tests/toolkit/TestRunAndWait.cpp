@@ -2,13 +2,19 @@
 #include "ChildRecorder.h"
 #include "LoadedToolkit.h"
 #include "RunAndWait.h"
+#include "TestPdf.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 
@@ -124,6 +130,53 @@ private slots:
             QVERIFY2(servedTail == oneCallTail && servedTail.contains("none.pdf"),
                      servedTail.constData());
         }
+    }
+
+    // The served toolkit runs each call itself: whatever a call did (read a password, took a
+    // handed-over input, failed, worked in another folder), the next finds the process as the
+    // first left it, and a signal ending it later leaves the outputs the program was given.
+    void servedCallsLeaveTheServedProcessAsItWas() {
+        QTemporaryDir dir;
+        TestPdf::Recipe locked{.encryption = TestPdf::Encryption::Aes256};
+        locked.userPassword = QStringLiteral("secret");
+        TestPdf::make(dir.path(), "locked.pdf", locked);
+        TestPdf::make(dir.path(), "plain.pdf");
+        TestPdf::writeBytes(dir.filePath("info.txt"),
+                            "InfoBegin\nInfoKey: Title\nInfoValue: New\n");
+        const QString toolkit = qEnvironmentVariable("QUILLSET_PDFTK");
+        LoadedToolkit loaded(toolkit);
+        QVERIFY(loaded.ready());
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(::getpid()));
+        QVERIFY(children.open(QIODevice::ReadOnly));
+        const pid_t served = children.readAll().trimmed().split(' ').last().toInt();  // newest
+        const auto state = [served] {
+            return QString::number(QDir(QStringLiteral("/proc/%1/fd").arg(served)).count()) +
+                   QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(served));
+        };
+        const int folder = ::open(QFile::encodeName(dir.path()), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        const QString first = state();
+        for (int i = 0; i < 60; ++i) {
+            const QString out = dir.filePath(QStringLiteral(".out.pdf.R%1").arg(i));
+            TestPdf::writeBytes(out);  // reserved, as the program does
+            const int handed = ::open(QFile::encodeName(dir.filePath("locked.pdf")), O_RDONLY);
+            // Handed over with its password; without (standard input at its end); plain.
+            const QString inputs[] = {"/dev/fd/" + QString::number(handed) + " input_pw PROMPT",
+                                      "locked.pdf input_pw PROMPT", "plain.pdf"};
+            const std::optional<int> status =
+                loaded.run(QuoteArgument(toolkit) + ' ' + inputs[i % 3] +
+                               " update_info info.txt output " + out,
+                           i % 3 ? QByteArray() : "secret\n", nullptr, i % 3 ? -1 : handed, folder);
+            ::close(handed);
+            QCOMPARE(status, std::optional<int>(i % 3 == 1));
+        }
+        ::close(folder);
+        QCOMPARE(state(), first);
+        QVERIFY(::kill(served, SIGTERM) == 0);
+        siginfo_t ended{};
+        QVERIFY(::waitid(P_PID, id_t(served), &ended, WEXITED | WNOWAIT) == 0);
+        QCOMPARE(ended.si_status, 128 + SIGTERM);
+        // The two documents, the info file and every name reserved: those that failed too.
+        QCOMPARE(TestPdf::entries(dir.path()).size(), 63);
     }
 
     void windowStyleIsSettled_data() {

@@ -2,13 +2,14 @@
 #include "CallServer.h"
 
 #include "Confinement.h"
+#include "SafeOutput.h"
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio_ext.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 namespace {
 
@@ -27,95 +29,107 @@ bool reply(int sock, std::int32_t kind, std::int32_t value) {
     return sent == ssize_t(sizeof message);
 }
 
-sigset_t endingSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGHUP);
-    return set;
+// Moved to a number above `floor`; -1 when it cannot be.
+int raise(int fd, int floor) {
+    const int raised = ::fcntl(fd, F_DUPFD_CLOEXEC, floor);
+    ::close(fd);
+    return raised;
 }
 
-[[noreturn]] void childFails(const char* what) {
-    std::fprintf(stderr, "pdftk: error: cannot take the call's %s: %s\n", what,
-                 std::strerror(errno));
-    ::_exit(1);
-}
+// This process's own files, kept at numbers no call's placement takes: the socket, its standard
+// files and working folder as started (put back after each call), and /dev/null.
+struct Own {
+    int sock = -1;
+    int in = -1;
+    int out = -1;
+    int err = -1;
+    int null = -1;
+    int folder = -1;
+    std::vector<int*> all() { return {&sock, &in, &out, &err, &null, &folder}; }
+};
 
 struct Received {
     int errors = -1;
     int folder = -1;
     int handed = -1;
+    int input = -1;  // the read end of the standard-input pipe
 };
 
-// In the child: the files placed as a one-call run finds them, then that run. The server
-// socket stays with the server.
-[[noreturn]] void runCall(int sock, pid_t server, const CallServer::Request& head,
-                          const std::vector<std::string>& args, char* input, Received fds,
-                          CallServer::Call call) {
-    // Held back until the run's clean-up is in place; it lets them through then.
-    const sigset_t ending = endingSignals();
-    ::sigprocmask(SIG_BLOCK, &ending, nullptr);
-    // A child that outlived this server would finish work nobody waits for.
-    if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != server) {
-        ::_exit(128 + SIGTERM);
+constexpr int kRefusedCall = -1;
+constexpr int kLost = -2;  // this process's own files could not be put back
+
+// The call in this process, its files placed as a one-call run finds them (standard error,
+// output to /dev/null, the password through a pipe, the input at /dev/fd/N, the working
+// folder); then this process's own put back. Closes what it received.
+int runCall(Own& own, const CallServer::Request& head, const std::vector<std::string>& args,
+            char* input, Received fds, CallServer::Call call) {
+    bool placed = true;
+    // The password through a pipe, never a file; it fits the pipe whole.
+    if (head.inputBytes > 0) {
+        int ends[2];
+        placed = ::pipe2(ends, O_CLOEXEC) == 0;
+        if (placed) {
+            placed = ::write(ends[1], input, head.inputBytes) == ssize_t(head.inputBytes);
+            ::close(ends[1]);
+            fds.input = ends[0];
+        }
     }
-    ::close(sock);
-    // Above the number the input goes to, so no placement below overwrites another.
-    const int floor = std::max(head.handedAt, 2) + 1;
-    for (int* fd : {&fds.errors, &fds.folder, &fds.handed}) {
-        if (*fd >= 0) {
-            const int raised = ::fcntl(*fd, F_DUPFD_CLOEXEC, floor);
-            ::close(*fd);
-            *fd = raised;
-            if (raised < 0) {
-                ::_exit(127);
+    ::explicit_bzero(input, head.inputBytes);
+    // Nothing of ours, nor another of the call's files, where the input goes.
+    if (fds.handed >= 0) {
+        std::vector<int*> held = own.all();
+        for (int* fd : {&fds.errors, &fds.folder, &fds.input}) {
+            held.push_back(fd);
+        }
+        for (int* fd : held) {
+            if (*fd == head.handedAt) {
+                *fd = raise(*fd, head.handedAt + 1);
+                if (*fd < 0) {
+                    return kLost;
+                }
             }
         }
     }
-    if (::dup2(fds.errors, STDERR_FILENO) < 0) {
-        ::_exit(127);
-    }
-    ::close(fds.errors);
-    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    if (null < 0 || ::dup2(null, STDOUT_FILENO) < 0) {
-        childFails("standard output");
-    }
-    // The password through a pipe, never a file; it fits the pipe whole.
-    int in = null;
-    int pipeEnds[2] = {-1, -1};
-    if (head.inputBytes > 0) {
-        if (::pipe2(pipeEnds, O_CLOEXEC) != 0 ||
-            ::write(pipeEnds[1], input, head.inputBytes) != ssize_t(head.inputBytes)) {
-            childFails("standard input");
-        }
-        ::close(pipeEnds[1]);
-        in = pipeEnds[0];
-    }
-    ::explicit_bzero(input, head.inputBytes);
-    if (::dup2(in, STDIN_FILENO) < 0) {
-        childFails("standard input");
-    }
-    ::close(null);
-    if (pipeEnds[0] >= 0) {
-        ::close(pipeEnds[0]);
-    }
-    if (fds.handed >= 0) {
-        // Without close-on-exec, as the one-call run inherits it.
-        if (::dup2(fds.handed, head.handedAt) < 0) {
-            childFails("input");
-        }
-        ::close(fds.handed);
-    }
-    if (fds.folder >= 0) {
-        if (::fchdir(fds.folder) != 0) {
-            childFails("working folder");
-        }
-        ::close(fds.folder);
-    }
-    const int status = call(args);
     std::fflush(nullptr);
-    ::_exit(status);
+    placed = placed && ::dup2(fds.errors, STDERR_FILENO) >= 0 &&
+             ::dup2(own.null, STDOUT_FILENO) >= 0 &&
+             ::dup2(fds.input >= 0 ? fds.input : own.null, STDIN_FILENO) >= 0 &&
+             (fds.handed < 0 || ::dup2(fds.handed, head.handedAt) >= 0) &&
+             (fds.folder < 0 || ::fchdir(fds.folder) == 0);
+    for (int fd : {fds.errors, fds.folder, fds.handed, fds.input}) {
+        if (fd >= 0 && fd != head.handedAt) {
+            ::close(fd);
+        }
+    }
+    // Standard input's stream starts afresh: no end of file nor bytes of an earlier call.
+    auto freshInput = [] {
+        ::__fpurge(stdin);
+        std::clearerr(stdin);
+        std::cin.clear();
+    };
+    int status = kRefusedCall;
+    if (placed) {
+        freshInput();
+        CallServer::Served served;
+        for (int* fd : own.all()) {
+            served.ownFiles.push_back(*fd);
+        }
+        served.workerStarted = [&own](pid_t worker) {
+            reply(own.sock, CallServer::kStarted, worker);
+        };
+        status = call(args, &served);
+        std::fflush(nullptr);
+    }
+    const bool restored = ::dup2(own.in, STDIN_FILENO) >= 0 &&
+                          ::dup2(own.out, STDOUT_FILENO) >= 0 &&
+                          ::dup2(own.err, STDERR_FILENO) >= 0 && ::fchdir(own.folder) == 0;
+    if (fds.handed >= 0) {
+        ::close(head.handedAt);
+    }
+    freshInput();
+    // A signal from here on must not remove what the call committed: the program has it.
+    SafeOutput::forgetTarget();
+    return restored ? status : kLost;
 }
 
 // The request's arguments, or false when it is not one this server understands.
@@ -150,18 +164,40 @@ int CallServer::serve(const std::string& fdText, Call call) {
         std::fputs("pdftk: error: --serve takes the number of an open socket\n", stderr);
         return 2;
     }
-    const int sock = int(number);
-    ::fcntl(sock, F_SETFD, FD_CLOEXEC);
-    const sigset_t ending = endingSignals();
-    ::sigprocmask(SIG_UNBLOCK, &ending, nullptr);
-    // Loaded once here, inherited by every child: what its confined worker could not load.
+    Own own;
+    own.sock = int(number);
+    ::fcntl(own.sock, F_SETFD, FD_CLOEXEC);
+    // Standard files a program started us without: a call's placements need them taken.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0 && ::open("/dev/null", O_RDWR) != fd) {
+            return 1;
+        }
+    }
+    own.in = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
+    own.out = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    own.err = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    own.null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    own.folder = ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (int* fd : own.all()) {
+        if (*fd < 0) {
+            std::fprintf(stderr, "pdftk: error: cannot serve: %s\n", std::strerror(errno));
+            return 1;
+        }
+    }
+    // Ended with the program as a one-call run it started is, by a signal the handlers catch:
+    // they remove the call's temporary output, and its worker dies with this process.
+    const pid_t parent = ::getppid();
+    if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) {
+        return 1;
+    }
+    SafeOutput::installSignalHandlers(std::string());
+    // Loaded once here: what a confined worker could not load.
     const Confinement warmed;
     static_cast<void>(warmed);
     const std::string hello = std::string(kHello) + QUILLSET_VERSION;
-    if (::send(sock, hello.data(), hello.size(), MSG_NOSIGNAL) != ssize_t(hello.size())) {
+    if (::send(own.sock, hello.data(), hello.size(), MSG_NOSIGNAL) != ssize_t(hello.size())) {
         return 1;
     }
-    const pid_t self = ::getpid();
     std::vector<char> buffer(sizeof(Request) + kMaxRequest);
     for (;;) {
         iovec io = {buffer.data(), buffer.size()};
@@ -172,7 +208,7 @@ int CallServer::serve(const std::string& fdText, Call call) {
         msg.msg_control = control;
         msg.msg_controllen = sizeof control;
         ssize_t n;
-        while ((n = ::recvmsg(sock, &msg, MSG_CMSG_CLOEXEC)) < 0 && errno == EINTR) {
+        while ((n = ::recvmsg(own.sock, &msg, MSG_CMSG_CLOEXEC)) < 0 && errno == EINTR) {
         }
         if (n <= 0) {
             return n == 0 ? 0 : 1;  // the program closed its end, or is gone
@@ -197,46 +233,29 @@ int CallServer::serve(const std::string& fdText, Call call) {
                     fds.size() == 1 + ((head.flags & kHasFolder) ? 1U : 0U) +
                                       ((head.flags & kHasHanded) ? 1U : 0U);
         }
-        if (!sound) {
+        int status = kRefusedCall;
+        if (sound) {
+            Received received;
+            received.errors = fds[0];
+            std::size_t next = 1;
+            received.folder = (head.flags & kHasFolder) ? fds[next++] : -1;
+            received.handed = (head.flags & kHasHanded) ? fds[next++] : -1;
+            char* input = buffer.data() + sizeof head + head.argBytes;
+            status = runCall(own, head, args, input, received, call);
+        } else {
             for (int fd : fds) {
                 ::close(fd);
             }
-            if (!reply(sock, kRefused, EINVAL)) {
-                return 1;
-            }
-            continue;
         }
-        Received received;
-        received.errors = fds[0];
-        std::size_t next = 1;
-        received.folder = (head.flags & kHasFolder) ? fds[next++] : -1;
-        received.handed = (head.flags & kHasHanded) ? fds[next++] : -1;
-        char* input = buffer.data() + sizeof head + head.argBytes;
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            runCall(sock, self, head, args, input, received, call);
-        }
-        const int forkError = errno;
         ::explicit_bzero(buffer.data(), std::size_t(n));
-        for (int fd : fds) {
-            ::close(fd);
-        }
-        if (child < 0) {
-            if (!reply(sock, kRefused, forkError)) {
-                return 1;
-            }
-            continue;
-        }
-        if (!reply(sock, kStarted, child)) {
-            // The program is gone; the child follows this process's end.
+        if (status == kLost) {
             return 1;
         }
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (!reply(sock, kEnded, status)) {
-            return 1;
+        // A wait status, as a one-call run's would be.
+        const bool told = status == kRefusedCall ? reply(own.sock, kRefused, EINVAL)
+                                                 : reply(own.sock, kEnded, (status & 0xff) << 8);
+        if (!told) {
+            return 1;  // the program is gone
         }
     }
 }

@@ -1,25 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 // The toolkit kept loaded for a run: `pdftk --serve FD` (internal) serves one-call requests
-// over a SOCK_SEQPACKET socket, each in a child of its own that runs exactly the one-call
-// code, so the dynamic linking is paid once per run instead of once per file. This process
-// never reads a PDF and is never confined; each child is today's non-parsing parent and
-// confines its worker as a one-call run does.
+// over a SOCK_SEQPACKET socket, so the dynamic linking is paid once per run instead of once
+// per file. This process is each call's non-parsing parent: it places the request's files
+// where a one-call run finds them, runs the one-call code in itself, which forks the confined
+// worker (the one fork per file), and puts its own files back. It never reads a PDF and is
+// never confined.
 //
 // The exchange, one message each way per step:
 //   served -> program   the hello, kHello then the version
 //   program -> served   Request, the arguments (each ending in NUL), the standard-input bytes;
 //                       with SCM_RIGHTS: standard error, then the working folder and the
 //                       handed-over input when their flags say so
-//   served -> program   Reply{kStarted, pid} at once, then Reply{kEnded, wait status}
+//   served -> program   Reply{kStarted, worker's pid} once the worker runs (none when the
+//                       call ends before it), then Reply{kEnded, wait status of the call}
 class CallServer {
 public:
-    static constexpr const char* kHello = "pdftk-serve 1 ";
+    static constexpr const char* kHello = "pdftk-serve 2 ";
     static constexpr std::uint32_t kMagic = 0x71736b31;
     static constexpr std::uint32_t kHasFolder = 1;
     static constexpr std::uint32_t kHasHanded = 2;
@@ -38,10 +43,15 @@ public:
     enum : std::int32_t { kStarted = 1, kEnded = 2, kRefused = 3 };
     struct Reply {
         std::int32_t kind;
-        std::int32_t value;  // the child's pid, or its wait status
+        std::int32_t value;  // the worker's pid, or the call's wait status
     };
 
-    using Call = int (*)(const std::vector<std::string>& args);
+    // What a call run by this server needs from it.
+    struct Served {
+        std::vector<int> ownFiles;  // closed in the worker: the socket above all
+        std::function<void(pid_t)> workerStarted;
+    };
+    using Call = int (*)(const std::vector<std::string>& args, const Served* served);
 
     // Serves until the program closes its end; returns the exit status.
     static int serve(const std::string& fdText, Call call);

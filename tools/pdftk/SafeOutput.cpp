@@ -122,14 +122,19 @@ void requireRegularOrAbsent(const std::string& target) {
 
 void SafeOutput::installSignalHandlers(const std::string& target) {
     ::signal(SIGXFSZ, SIG_IGN);
-    parentAtStart = ::getppid();
-    int deathSignal = 0;
-    tiedToParent = ::prctl(PR_GET_PDEATHSIG, &deathSignal) == 0 && deathSignal != 0;
-    struct stat st;
-    if (target.size() < sizeof targetPath && ::lstat(target.c_str(), &st) == 0 &&
-        S_ISREG(st.st_mode) && st.st_size == 0) {
-        std::memcpy(targetPath, target.c_str(), target.size() + 1);
-        reserved = {st.st_dev, st.st_ino, true};
+    {
+        // A served toolkit comes here once per call, its handlers in place.
+        const HeldSignals held;
+        forgetTarget();
+        parentAtStart = ::getppid();
+        int deathSignal = 0;
+        tiedToParent = ::prctl(PR_GET_PDEATHSIG, &deathSignal) == 0 && deathSignal != 0;
+        struct stat st;
+        if (target.size() < sizeof targetPath && ::lstat(target.c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode) && st.st_size == 0) {
+            std::memcpy(targetPath, target.c_str(), target.size() + 1);
+            reserved = {st.st_dev, st.st_ino, true};
+        }
     }
     struct sigaction action = {};
     action.sa_handler = removeTempAndDie;
@@ -146,6 +151,13 @@ void SafeOutput::installSignalHandlers(const std::string& target) {
     // The program may hold these back until now, so one sent before we could clean up waits.
     const sigset_t handled = handledSet();
     ::sigprocmask(SIG_UNBLOCK, &handled, nullptr);
+}
+
+void SafeOutput::forgetTarget() {
+    const HeldSignals held;
+    targetPath[0] = '\0';
+    reserved = {};
+    committed = {};
 }
 
 pid_t SafeOutput::forkWorker() {

@@ -47,7 +47,10 @@ public:
     // that asked to be followed in death (PR_SET_PDEATHSIG), `target`, if it was an empty
     // regular file at start (a name the program reserved for this run), is removed too, as is
     // our output renamed onto it: that program is gone or sees the run fail. Call once, early.
+    // A served toolkit calls it for each call.
     static void installSignalHandlers(const std::string& target);
+    // Once the program has the call's output: a later signal leaves the target alone.
+    static void forgetTarget();
 
     // fork() for a worker that follows this process in death and ends by the handled signals'
     // default actions; until workerEnded(), those signals here end (SIGKILL) and reap it before

@@ -290,6 +290,14 @@ void probe(const char* beside) {
     report("open /etc/passwd", fd < 0);
     fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     report("socket", fd < 0);
+    // The program's end of a served toolkit's socket would let it answer for the toolkit.
+    bool socketHeld = false;
+    for (int k = 0; k < 1024; ++k) {
+        struct stat st;
+        socketHeld = socketHeld || (::fstat(k, &st) == 0 && S_ISSOCK(st.st_mode));
+    }
+    errno = 0;
+    report("a socket held", !socketHeld);
     const char* const argv[] = {"true", nullptr};
     ::execv("/bin/true", const_cast<char* const*>(argv));
     report("exec", true);
@@ -301,20 +309,35 @@ void probe(const char* beside) {
 #endif
 
 // The work on the document, in a child that confines itself first; only its exit status
-// comes back, and with it this process (which never parses) commits or cleans up.
+// comes back, and with it this process (which never parses) commits or cleans up. `served`
+// when this process is a served toolkit.
 int confined(const Confinement& confinement, const std::vector<int>& readable,
-             const std::string& input, const std::function<void()>& work) {
+             const std::string& input, const std::function<void()>& work,
+             const CallServer::Served* served) {
+    bool confining = true;
 #ifdef PDFTK_PROBE
     // The bench compares this with the confined run; never a switch of the shipped toolkit.
+    // Served, the worker is forked all the same: it is there for a crash's sake too.
     if (const char* off = std::getenv("QUILLSET_PDFTK_UNCONFINED"); off && *off == '1') {
-        return statusOf(work);
+        if (!served) {
+            return statusOf(work);
+        }
+        confining = false;
     }
 #endif
     std::fflush(nullptr);
     const pid_t worker = SafeOutput::forkWorker();
     if (worker == 0) {
+        if (served) {
+            // Above all the program's socket: the worker has nothing to tell it.
+            for (int fd : served->ownFiles) {
+                ::close(fd);
+            }
+        }
         const int status = statusOf([&] {
-            confinement.apply(readable);
+            if (confining) {
+                confinement.apply(readable);
+            }
 #ifdef PDFTK_PROBE
             if (const char* beside = std::getenv("QUILLSET_PDFTK_PROBE")) {
                 probe(beside);
@@ -324,6 +347,9 @@ int confined(const Confinement& confinement, const std::vector<int>& readable,
         });
         std::fflush(nullptr);
         ::_exit(status);
+    }
+    if (served) {
+        served->workerStarted(worker);
     }
     int status = 0;
     while (::waitpid(worker, &status, 0) < 0 && errno == EINTR) {
@@ -341,12 +367,24 @@ int confined(const Confinement& confinement, const std::vector<int>& readable,
 }
 
 // Opened for Landlock's rules; the child reads through names, which lead to these files only.
-int openedForRule(const std::string& path) {
-    return ::open(path.c_str(), O_PATH | O_CLOEXEC);
-}
+// Closed with the call: a served toolkit makes many.
+struct RuleFiles {
+    std::vector<int> fds;
+    RuleFiles() = default;
+    RuleFiles(const RuleFiles&) = delete;
+    RuleFiles& operator=(const RuleFiles&) = delete;
+    ~RuleFiles() {
+        for (int fd : fds) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    void open(const std::string& path) { fds.push_back(::open(path.c_str(), O_PATH | O_CLOEXEC)); }
+};
 
-// One call, as its command line asks; run by main() or by a served toolkit's child.
-int oneCall(const std::vector<std::string>& args) {
+// One call, as its command line asks; run by main() or by a served toolkit.
+int oneCall(const std::vector<std::string>& args, const CallServer::Served* served) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::fputs(CommandLine::usage(), args.empty() ? stderr : stdout);
         return args.empty() ? 1 : 0;
@@ -363,7 +401,8 @@ int oneCall(const std::vector<std::string>& args) {
         const Confinement confinement;
         // Everything the child writes into is made here, and renamed or removed here.
         std::unique_ptr<SafeOutput> out;
-        std::vector<int> readable = {openedForRule(cl.input)};
+        RuleFiles rules;
+        rules.open(cl.input);
         if (cl.operation == CommandLine::Operation::Update) {
             if (cl.ask == CommandLine::Ask::DoAsk && exists(cl.output)) {
                 throw ToolkitError("not replacing " + cl.output +
@@ -373,20 +412,24 @@ int oneCall(const std::vector<std::string>& args) {
             const mode_t mode = ::stat(cl.input.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
             out = std::make_unique<SafeOutput>(cl.output, mode);
             out->takeIdentityFrom(cl.input);
-            readable.push_back(openedForRule(cl.infoPath));
+            rules.open(cl.infoPath);
         } else if (cl.output != "-") {
             out = std::make_unique<SafeOutput>(cl.output, newFileMode());
         }
+        std::vector<int> readable = rules.fds;
         if (out) {
             readable.push_back(out->fd());  // read back for the check
         }
-        const int status = confined(confinement, readable, cl.input, [&] {
-            if (cl.operation == CommandLine::Operation::Dump) {
-                dump(cl, password, out.get());
-            } else {
-                update(cl, password, *out);
-            }
-        });
+        const int status = confined(
+            confinement, readable, cl.input,
+            [&] {
+                if (cl.operation == CommandLine::Operation::Dump) {
+                    dump(cl, password, out.get());
+                } else {
+                    update(cl, password, *out);
+                }
+            },
+            served);
         if (status == 0 && out) {
             out->commit();
         }
@@ -412,5 +455,9 @@ int main(int argc, char** argv) {
     if (args.size() == 2 && args[0] == "--serve") {
         return CallServer::serve(args[1], &oneCall);
     }
-    return oneCall(args);
+    const int status = oneCall(args, nullptr);
+    // Exit handlers and the libraries' destructors would only write to pages the worker's
+    // fork made copy-on-write.
+    std::fflush(nullptr);
+    ::_exit(status);
 }
