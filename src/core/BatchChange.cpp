@@ -97,6 +97,7 @@ BatchChange::BatchChange(const QString& programFolder, Hooks hooks)
 
 BatchChange::~BatchChange() {
     delete pool_;  // waits for runs still under way
+    stopSyncing();
 }
 
 QString BatchChange::infoFilePath(int slot) {
@@ -135,12 +136,14 @@ QList<NotChanged> BatchChange::run(int n) {
     signedChanged_ = 0;
     notCleaned_.clear();
     freeSlots_.clear();
+    freed_.clear();  // the last run's, all free again
     for (int slot = 0; slot < jobs_; ++slot) {
         freeSlots_.insert(slot);
     }
     loaded_.clear();
     loaded_.resize(std::size_t(jobs_));
     loadedStarts_ = 0;
+    infoPaths_.assign(std::size_t(jobs_), {});
     // A switch for measuring the one-call path against the loaded one.
     oneCallOnly_ = qEnvironmentVariable("QUILLSET_TOOLKIT_ONE_CALL") == QLatin1String("1");
     for (int i = 1; i <= n && !hooks_.stopRequested(); ++i) {
@@ -164,6 +167,7 @@ QList<NotChanged> BatchChange::run(int n) {
         }
     }
     waitWhile([&] { return inFlight_ > 0; });
+    stopSyncing();
     loaded_.clear();
     // Stopped: the files never begun are named too, but not as ended.
     for (int i = 1; i <= n && hooks_.stopRequested(); ++i) {
@@ -206,7 +210,7 @@ std::unique_ptr<BatchChange::Job> BatchChange::prepare(int i, int n, int slot) {
     job->removeOtherMetadata = chosen.removeOtherMetadata;
     QString why;
     if (!step(
-            206, [&] { job->infoPath = infoFilePath(slot); }, &why)) {
+            206, [&] { job->infoPath = infoPathFor(slot); }, &why)) {
         notChanged(*job, why);
         return nullptr;
     }
@@ -298,11 +302,27 @@ bool BatchChange::failed(const Job& job, const std::optional<Failure>& failure) 
     if (!failure) {
         return false;
     }
+    if (failure->step == 208 || failure->step == 210) {
+        // The working folder may have gone: the next file of this slot checks it afresh.
+        infoPaths_.at(std::size_t(job.slot)) = {};
+    }
     if (failure->step != 0) {
         hooks_.fault(failure->step, failure->reported);
     }
     notChanged(job, failure->reason);
     return true;
+}
+
+QString BatchChange::infoPathFor(int slot) {
+    // One look at the working folder per file; its full check once it is gone.
+    WorkFile& cached = infoPaths_.at(std::size_t(slot));
+    struct stat folder {};
+    if (cached.path.isEmpty() || ::lstat(cached.folder.constData(), &folder) != 0 ||
+        !S_ISDIR(folder.st_mode)) {
+        cached.path = infoFilePath(slot);
+        cached.folder = NameToBytes(cached.path.left(cached.path.lastIndexOf(QLatin1Char('/'))));
+    }
+    return cached.path;
 }
 
 void BatchChange::start(std::unique_ptr<Job> job) {
@@ -315,6 +335,10 @@ void BatchChange::start(std::unique_ptr<Job> job) {
         running_.insert(*job->identity);
     }
     ++inFlight_;
+    if (!syncer_.joinable()) {
+        syncStop_ = false;
+        syncer_ = std::thread([this] { syncFolders(); });
+    }
     Job* run = job.release();
     pool_->start([this, run] {
         run->failure = writeInfo(*run);
@@ -325,9 +349,14 @@ void BatchChange::start(std::unique_ptr<Job> job) {
             run->runFailure = attempt(246, [&] { runToolkit(*run); });
             run->failure = settle(*run);
         }
+        const bool replaced = !run->failure && run->side;
         {
             const std::lock_guard<std::mutex> lock(finishedLock_);
-            finished_.emplace_back(run);
+            freed_.push_back(run->slot);
+            (replaced ? toSync_ : finished_).emplace_back(run);
+        }
+        if (replaced) {
+            syncWake_.notify_one();
         }
         // Wakes the calling thread's wait.
         QMetaObject::invokeMethod(
@@ -335,7 +364,69 @@ void BatchChange::start(std::unique_ptr<Job> job) {
     });
 }
 
+void BatchChange::syncFolders() {
+    std::unique_lock<std::mutex> lock(finishedLock_);
+    for (;;) {
+        syncWake_.wait(lock, [&] { return syncStop_ || !toSync_.empty(); });
+        if (toSync_.empty()) {
+            return;
+        }
+        std::deque<std::unique_ptr<Job>> group;
+        group.swap(toSync_);
+        lock.unlock();
+        // One sync of a folder serves every file renamed in it before; its failure counts
+        // for each of them.
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            Job& job = *group[i];
+            if (!job.side || !job.side->renamed()) {
+                job.side.reset();
+                continue;
+            }
+            std::optional<Failure> failure;
+            try {
+                job.side->syncFolder();
+            } catch (const HandlerFailure& e) {
+                failure = Failure{0, {}, e.description()};
+            }
+            for (std::size_t k = i + 1; k < group.size(); ++k) {
+                Job& other = *group[k];
+                if (other.side && other.side->renamed() && other.side->sameFolder(*job.side)) {
+                    other.failure = failure;
+                    other.side.reset();
+                }
+            }
+            job.failure = failure;
+            job.side.reset();
+        }
+        lock.lock();
+        for (std::unique_ptr<Job>& job : group) {
+            finished_.push_back(std::move(job));
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [] {}, Qt::QueuedConnection);
+    }
+}
+
+void BatchChange::stopSyncing() {
+    if (!syncer_.joinable()) {
+        return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(finishedLock_);
+        syncStop_ = true;
+    }
+    syncWake_.notify_one();
+    syncer_.join();
+}
+
 void BatchChange::collectFinished() {
+    {
+        const std::lock_guard<std::mutex> lock(finishedLock_);
+        for (const int slot : freed_) {
+            freeSlots_.insert(slot);
+        }
+        freed_.clear();
+    }
     for (;;) {
         std::unique_ptr<Job> job;
         {
@@ -350,7 +441,6 @@ void BatchChange::collectFinished() {
             hooks_.fault(246, job->runFailure->reported);
         }
         finish(*job);
-        freeSlots_.insert(job->slot);
         if (job->identity) {
             running_.erase(*job->identity);
         }
@@ -418,10 +508,15 @@ std::optional<BatchChange::Failure> BatchChange::settle(Job& job) {
     }
     try {
         job.side->replaceTarget();
+        if (jobs_ == 1 && job.side->renamed()) {
+            job.side->syncFolder();
+        }
     } catch (const HandlerFailure& failure) {
         return Failure{0, {}, failure.description()};
     }
-    job.side.reset();
+    if (jobs_ == 1) {
+        job.side.reset();
+    }
     return std::nullopt;
 }
 

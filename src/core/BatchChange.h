@@ -8,12 +8,14 @@
 #include <QMap>
 #include <QString>
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -83,6 +85,7 @@ private:
     // at a time its file work done (info file, side file, command).
     std::unique_ptr<Job> prepare(int i, int n, int slot);
     // File work that calls no hook, so that several runs do it off the calling thread.
+    QString infoPathFor(int slot);
     std::optional<Failure> writeInfo(Job& job);
     std::optional<Failure> reserve(Job& job);
     std::optional<Failure> settle(Job& job);
@@ -92,6 +95,8 @@ private:
     void runToolkit(Job& job);
     void finish(Job& job);
     void collectFinished();
+    void syncFolders();
+    void stopSyncing();
     void waitWhile(const std::function<bool()>& busy);
     void notChanged(const Job& job, const QString& reason);
 
@@ -112,9 +117,23 @@ private:
     int inFlight_ = 0;
     std::mutex finishedLock_;
     std::deque<std::unique_ptr<Job>> finished_;  // toolkit runs ended, not yet finished here
+    std::deque<int> freed_;                      // slots whose toolkit runs ended
+    // Several at once: documents replaced by rename wait here for their folders' sync, done
+    // off the slots so that the next files' runs go on meanwhile.
+    std::deque<std::unique_ptr<Job>> toSync_;
+    std::condition_variable syncWake_;
+    bool syncStop_ = false;
+    std::thread syncer_;
     class QThreadPool* pool_ = nullptr;
     // Our toolkit kept loaded per slot for the run; none once one would not load.
     std::vector<std::unique_ptr<LoadedToolkit>> loaded_;
     bool oneCallOnly_ = false;
     int loadedStarts_ = 0;
+    // Each slot's info file, its folder checked once for the run rather than per file; given
+    // up when a file's info text could not be written there.
+    struct WorkFile {
+        QString path;
+        QByteArray folder;
+    };
+    std::vector<WorkFile> infoPaths_;
 };

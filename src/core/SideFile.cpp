@@ -173,6 +173,24 @@ void SideFile::replaceTarget() {
         throw HandlerFailure(systemError() + QStringLiteral(": ") + target_);
     }
     path_.clear();  // nothing of ours is left under that name
+    renamed_ = true;
+}
+
+void SideFile::syncFolder() const {
+    // Until the folder is on disk, a power cut may bring the old document back.
+    const Descriptor folder{::openat(folder_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd < 0 || ::fsync(folder.fd) != 0) {
+        throw HandlerFailure(QStringLiteral("it was replaced, but its folder could not be synced "
+                                            "to disk (%1): a power cut may undo the change")
+                                 .arg(systemError()));
+    }
+}
+
+bool SideFile::sameFolder(const SideFile& other) const {
+    struct stat mine {};
+    struct stat theirs {};
+    return ::fstat(folder_, &mine) == 0 && ::fstat(other.folder_, &theirs) == 0 &&
+           mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
 }
 
 void SideFile::keepIdentity() {

@@ -38,6 +38,12 @@ public:
     // since the reservation (identity, size, modification or change time) or its identity
     // cannot be kept.
     void replaceTarget();
+    // Makes a replacement by rename durable: syncs the folder (one sync serves every rename
+    // made in it before). Throws HandlerFailure when the folder cannot be synced.
+    void syncFolder() const;
+    // Whether replaceTarget() renamed (a rewrite in place syncs what it wrote itself).
+    bool renamed() const { return renamed_; }
+    bool sameFolder(const SideFile& other) const;
 
 private:
     void checkDocument() const;
@@ -53,4 +59,5 @@ private:
     int folder_ = -1;
     struct stat before_ {};
     bool keep_ = false;  // the side file holds the only whole copy of the new document
+    bool renamed_ = false;
 };

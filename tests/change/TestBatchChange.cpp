@@ -415,6 +415,21 @@ private slots:
             QLatin1String("the info file could not be written")));
     }
 
+    // The working folder removed after each file (a cleaner of temporary files): the next
+    // file makes it again and is changed too.
+    void removedWorkingFolderIsMadeAgain() {
+        SaveSetting("Jobs", "1");
+        const QStringList files = {makePdf("a.pdf"), makePdf("b.pdf"), makePdf("c.pdf")};
+        wrapToolkit({}, QStringLiteral("rm -rf \"${info%/*}\""));
+        listAndNext(files);
+        option(1)->click();
+        start();
+        QVERIFY2(onlyDone(), qPrintable(closing + closingDetails));
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(TestPdf::readInfo(files[i]).value("Title"), QString(QChar('a' + i)));
+        }
+    }
+
     // Files beside the listed ones, whatever their names (a stale side file's among them),
     // are never touched; a read-only file keeps its mode.
     void neighboursAreNeverTouched() {

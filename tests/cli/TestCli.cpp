@@ -652,6 +652,40 @@ private slots:
         }
     }
 
+    // A document replaced by rename counts as changed once its folder is on disk; a sync of
+    // the folder that fails names every file renamed there before it, and no other.
+    void replacedOnlyOnceItsFolderIsSynced_data() {
+        QTest::addColumn<QString>("jobs");
+        QTest::newRow("one call at a time") << "1";
+        QTest::newRow("two at once") << "2";
+    }
+    void replacedOnlyOnceItsFolderIsSynced() {
+        QFETCH(QString, jobs);
+        QStringList docs;  // one folder's, then the other's
+        for (int i = 0; i < 8; ++i) {
+            docs << QFileInfo(
+                        makePdf(QStringLiteral("%1/%2.pdf").arg(i % 2 ? "bad" : "good").arg(i)))
+                        .canonicalFilePath();
+        }
+        const QString bad = QFileInfo(work->filePath("bad")).canonicalFilePath();
+        const Ran ran = cli(QStringList{"change", "--jobs", jobs, "--title", "New"} + docs, {},
+                            {"LD_PRELOAD=" TOOLKIT_SHIM, "SHIM_LOG=" + work->filePath("calls"),
+                             "SHIM_FOLDER_SYNC_FAILS=" + bad});
+        QCOMPARE(ran.out, QByteArray("4 changed, 4 not changed\n"));
+        QCOMPARE(ran.err.count("its folder could not be synced"), 4);
+        QCOMPARE(ran.err.count(bad.toUtf8() + "/"), 4);
+        const QList<QByteArray> calls = TestPdf::readBytes(work->filePath("calls")).split('\n');
+        for (const QString& doc : docs) {
+            const auto renamed = std::find_if(calls.begin(), calls.end(), [&](const auto& call) {
+                return call.startsWith("rename ") && call.endsWith(" " + doc.toUtf8());
+            });
+            const QByteArray synced = "fsync " + QFileInfo(doc).path().toUtf8();
+            QVERIFY2(
+                renamed != calls.end() && std::find(renamed, calls.end(), synced) != calls.end(),
+                qPrintable(doc));
+        }
+    }
+
     // What a killed run left, its toolkit's output too, is removed by the next start; what a
     // running one made, whose lock it holds, is not, until it too has ended.
     void leftoversGoOnlyOnceTheirRunHasEnded() {

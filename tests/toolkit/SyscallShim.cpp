@@ -11,6 +11,8 @@
 //                      `marker` (one a line; opened at load, as a confined toolkit can open
 //                      no file) and waits for a signal
 //   SHIM_SYNC_FAILS=1  each fsync or fdatasync of a file there fails with EIO
+//   SHIM_FOLDER_SYNC_FAILS=folder  each fsync of that folder itself fails with EIO, after
+//                      50 ms (so that other files' renames pile up meanwhile)
 //   SHIM_KILL_AT=N     the Nth call that changes one of the files named by SHIM_KILL_IN (a
 //   SHIM_KILL_IN=a:b   colon list; a folder names what lies in it too) is not made: the
 //                      process is killed instead. Counted calls: write, pwrite, fallocate,
@@ -140,6 +142,12 @@ int logSync(const char* name, int fd) {
         return -1;
     }
     record(std::string(name) + " " + pathOf(fd));
+    const char* folder = std::getenv("SHIM_FOLDER_SYNC_FAILS");
+    if (folder && pathOf(fd) == folder) {
+        ::usleep(50000);
+        errno = EIO;
+        return -1;
+    }
     if (std::getenv("SHIM_SYNC_FAILS") && inFaultyFolder(fd)) {
         errno = EIO;
         return -1;
