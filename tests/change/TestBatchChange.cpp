@@ -776,15 +776,17 @@ private slots:
         // Polled closely: a run lasts milliseconds.
         QElapsedTimer clock;
         clock.start();
-        // The served toolkit's call: the file in work.
-        while ((toolkitPid = toolkitChildOf(toolkitChildOf(driver.processId()))) == 0 &&
-               driver.state() == QProcess::Running && clock.elapsed() < 20000) {
-            QThread::usleep(200);
-        }
-        QVERIFY2(toolkitPid > 0, "no toolkit run was caught");
         // The toolkit, orphaned by the program's death, becomes this test's to signal and reap.
         ::prctl(PR_SET_CHILD_SUBREAPER, 1);
-        QVERIFY(SignalOwnChild(toolkitPid, SIGSTOP));  // holds it mid-run while the program dies
+        // The served toolkit's call: the file in work, held mid-run while the program dies. A
+        // call that ended before it was held is no catch: the program may be between files.
+        for (bool held = false;
+             !held && driver.state() == QProcess::Running && clock.elapsed() < 20000;) {
+            toolkitPid = toolkitChildOf(toolkitChildOf(driver.processId()));
+            held = HoldOwnChild(toolkitPid);
+            toolkitPid = held ? toolkitPid : 0;
+        }
+        QVERIFY2(toolkitPid > 0, "no toolkit run was caught");
         QVERIFY(SignalOwnChild(pid_t(driver.processId()), sig));
         if (sig == SIGTERM) {
             // The program waits for its toolkit's current file, then ends as a closed window does.

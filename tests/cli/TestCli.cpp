@@ -771,13 +771,15 @@ private slots:
         while (run.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
             served = served ? served : toolkitChildOf(run.processId());
             working = served ? toolkitChildOf(served) : 0;
-            if (working && !leftIn("run").filter(".pdftk-").isEmpty()) {
+            // Held while the signal goes, so the call is surely at work when it arrives.
+            if (working && !leftIn("run").filter(".pdftk-").isEmpty() && HoldOwnChild(working)) {
                 break;
             }
             working = 0;
         }
         QVERIFY2(working > 0, "no served call was caught");
         QVERIFY(SignalOwnChild(child ? working : served, sig));
+        SignalOwnChild(working, SIGCONT);
         QVERIFY(run.waitForFinished(60000));
         const QJsonArray files =
             QJsonDocument::fromJson(run.readAllStandardOutput()).object()["files"].toArray();

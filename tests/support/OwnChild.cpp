@@ -10,15 +10,19 @@
 
 namespace {
 
-// The parent of `pid` from /proc, or 0.
-pid_t parentOf(pid_t pid) {
+// The state and parent of `pid` from /proc; empty when it is gone.
+QList<QByteArray> stateOf(pid_t pid) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!stat.open(QIODevice::ReadOnly)) {
-        return 0;
+        return {};
     }
     const QByteArray line = stat.readAll();
     // "pid (name) state ppid ...": the name may hold blanks and parentheses.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return line.mid(line.lastIndexOf(')') + 2).split(' ').mid(0, 2);
+}
+
+pid_t parentOf(pid_t pid) {
+    const QList<QByteArray> fields = stateOf(pid);
     return fields.size() > 1 ? fields[1].toInt() : 0;
 }
 
@@ -33,5 +37,24 @@ bool SignalOwnChild(pid_t pid, int sig) {
             return ::kill(pid, sig) == 0;
         }
     }
+    return false;
+}
+
+bool HoldOwnChild(pid_t pid) {
+    if (!SignalOwnChild(pid, SIGSTOP)) {
+        return false;
+    }
+    for (int look = 0; look < 2000; ++look) {
+        const QList<QByteArray> fields = stateOf(pid);
+        const QByteArray state = fields.value(0);
+        if (state == "T") {
+            return true;
+        }
+        if (state != "R" && state != "S" && state != "D") {
+            break;  // a zombie, or gone
+        }
+        ::usleep(100);
+    }
+    SignalOwnChild(pid, SIGCONT);
     return false;
 }

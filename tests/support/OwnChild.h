@@ -7,3 +7,7 @@
 // (QProcess's id for a process that has ended) or a reused number would reach another
 // process: kill(0, ...) signals this test's whole process group, make test included.
 bool SignalOwnChild(pid_t pid, int sig);
+
+// Stops an own descendant and returns true once it is held stopped; false, with nothing held,
+// when it ended first (a run caught as it finished is no catch).
+bool HoldOwnChild(pid_t pid);
