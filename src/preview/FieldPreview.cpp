@@ -85,8 +85,7 @@ QString shownDate(const QDateTime& date) {
 // The PDF's own dates, as the export reads them: the document information, else the catalog's
 // XMP, which is then said. The file system's dates beside them are a rewrite's, not the
 // document's.
-QStringList pdfDateRows(const QByteArray& dump) {
-    const DumpFields fields = ParseFieldDump(dump);
+QStringList pdfDateRows(const DumpFields& fields) {
     QStringList rows;
     for (const PdfDateRow& row : kPdfDates) {
         bool fromXmp = false;
@@ -104,8 +103,7 @@ QStringList pdfDateRows(const QByteArray& dump) {
 }
 
 // The dump's rows, a field only the XMP holds (PDF/A-4 keeps them there) among them, said so.
-QStringList fieldRows(const QByteArray& dump) {
-    const DumpFields fields = ParseFieldDump(dump);
+QStringList fieldRows(const QByteArray& dump, const DumpFields& fields) {
     QStringList rows = ParseDump(dump);
     for (const char* key : {"Creator", "Producer", "Title", "Author"}) {
         bool fromXmp = false;
@@ -120,8 +118,7 @@ QStringList fieldRows(const QByteArray& dump) {
 }
 
 // The document information for the file browser's rows, a field only the XMP holds as well.
-QMap<QString, QString> storedFields(const QByteArray& dump) {
-    const DumpFields fields = ParseFieldDump(dump);
+QMap<QString, QString> storedFields(const DumpFields& fields) {
     QMap<QString, QString> stored = fields.info;
     for (auto it = fields.xmp.cbegin(); it != fields.xmp.cend(); ++it) {
         stored[it.key()] = StoredField(fields.info, fields.xmp, it.key());
@@ -276,13 +273,14 @@ void FieldPreview::showOnce() {
         addRows({why});
         return;
     }
-    addRows(fieldRows(*dump));
-    const QStringList shellRows = shellRowsServed(file, storedFields(*dump));
+    const DumpFields fields = ParseFieldDump(*dump);
+    addRows(fieldRows(*dump, fields));
+    const QStringList shellRows = shellRowsServed(file, storedFields(fields));
     if (!keptAfterWait(file)) {
         return;
     }
     addRows(shellRows);
-    addRows(pdfDateRows(*dump));
+    addRows(pdfDateRows(fields));
     const QStringList hiddenRows = hiddenRowsServed(file, password);
     if (!keptAfterWait(file)) {
         return;

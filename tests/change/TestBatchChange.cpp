@@ -52,19 +52,6 @@ QMap<QString, QString> originalWith(const QString& key, const QString& value) {
     return fields;
 }
 
-// The toolkit that the program `parent` runs at the moment, or 0.
-pid_t toolkitChildOf(qint64 parent) {
-    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
-    if (children.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& pid : children.readAll().trimmed().split(' ')) {
-            if (QFile::symLinkTarget("/proc/" + pid + "/exe").endsWith(QLatin1String("/pdftk"))) {
-                return pid.toInt();
-            }
-        }
-    }
-    return 0;
-}
-
 struct stat statOf(const QString& path) {
     struct stat st {};
     ::stat(QFile::encodeName(path).constData(), &st);
@@ -782,7 +769,7 @@ private slots:
         // call that ended before it was held is no catch: the program may be between files.
         for (bool held = false;
              !held && driver.state() == QProcess::Running && clock.elapsed() < 20000;) {
-            toolkitPid = toolkitChildOf(toolkitChildOf(driver.processId()));
+            toolkitPid = ToolkitChildOf(ToolkitChildOf(driver.processId()));
             held = HoldOwnChild(toolkitPid);
             toolkitPid = held ? toolkitPid : 0;
         }

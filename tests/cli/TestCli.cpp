@@ -26,19 +26,6 @@ namespace {
 
 const QMap<QString, QString>& kOriginal = TestPdf::kEveryField;
 
-// The first child of `parent` (its main thread's) that runs our toolkit, or 0.
-pid_t toolkitChildOf(qint64 parent) {
-    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
-    if (children.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& pid : children.readAll().trimmed().split(' ')) {
-            if (QFile::symLinkTarget("/proc/" + pid + "/exe").endsWith(QLatin1String("/pdftk"))) {
-                return pid.toInt();
-            }
-        }
-    }
-    return 0;
-}
-
 struct Ran {
     int status = -1;
     QByteArray out;
@@ -769,8 +756,8 @@ private slots:
         clock.start();
         // A call at work: its temporary output is there.
         while (run.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
-            served = served ? served : toolkitChildOf(run.processId());
-            working = served ? toolkitChildOf(served) : 0;
+            served = served ? served : ToolkitChildOf(run.processId());
+            working = served ? ToolkitChildOf(served) : 0;
             // Held while the signal goes, so the call is surely at work when it arrives.
             if (working && !leftIn("run").filter(".pdftk-").isEmpty() && HoldOwnChild(working)) {
                 break;

@@ -58,3 +58,15 @@ bool HoldOwnChild(pid_t pid) {
     SignalOwnChild(pid, SIGCONT);
     return false;
 }
+
+pid_t ToolkitChildOf(long long parent) {
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(parent));
+    if (children.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& pid : children.readAll().trimmed().split(' ')) {
+            if (QFile::symLinkTarget("/proc/" + pid + "/exe").endsWith(QLatin1String("/pdftk"))) {
+                return pid.toInt();
+            }
+        }
+    }
+    return 0;
+}

@@ -8,6 +8,9 @@
 // process: kill(0, ...) signals this test's whole process group, make test included.
 bool SignalOwnChild(pid_t pid, int sig);
 
+// The first child of `parent` (its main thread's) that runs our toolkit, or 0.
+pid_t ToolkitChildOf(long long parent);
+
 // Stops an own descendant and returns true once it is held stopped; false, with nothing held,
 // when it ended first (a run caught as it finished is no catch).
 bool HoldOwnChild(pid_t pid);
