@@ -480,7 +480,7 @@ void BatchChange::runToolkit(Job& job) {
     std::optional<int> served;
     if (job.loaded) {
         served = job.loaded->run(job.call.commandLine, job.call.input, &job.errors,
-                                 job.side->descriptor(), job.side->folder());
+                                 job.side->descriptor(), job.side->folder(), job.side->reserved());
     }
     job.exitCode = served ? *served
                           : RunAndWait(job.call.commandLine, kStyleHidden, job.call.input,

@@ -96,7 +96,7 @@ SideFile::SideFile(const QString& file) {
         throw HandlerFailure(QStringLiteral("no side file can be made beside it: ") +
                              systemError());
     }
-    ::close(made);
+    reserved_ = made;
     path_ = NameFromBytes(reserved);
 }
 
@@ -105,7 +105,7 @@ SideFile::~SideFile() {
         ::unlink(NameToBytes(path_).constData());
         removeToolkitLeftovers();
     }
-    for (const int fd : {opened_, folder_}) {
+    for (const int fd : {opened_, folder_, reserved_}) {
         if (fd >= 0) {
             ::close(fd);
         }

@@ -26,6 +26,8 @@ public:
     // The folder the side file lies in, opened, and the side file's name in it: the
     // toolkit works there and writes to that name, whatever bytes the folder's path holds.
     int folder() const { return folder_; }
+    // The side file itself, empty and open for writing: a served toolkit writes into it.
+    int reserved() const { return reserved_; }
     QString name() const { return path_.mid(path_.lastIndexOf(QLatin1Char('/')) + 1); }
     // The file that is replaced: the listed file, or the target of a listed link.
     const QString& target() const { return target_; }
@@ -57,6 +59,7 @@ private:
     QString path_;
     int opened_ = -1;
     int folder_ = -1;
+    int reserved_ = -1;
     struct stat before_ {};
     bool keep_ = false;  // the side file holds the only whole copy of the new document
     bool renamed_ = false;
