@@ -374,6 +374,17 @@ void BatchChange::syncFolders() {
         std::deque<std::unique_ptr<Job>> group;
         group.swap(toSync_);
         lock.unlock();
+        // The side files go to disk together; each replaces its document once its own is
+        // there.
+        for (const std::unique_ptr<Job>& job : group) {
+            job->side->startSync();
+        }
+        for (const std::unique_ptr<Job>& job : group) {
+            job->failure = replace(*job);
+            if (job->failure) {
+                job->side.reset();
+            }
+        }
         // One sync of a folder serves every file renamed in it before; its failure counts
         // for each of them.
         for (std::size_t i = 0; i < group.size(); ++i) {
@@ -506,6 +517,13 @@ std::optional<BatchChange::Failure> BatchChange::settle(Job& job) {
     if (!written) {
         return Failure{0, {}, QStringLiteral("the toolkit wrote no document")};
     }
+    if (jobs_ > 1) {
+        return std::nullopt;  // replaced by the sync thread, with the others ready with it
+    }
+    return replace(job);
+}
+
+std::optional<BatchChange::Failure> BatchChange::replace(Job& job) {
     try {
         job.side->replaceTarget();
         if (jobs_ == 1 && job.side->renamed()) {

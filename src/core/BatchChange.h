@@ -89,6 +89,8 @@ private:
     std::optional<Failure> writeInfo(Job& job);
     std::optional<Failure> reserve(Job& job);
     std::optional<Failure> settle(Job& job);
+    // The side file in the document's place; with one call at a time, its folder synced too.
+    std::optional<Failure> replace(Job& job);
     bool failed(const Job& job, const std::optional<Failure>& failure);
     void start(std::unique_ptr<Job> job);
     LoadedToolkit* loadedFor(int slot);

@@ -169,11 +169,22 @@ void SideFile::replaceTarget() {
         return;
     }
     keepIdentity();
+    // A served toolkit leaves this to us; a rename of a side file still in memory could
+    // leave an empty document after a power cut.
+    if (::fsync(reserved_) != 0) {
+        throw HandlerFailure(
+            QStringLiteral("its new version could not be synced to disk (%1); it is left as it was")
+                .arg(systemError()));
+    }
     if (::rename(NameToBytes(path_).constData(), NameToBytes(target_).constData()) != 0) {
         throw HandlerFailure(systemError() + QStringLiteral(": ") + target_);
     }
     path_.clear();  // nothing of ours is left under that name
     renamed_ = true;
+}
+
+void SideFile::startSync() const {
+    ::sync_file_range(reserved_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void SideFile::syncFolder() const {

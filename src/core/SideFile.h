@@ -38,8 +38,11 @@ public:
     // change. Throws HandlerFailure, the target as it was, when the side file holds no PDF
     // (empty, no "%PDF-" in its first KB, or too small for one), the target was changed
     // since the reservation (identity, size, modification or change time) or its identity
-    // cannot be kept.
+    // cannot be kept. The side file reaches the disk before it takes the target's name.
     void replaceTarget();
+    // Starts writing the side file to disk, so that several of them go at once before each
+    // replaceTarget() waits for its own.
+    void startSync() const;
     // Makes a replacement by rename durable: syncs the folder (one sync serves every rename
     // made in it before). Throws HandlerFailure when the folder cannot be synced.
     void syncFolder() const;

@@ -30,7 +30,7 @@ public:
     static constexpr std::uint32_t kHasHanded = 2;
     // The program's reserved side file, empty and open for writing: an update writes its
     // output straight into it, the name the arguments give it, instead of a file of its own
-    // renamed onto it.
+    // renamed onto it, and leaves its sync to disk to the program, which renames it.
     static constexpr std::uint32_t kHasOutput = 4;
     // Standard input goes through a pipe written before the call runs: one pipe's worth.
     static constexpr std::uint32_t kMaxInput = 16 << 10;

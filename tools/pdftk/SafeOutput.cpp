@@ -309,8 +309,9 @@ void SafeOutput::close() {
     if (!flushed || writeError_) {
         fail("cannot write", writeError_ ? writeError_ : EIO);
     }
-    // Kept open, and owner-only, until commit() gives it the document's identity.
-    if (::fsync(fd_) != 0) {
+    // Kept open, and owner-only, until commit() gives it the document's identity. A reserved
+    // file the program syncs itself, with others at once, before it renames it.
+    if (!intoReserved_ && ::fsync(fd_) != 0) {
         fail("cannot write", errno);
     }
 }

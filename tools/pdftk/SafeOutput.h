@@ -20,8 +20,8 @@ public:
     SafeOutput(const std::string& target, mode_t mode);
     // Written straight into `reserved`, the empty file the calling program reserved under
     // `target` and renames itself once the call succeeded: no file of our own, no rename, and
-    // the identity is the program's to give. Throws ToolkitError unless `reserved` is that
-    // file, empty and regular.
+    // the identity and the sync to disk are the program's to give. Throws ToolkitError unless
+    // `reserved` is that file, empty and regular.
     SafeOutput(int reserved, const std::string& target);
     ~SafeOutput();
     SafeOutput(const SafeOutput&) = delete;
