@@ -20,6 +20,7 @@
 #include "XmpUpdate.h"
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFLogger.hh>
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -468,6 +469,10 @@ int main(int argc, char** argv) {
     ::mallopt(M_ARENA_MAX, 2);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--serve") {
+        // Set up once here rather than in every worker: libqpdf's logger and an empty
+        // document's defaults. Nothing is read.
+        QPDFLogger::defaultLogger();
+        { const QPDF warm; }
         return CallServer::serve(args[1], &oneCall);
     }
     const int status = oneCall(args, nullptr);
