@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QThreadPool>
 
 #include <sys/stat.h>
@@ -311,6 +312,10 @@ bool BatchChange::failed(const Job& job, const std::optional<Failure>& failure) 
     }
     notChanged(job, failure->reason);
     return true;
+}
+
+int BatchChange::defaultJobs() {
+    return 2 * qMax(QThread::idealThreadCount(), 1);
 }
 
 QString BatchChange::infoPathFor(int slot) {

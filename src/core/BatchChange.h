@@ -75,6 +75,9 @@ public:
 
     // The info file of a toolkit run slot: the working folder's info.txt for the first.
     static QString infoFilePath(int slot);
+    // Calls at once unless told otherwise: two per core, as each call waits on the disk and on
+    // its toolkit about as long as it works.
+    static int defaultJobs();
 
     struct Failure;
 
