@@ -469,10 +469,11 @@ int main(int argc, char** argv) {
     ::mallopt(M_ARENA_MAX, 2);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--serve") {
-        // Set up once here rather than in every worker: libqpdf's logger and an empty
-        // document's defaults. Nothing is read.
+        // Set up once here rather than in every worker: libqpdf's logger, an empty document's
+        // defaults, Exempi's tables. Nothing is read.
         QPDFLogger::defaultLogger();
         { const QPDF warm; }
+        XmpUpdate::initialise();
         return CallServer::serve(args[1], &oneCall);
     }
     const int status = oneCall(args, nullptr);
