@@ -250,7 +250,9 @@ std::optional<BatchChange::Failure> BatchChange::writeInfo(Job& job) {
     std::optional<Failure> failure = attempt(
         208,
         [&] {
-            if (!info.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            // Not emptied first: a file cut to nothing and grown again costs the file system
+            // a block freed and taken each time; the length is set once written.
+            if (!info.open(QIODevice::ReadWrite)) {
                 throw HandlerFailure(info.errorString());
             }
         },
@@ -260,7 +262,7 @@ std::optional<BatchChange::Failure> BatchChange::writeInfo(Job& job) {
             210,
             [&] {
                 const QByteArray text = InfoText(job.fields);
-                if (info.write(text) != text.size() || !info.flush()) {
+                if (info.write(text) != text.size() || !info.resize(text.size()) || !info.flush()) {
                     throw HandlerFailure(info.errorString());
                 }
             },

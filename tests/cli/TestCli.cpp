@@ -205,8 +205,10 @@ private slots:
                      "D:20300101000000Z", "--created", "2030-01-01 12:00-05:00", a})
                     .status == 0);
         QCOMPARE(TestPdf::readInfo(a).value("CreationDate"), "D:20300101120000-05'00'");
+        QVERIFY(cli({"change", "--title", "x", b}).status == 0);
         TestPdf::writeBytes(work->filePath("fields.csv"), exported.out);
-        const Ran imported = cli({"import", "fields.csv"});
+        // One slot: b's one field after a's many, in the same info file.
+        const Ran imported = cli({"import", "--jobs", "1", "fields.csv"});
         QCOMPARE(imported.status, 0);
         QCOMPARE(TestPdf::readInfo(a), odd);
         QCOMPARE(TestPdf::readInfo(b), kOriginal);
