@@ -138,9 +138,13 @@ AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
             input.byOffset.emplace_back(e.getOffset(), og);
         }
     }
-    // What problem() reads first: the /Info and XMP, and the object streams around them.
+    // What problem() and the read-back read first: the /Info, the XMP and the page count, and
+    // the object streams around them.
     input.pdf->getTrailer().getKey("/Info").isDictionary();
     input.pdf->getRoot().getKey("/Metadata").isStream();
+    QPDFObjectHandle pages = input.pdf->getRoot().getKey("/Pages");
+    QPDFObjectHandle count = pages.isDictionary() ? pages.getKey("/Count") : pages;
+    input.pages = count.isInteger() ? count.getIntValue() : -1;
     std::sort(input.byOffset.begin(), input.byOffset.end());
     return input;
 }

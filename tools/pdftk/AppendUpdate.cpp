@@ -88,12 +88,14 @@ bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile:
         AppendCheck& check =
             *new AppendCheck(path, password_, cipher_ ? cipher_->key() : std::string(),
                              cipher_ ? cipher_->keySource() : std::string());
-        InfoUpdate::verify(check.output(), fields, claimedPages_, cipher_ != nullptr, target,
-                           writtenPacket_);
-        if (!input_.valid()) {
-            return !check.problem(data_, size_, change_);
+        AppendCheck::Input input =
+            input_.valid() ? input_.get() : AppendCheck::readInput(data_, change_.end, password_);
+        // No page count to hold the output to: the full rewrite refuses such a file.
+        if (input.pages < 0) {
+            return false;
         }
-        AppendCheck::Input input = input_.get();
+        InfoUpdate::verify(check.output(), fields, input.pages, cipher_ != nullptr, target,
+                           writtenPacket_);
         return !check.problem(data_, size_, change_, false, &input);
     } catch (const std::exception&) {
         return false;
@@ -161,14 +163,14 @@ void AppendUpdate::plan(const std::string& path) {
     // password a second time (4 hashes, 5 ms). The rest of the plan still takes longer.
     readInputBeside();
     // The full rewrite refuses a document without a page tree; so does this path, as far as it
-    // can tell without loading the pages. /Count is what the written file is checked against.
+    // can tell without loading the pages. Their /Count, which the written file is checked
+    // against, comes from the check's own reading of the input: parsed here too, a root node's
+    // thousands of /Kids cost more than the rest of the plan.
     QPDFObjectHandle root = chain_->object(rootRef.getObjGen());
     QPDFObjectHandle pagesRef = root.isDictionary() ? root.getKey("/Pages") : root;
-    QPDFObjectHandle pages = pagesRef.isIndirect() ? chain_->object(pagesRef.getObjGen()) : root;
-    if (!pages.isDictionary() || !pages.getKey("/Count").isInteger()) {
+    if (!pagesRef.isIndirect() || chain_->current(pagesRef.getObjectID()).type == 0) {
         throw Unsure("no usable page tree");
     }
-    claimedPages_ = pages.getKey("/Count").getIntValue();
     if (XrefChain::has(root, "/Metadata")) {
         planMetadata(root.getKey("/Metadata"));
     }
