@@ -3,6 +3,7 @@
 // that the result is a sound PDF with the new values and no trace of the old ones.
 #include "AppendCheck.h"
 #include "BlankPlan.h"
+#include "ObjectCipher.h"
 #include "PdfInput.h"
 #include "TestPdf.h"
 
@@ -538,6 +539,11 @@ private slots:
         const AppendCheck::Change change{
             {}, {}, {pdf.getTrailer().getKey("/Size").getIntValueAsInt()}, {}, {}, input.size()};
         const std::string key = pdf.getEncryptionKey(), source = PdfInput::encryption(pdf);
+        // The plan's key from a revision 6 user password, in two hashes where libqpdf takes
+        // five: libqpdf's, and none for another password (the owner's is libqpdf's to try).
+        QPDFObjectHandle encrypt = pdf.getTrailer().getKey("/Encrypt");
+        QCOMPARE(ObjectCipher::userKey(encrypt, "user"), byKey ? key : std::string());
+        QVERIFY(ObjectCipher::userKey(encrypt, "owner").empty());
         auto fails = [&](const std::string& key, const std::string& source,
                          std::string inputKey = {}) {
             AppendCheck check(out.toStdString(), "user", key, source);

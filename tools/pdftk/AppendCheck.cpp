@@ -7,7 +7,6 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
-#include <qpdf/QUtil.hh>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -34,15 +33,6 @@ bool sameEntry(const AppendCheck::Entry& a, const QPDFXRefEntry& b) {
            (a.type != 2 || (a.where == b.getObjStreamNumber() && a.index == b.getObjStreamIndex()));
 }
 
-std::unique_ptr<QPDF> openWithKey(const char* data, size_t size, const char* what,
-                                  const std::string& key) {
-    auto pdf = std::make_unique<QPDF>();
-    pdf->setSuppressWarnings(true);
-    pdf->setPasswordIsHexKey(true);
-    pdf->processMemoryFile(what, data, size, QUtil::hex_encode(key).c_str());
-    return pdf;
-}
-
 }  // namespace
 
 AppendCheck::AppendCheck(const std::string& path, const std::string& password,
@@ -66,7 +56,7 @@ AppendCheck::AppendCheck(const std::string& path, const std::string& password,
     const char* what = "the file written";
     try {
         output_ = key.empty() ? PdfInput::openBytes(data_, size_t(size_), password, what)
-                              : openWithKey(data_, size_t(size_), what, key);
+                              : PdfInput::openWithKey(data_, size_t(size_), key, what);
     } catch (const ToolkitError&) {
         throw;
     } catch (const std::exception& e) {
@@ -123,7 +113,7 @@ AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
                                           const std::string& password, const std::string& key) {
     Input input;
     input.pdf = key.empty() ? PdfInput::openBytes(data, size_t(end), password, "the input")
-                            : openWithKey(data, size_t(end), "the input", key);
+                            : PdfInput::openWithKey(data, size_t(end), key, "the input");
     input.key = key;
     const std::map<QPDFObjGen, QPDFXRefEntry> table = input.pdf->getXRefTable();
     input.table.reserve(table.size());

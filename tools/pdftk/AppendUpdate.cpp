@@ -3,6 +3,7 @@
 
 #include "HugePages.h"
 #include "InfoUpdate.h"
+#include "PdfInput.h"
 #include "SafeOutput.h"
 #include "ToolkitError.h"
 #include "XmpUpdate.h"
@@ -88,14 +89,17 @@ bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile:
         AppendCheck& check =
             *new AppendCheck(path, password_, cipher_ ? cipher_->key() : std::string(),
                              cipher_ ? cipher_->keySource() : std::string());
+        // Read back while the input's reading may still be going on; its page count, which
+        // the output's must be, is compared after.
+        const long long pages = PdfInput::claimedPageCount(check.output());
+        InfoUpdate::verify(check.output(), fields, pages, cipher_ != nullptr, target,
+                           writtenPacket_);
         AppendCheck::Input input =
             input_.valid() ? input_.get() : AppendCheck::readInput(data_, change_.end, password_);
-        // No page count to hold the output to: the full rewrite refuses such a file.
-        if (input.pages < 0) {
+        // No page count at all: the full rewrite refuses such a file.
+        if (input.pages < 0 || input.pages != pages) {
             return false;
         }
-        InfoUpdate::verify(check.output(), fields, input.pages, cipher_ != nullptr, target,
-                           writtenPacket_);
         return !check.problem(data_, size_, change_, false, &input);
     } catch (const std::exception&) {
         return false;
