@@ -18,6 +18,7 @@
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <sys/resource.h>
 
@@ -541,9 +542,24 @@ private slots:
         const std::string key = pdf.getEncryptionKey(), source = PdfInput::encryption(pdf);
         // The plan's key from a revision 6 user password, in two hashes where libqpdf takes
         // five: libqpdf's, and none for another password (the owner's is libqpdf's to try).
-        QPDFObjectHandle encrypt = pdf.getTrailer().getKey("/Encrypt");
-        QCOMPARE(ObjectCipher::userKey(encrypt, "user"), byKey ? key : std::string());
-        QVERIFY(ObjectCipher::userKey(encrypt, "owner").empty());
+        // The hash's last round depends on the data: fresh salts, one in eight ends early.
+        QVERIFY(ObjectCipher::userKey(pdf.getTrailer().getKey("/Encrypt"), "owner").empty());
+        for (int salts = 0; salts < (byKey ? 24 : 1); ++salts) {
+            const std::string user = salts % 2 ? std::string(100, 'u') : "user";
+            QPDFWriter writer(pdf);
+            writer.setOutputMemory();
+            if (salts > 0) {
+                writer.setR6EncryptionParameters(user.c_str(), "owner", true, true, true, true,
+                                                 true, true, qpdf_r3p_full, true);
+            }
+            writer.write();
+            const std::shared_ptr<Buffer> bytes = writer.getBufferSharedPointer();
+            QPDF fresh;
+            fresh.processMemoryFile("fresh", reinterpret_cast<const char*>(bytes->getBuffer()),
+                                    bytes->getSize(), user.c_str());
+            QCOMPARE(ObjectCipher::userKey(fresh.getTrailer().getKey("/Encrypt"), user),
+                     byKey ? fresh.getEncryptionKey() : std::string());
+        }
         auto fails = [&](const std::string& key, const std::string& source,
                          std::string inputKey = {}) {
             AppendCheck check(out.toStdString(), "user", key, source);
