@@ -514,6 +514,49 @@ private slots:
             "damaged");
     }
 
+    // An object stream written again, under its own number or (encrypted) a fresh one, holds
+    // its objects as they were: one changed there reads back changed, though listed right.
+    void checkComparesRewrittenStreams_data() {
+        QTest::addColumn<int>("stream");  // the number it is written again under
+        QTest::addColumn<QByteArray>("count");
+        QTest::newRow("in place, sound") << 5 << QByteArray("1");
+        QTest::newRow("in place, changed") << 5 << QByteArray("2");
+        QTest::newRow("moved, sound") << 8 << QByteArray("1");
+        QTest::newRow("moved, changed") << 8 << QByteArray("2");
+    }
+    void checkComparesRewrittenStreams() {
+        QFETCH(int, stream);
+        QFETCH(QByteArray, count);
+        auto objectStream = [](const QByteArray& pages) {
+            const QByteArray body = pages + "\n<< /Title (Kept title) >>";
+            const QByteArray header = "2 0 4 " + QByteArray::number(pages.size() + 1) + " ";
+            return streamBody("/Type /ObjStm /N 2 /First " + QByteArray::number(header.size()),
+                              header + body);
+        };
+        RawPdf f;
+        f.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+        f.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+        f.object(5, objectStream("<< /Type /Pages /Kids [3 0 R] /Count 1 >>"));
+        f.entries[2] = "2 5 0";
+        f.entries[4] = "2 5 1";
+        f.revision("/Root 1 0 R /Info 4 0 R", -1, 6);
+        const QByteArray in = f.bytes;
+        f.object(stream, objectStream("<< /Type /Pages /Kids [3 0 R] /Count " + count + " >>"));
+        AppendCheck::Change change{{}, {}, {stream, 9}};
+        if (stream != 5) {
+            f.entries[5] = "0 0 1";
+            f.entries[2] = "2 " + QByteArray::number(stream) + " 0";
+            f.entries[4] = "2 " + QByteArray::number(stream) + " 1";
+            change.freed = {5};
+            change.moved = {2, 4};
+        }
+        f.revision("/Root 1 0 R /Info 4 0 R", -2, 9);
+        TestPdf::writeBytes(path("out.pdf"), f.bytes);
+        QCOMPARE(
+            bool(AppendCheck::problem(in.data(), in.size(), path("out.pdf").toStdString(), change)),
+            count != "1");
+    }
+
     // The written file is read with the document's key, not the password again: the check holds
     // that the password gives that key there too (an /ID changed would not). An AES-256 input is
     // read with the key too: the key must then open its /Perms and come from its /Encrypt and /ID.

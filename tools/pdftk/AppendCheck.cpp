@@ -191,9 +191,26 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
             }
             allowed.insert(input.getRoot().getObjectID());
         }
-        // Both tables in step, in object order.
+        // Both tables in step, in object order, and the sets the update names alongside them:
+        // fifty thousand lookups cost more than the rest of the walk.
+        struct Cursor {
+            const std::set<int>& objects;
+            std::set<int>::const_iterator at = objects.begin();
+            bool holds(int object) {
+                for (; at != objects.end() && *at < object; ++at) {
+                }
+                return at != objects.end() && *at == object;
+            }
+        };
+        Cursor freed{change.freed};
+        Cursor moved{change.moved};
+        Cursor replaced{change.replaced};
+        // The live objects to compare: those in an object stream written again, and (below)
+        // those next to a blanked range.
+        std::set<QPDFObjGen> compared;
         std::vector<int> replacedListed;
         int lastStream = 0;
+        bool written = false;  // lastStream is one the update wrote again
         auto found = after.begin();
         for (const Entry& entry : before) {
             const QPDFObjGen og = entry.og;
@@ -206,17 +223,22 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
             if (entry.type == 2 && entry.where != lastStream) {
                 lastStream = int(entry.where);
                 allowed.insert(lastStream);
+                written = change.replaced.count(lastStream) != 0;
             }
-            if (change.freed.count(og.getObj())) {
+            const bool isMoved = moved.holds(og.getObj());
+            if (everyObject || isMoved || (entry.type == 2 && written)) {
+                compared.insert(og);
+            }
+            if (freed.holds(og.getObj())) {
                 if (listed) {
                     return "an object the update freed is still there";
                 }
-            } else if (change.moved.count(og.getObj())) {
+            } else if (isMoved) {
                 if (!listed || found->second.getType() != 2 ||
                     !change.replaced.count(found->second.getObjStreamNumber())) {
                     return "an object moved elsewhere than into a stream the update wrote";
                 }
-            } else if (change.replaced.count(og.getObj())) {
+            } else if (replaced.holds(og.getObj())) {
                 replacedListed.push_back(og.getObj());
             } else if (!listed || !sameEntry(entry, found->second)) {
                 return "libqpdf reads the input's objects elsewhere than the update did";
@@ -236,15 +258,6 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
             }
         }
 
-        // The live objects to compare: those next to a blanked range, and those in an object
-        // stream written again.
-        std::set<QPDFObjGen> compared;
-        for (const Entry& e : before) {
-            if (everyObject || change.moved.count(e.og.getObj()) ||
-                (e.type == 2 && change.replaced.count(int(e.where)))) {
-                compared.insert(e.og);
-            }
-        }
         const std::vector<std::pair<long long, QPDFObjGen>>& offsets = input_.byOffset;
         for (const auto& [begin, end] : change.blanks) {
             auto it = std::upper_bound(offsets.begin(), offsets.end(),
