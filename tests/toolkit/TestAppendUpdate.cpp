@@ -516,45 +516,35 @@ private slots:
 
     // An object stream written again, under its own number or (encrypted) a fresh one, holds
     // its objects as they were: one changed there reads back changed, though listed right.
-    void checkComparesRewrittenStreams_data() {
-        QTest::addColumn<int>("stream");  // the number it is written again under
-        QTest::addColumn<QByteArray>("count");
-        QTest::newRow("in place, sound") << 5 << QByteArray("1");
-        QTest::newRow("in place, changed") << 5 << QByteArray("2");
-        QTest::newRow("moved, sound") << 8 << QByteArray("1");
-        QTest::newRow("moved, changed") << 8 << QByteArray("2");
-    }
     void checkComparesRewrittenStreams() {
-        QFETCH(int, stream);
-        QFETCH(QByteArray, count);
-        auto objectStream = [](const QByteArray& pages) {
-            const QByteArray body = pages + "\n<< /Title (Kept title) >>";
-            const QByteArray header = "2 0 4 " + QByteArray::number(pages.size() + 1) + " ";
-            return streamBody("/Type /ObjStm /N 2 /First " + QByteArray::number(header.size()),
-                              header + body);
+        auto objects = [](const QByteArray& count) {
+            const QByteArray body = "<< /Type /Pages /Kids [3 0 R] /Count " + count + " >>";
+            return streamBody("/Type /ObjStm /N 2 /First 10",
+                              "2 0 4 " + QByteArray::number(body.size() + 1) + "  " + body +
+                                  "\n<< /Title (Kept title) >>");
         };
-        RawPdf f;
-        f.object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-        f.object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
-        f.object(5, objectStream("<< /Type /Pages /Kids [3 0 R] /Count 1 >>"));
-        f.entries[2] = "2 5 0";
-        f.entries[4] = "2 5 1";
-        f.revision("/Root 1 0 R /Info 4 0 R", -1, 6);
-        const QByteArray in = f.bytes;
-        f.object(stream, objectStream("<< /Type /Pages /Kids [3 0 R] /Count " + count + " >>"));
-        AppendCheck::Change change{{}, {}, {stream, 9}};
-        if (stream != 5) {
-            f.entries[5] = "0 0 1";
-            f.entries[2] = "2 " + QByteArray::number(stream) + " 0";
-            f.entries[4] = "2 " + QByteArray::number(stream) + " 1";
-            change.freed = {5};
-            change.moved = {2, 4};
+        for (const int stream : {5, 8}) {
+            for (const QByteArray count : {"1", "2"}) {
+                RawPdf f;
+                f.pages();
+                f.object(5, objects("1"));
+                f.entries.insert({{2, "2 5 0"}, {4, "2 5 1"}});
+                const QByteArray in = f.revision("/Root 1 0 R /Info 4 0 R", -1, 6) ? f.bytes : "";
+                f.object(stream, objects(count));
+                AppendCheck::Change change{{}, {}, {stream, 9}};
+                if (stream != 5) {
+                    const QByteArray at = "2 " + QByteArray::number(stream);
+                    f.entries.insert({{5, "0 0 1"}, {2, at + " 0"}, {4, at + " 1"}});
+                    change.freed = {5};
+                    change.moved = {2, 4};
+                }
+                f.revision("/Root 1 0 R /Info 4 0 R", -2, 9);
+                TestPdf::writeBytes(path("out.pdf"), f.bytes);
+                QCOMPARE(bool(AppendCheck::problem(in.data(), in.size(),
+                                                   path("out.pdf").toStdString(), change)),
+                         count != "1");
+            }
         }
-        f.revision("/Root 1 0 R /Info 4 0 R", -2, 9);
-        TestPdf::writeBytes(path("out.pdf"), f.bytes);
-        QCOMPARE(
-            bool(AppendCheck::problem(in.data(), in.size(), path("out.pdf").toStdString(), change)),
-            count != "1");
     }
 
     // The written file is read with the document's key, not the password again: the check holds
