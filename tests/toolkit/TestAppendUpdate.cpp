@@ -579,17 +579,14 @@ private slots:
         QVERIFY(ObjectCipher::userKey(pdf.getTrailer().getKey("/Encrypt"), "owner").empty());
         for (int salts = 0; salts < (byKey ? 24 : 1); ++salts) {
             const std::string user = salts % 2 ? std::string(100, 'u') : "user";
-            QPDFWriter writer(pdf);
-            writer.setOutputMemory();
+            QPDFWriter writer(pdf, path("fresh.pdf").toLocal8Bit().constData());
             if (salts > 0) {
                 writer.setR6EncryptionParameters(user.c_str(), "owner", true, true, true, true,
                                                  true, true, qpdf_r3p_full, true);
             }
             writer.write();
-            const std::shared_ptr<Buffer> bytes = writer.getBufferSharedPointer();
             QPDF fresh;
-            fresh.processMemoryFile("fresh", reinterpret_cast<const char*>(bytes->getBuffer()),
-                                    bytes->getSize(), user.c_str());
+            fresh.processFile(path("fresh.pdf").toLocal8Bit().constData(), user.c_str());
             QCOMPARE(ObjectCipher::userKey(fresh.getTrailer().getKey("/Encrypt"), user),
                      byKey ? fresh.getEncryptionKey() : std::string());
         }
