@@ -8,6 +8,7 @@
 // The toolkit is QUILLSET_PDFTK, or the one the build made.
 
 #include "FileList.h"
+#include "BatchChange.h"
 #include "Form2.h"
 #include "ProgramFolder.h"
 #include "ScriptedDialogs.h"
@@ -183,6 +184,9 @@ int main(int argc, char* argv[]) {
     // that grows busier or quieter meanwhile weighs on both alike.
     measure("small", toolkit, small, 1);
     measure("small", toolkit, small, 2);
+    if (BatchChange::defaultJobs() != 2) {
+        measure("small", toolkit, small, BatchChange::defaultJobs());  // the setting's default
+    }
     QList<double> ratios;
     for (int turn = 0; turn < alternations; ++turn) {
         const double one = measure("small", toolkit, small, 1, false);

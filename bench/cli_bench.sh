@@ -4,7 +4,8 @@
 # through the window's batch (batch_bench), and export. Then, interleaved over TURNS rounds on
 # COMPARE_COUNT files: change on every core with the served toolkit and with one toolkit call
 # per file, the window's batch, a safe replace of each file in one process on one core (copy,
-# fsync, rename, fsync the folder: the floor) and ExifTool in one process; medians and ratios.
+# fsync, rename, fsync the folder: the floor) and ExifTool in one process; medians and ratios;
+# then the same on the sample with an XMP packet ExifTool adds (not the window's batch).
 # Prints figures; asserts nothing.
 #
 #   cli_bench.sh QUILLSET_CLI SAMPLE_PDF [BATCH_BENCH] [COUNT=10000]
@@ -58,6 +59,7 @@ compare=${COMPARE_COUNT:-1000}
 turns=${TURNS:-3}
 count=$compare
 cores=$(nproc)
+jobs=$((2 * cores))  # quillset-cli's and the window's default
 floor() {  # the safe replace of every file, in one process
     python3 - "$work/files" <<'PY'
 import os, sys
@@ -77,37 +79,49 @@ for folder, _, names in os.walk(sys.argv[1]):
         os.close(fd)
 PY
 }
-ways=(served one-call floor)
-command -v exiftool >/dev/null && ways+=(exiftool)
-[[ -n $batch_bench ]] && ways+=(window)
-declare -A took
-echo "interleaved, $turns turns on $compare files, $cores cores:"
-for ((turn = 0; turn < turns; turn++)); do
-    for way in "${ways[@]}"; do
-        fresh
-        case $way in
-            served) s=$(timed "$cli" change --jobs "$cores" --title Bench "$work/files") ;;
-            one-call) s=$(QUILLSET_TOOLKIT_ONE_CALL=1 timed "$cli" change --jobs "$cores" \
-                --title Bench "$work/files") ;;
-            floor) s=$(timed floor) ;;
-            exiftool) s=$(timed exiftool -q -q -overwrite_original -Title=Bench -r "$work/files") ;;
-            window)  # its own files: the batch alone is timed
-                s=$("$batch_bench" "$compare" 0 1 0 | awk -v j="$((cores > 2 ? 2 : cores))" \
-                    '/^small/ && $2 == "jobs=" j { sub("batch=", "", $4); print $4; exit }') ;;
-        esac
-        took[$way]+="$s "
-    done
-done
 median() { tr ' ' '\n' | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-declare -A rate_of
-for way in "${ways[@]}"; do
-    m=$(echo "${took[$way]}" | median)
-    rate_of[$way]=$(awk -v n="$compare" -v s="$m" 'BEGIN { printf "%.0f", n / s }')
-    printf '  %-9s %6s files/s (median %.2f s; %s)\n' "$way" "${rate_of[$way]}" "$m" "${took[$way]% }"
-done
-ratio() { awk -v a="${rate_of[$1]}" -v b="${rate_of[$2]}" 'BEGIN { printf "%.2f", a / b }'; }
-printf '  change on every core (served): %sx the floor, %sx one call per file, %s\n' \
-    "$(ratio served floor)" "$(ratio served one-call)" \
-    "$([[ -n ${rate_of[exiftool]:-} ]] && echo "$(ratio served exiftool)x ExifTool" ||
-        echo "ExifTool not installed (apt-get install libimage-exiftool-perl)")"
-[[ -n ${rate_of[window]:-} ]] && echo "  the window's batch ($((cores > 2 ? 2 : cores)) calls): $(ratio window floor)x the floor"
+
+# One interleaved comparison on copies of $sample.
+compare_on() {
+    local ways=(served one-call floor) way turn m s
+    command -v exiftool >/dev/null && ways+=(exiftool)
+    [[ -n $batch_bench && $1 == window ]] && ways+=(window)
+    declare -A took rate_of
+    echo "interleaved, $turns turns on $compare files of $(stat -c %s "$sample") bytes ($2), $cores cores, $jobs calls at once:"
+    for ((turn = 0; turn < turns; turn++)); do
+        for way in "${ways[@]}"; do
+            fresh
+            case $way in
+                served) s=$(timed "$cli" change --title Bench "$work/files") ;;
+                one-call) s=$(QUILLSET_TOOLKIT_ONE_CALL=1 timed "$cli" change --title Bench \
+                    "$work/files") ;;
+                floor) s=$(timed floor) ;;
+                exiftool) s=$(timed exiftool -q -q -overwrite_original -Title=Bench -r "$work/files") ;;
+                window)  # its own small files: the batch alone is timed
+                    s=$("$batch_bench" "$compare" 0 1 0 | awk -v j="$jobs" \
+                        '/^small/ && $2 == "jobs=" j { sub("batch=", "", $4); print $4; exit }') ;;
+            esac
+            took[$way]+="$s "
+        done
+    done
+    for way in "${ways[@]}"; do
+        m=$(echo "${took[$way]}" | median)
+        rate_of[$way]=$(awk -v n="$compare" -v s="$m" 'BEGIN { printf "%.0f", n / s }')
+        printf '  %-9s %6s files/s (median %.2f s; %s)\n' "$way" "${rate_of[$way]}" "$m" "${took[$way]% }"
+    done
+    ratio() { awk -v a="${rate_of[$1]}" -v b="${rate_of[$2]}" 'BEGIN { printf "%.2f", a / b }'; }
+    printf '  change on every core (served): %sx the floor, %sx one call per file, %s\n' \
+        "$(ratio served floor)" "$(ratio served one-call)" \
+        "$([[ -n ${rate_of[exiftool]:-} ]] && echo "$(ratio served exiftool)x ExifTool" ||
+            echo "ExifTool not installed (apt-get install libimage-exiftool-perl)")"
+    [[ -n ${rate_of[window]:-} ]] && echo "  the window's batch ($jobs calls): $(ratio window floor)x the floor"
+    return 0
+}
+compare_on window "no XMP"
+# The same with an XMP packet, as most producers write one: ExifTool adds it.
+if command -v exiftool >/dev/null; then
+    exiftool -q -q -XMP-dc:Title="Quarterly Report" -XMP-dc:Creator="Bench" \
+        -XMP-dc:Description="Sales figures" -o "$work/with-xmp.pdf" "$sample"
+    sample=$work/with-xmp.pdf
+    compare_on cli "with an XMP packet"
+fi

@@ -117,8 +117,8 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</translation>
         <translation>Gibt den alten und den neuen Wert jedes Felds aus; ändert nichts.</translation>
     </message>
     <message>
-        <source>At most N files at once (default: the number of cores).</source>
-        <translation>Höchstens N Dateien gleichzeitig (Vorgabe: die Zahl der Kerne).</translation>
+        <source>At most N files at once (default: twice the number of cores).</source>
+        <translation>Höchstens N Dateien gleichzeitig (Vorgabe: doppelt so viele, wie es Kerne gibt).</translation>
     </message>
     <message>
         <source>The title becomes the file&apos;s name without its extension.</source>

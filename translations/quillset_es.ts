@@ -117,8 +117,8 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</translation>
         <translation>Muestra el valor antiguo y el nuevo de cada campo; no cambia nada.</translation>
     </message>
     <message>
-        <source>At most N files at once (default: the number of cores).</source>
-        <translation>Como máximo N archivos a la vez (por omisión: el número de núcleos).</translation>
+        <source>At most N files at once (default: twice the number of cores).</source>
+        <translation>Como máximo N archivos a la vez (por omisión: el doble del número de núcleos).</translation>
     </message>
     <message>
         <source>The title becomes the file&apos;s name without its extension.</source>

@@ -117,8 +117,8 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</translation>
         <translation>Affiche l’ancienne et la nouvelle valeur de chaque champ ; ne modifie rien.</translation>
     </message>
     <message>
-        <source>At most N files at once (default: the number of cores).</source>
-        <translation>Au plus N fichiers à la fois (par défaut : le nombre de cœurs).</translation>
+        <source>At most N files at once (default: twice the number of cores).</source>
+        <translation>Au plus N fichiers à la fois (par défaut : deux fois le nombre de cœurs).</translation>
     </message>
     <message>
         <source>The title becomes the file&apos;s name without its extension.</source>

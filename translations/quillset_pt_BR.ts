@@ -117,8 +117,8 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</translation>
         <translation>Mostra o valor antigo e o novo de cada campo; não altera nada.</translation>
     </message>
     <message>
-        <source>At most N files at once (default: the number of cores).</source>
-        <translation>No máximo N arquivos ao mesmo tempo (padrão: o número de núcleos).</translation>
+        <source>At most N files at once (default: twice the number of cores).</source>
+        <translation>No máximo N arquivos ao mesmo tempo (padrão: o dobro do número de núcleos).</translation>
     </message>
     <message>
         <source>The title becomes the file&apos;s name without its extension.</source>

@@ -117,8 +117,8 @@ Creator,Producer,CreateDate,ModifyDate（RFC 4180，UTF-8）。</translation>
         <translation>显示每个字段的旧值和新值；不做任何更改。</translation>
     </message>
     <message>
-        <source>At most N files at once (default: the number of cores).</source>
-        <translation>最多同时处理 N 个文件（默认为 CPU 核心数）。</translation>
+        <source>At most N files at once (default: twice the number of cores).</source>
+        <translation>最多同时处理 N 个文件（默认为 CPU 核心数的两倍）。</translation>
     </message>
     <message>
         <source>The title becomes the file&apos;s name without its extension.</source>

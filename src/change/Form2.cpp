@@ -101,10 +101,10 @@ QLabel* makeDateHint(QGroupBox* frame, const char* name) {
     return hint;
 }
 
-// Toolkit calls at once: the setting "Jobs", by default the number of cores.
+// Toolkit calls at once: the setting "Jobs", by default twice the number of cores.
 int jobsSetting() {
-    const QString cores = QString::number(QThread::idealThreadCount());
-    return qMax(static_cast<int>(LeadingNumber(GetSetting(QStringLiteral("Jobs"), cores))), 1);
+    const QString byDefault = QString::number(BatchChange::defaultJobs());
+    return qMax(static_cast<int>(LeadingNumber(GetSetting(QStringLiteral("Jobs"), byDefault))), 1);
 }
 
 // The fields whose text is read as a date.

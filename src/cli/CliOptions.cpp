@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliOptions.h"
 
+#include "BatchChange.h"
 #include "TypedDate.h"
 
 #include <QCommandLineParser>
@@ -175,8 +176,8 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
                                     "Prints each field's old and new value; changes nothing."));
     const QCommandLineOption jobs(
         QStringLiteral("jobs"),
-        QCoreApplication::translate("CliOptions",
-                                    "At most N files at once (default: the number of cores)."),
+        QCoreApplication::translate(
+            "CliOptions", "At most N files at once (default: twice the number of cores)."),
         QStringLiteral("N"));
     const QCommandLineOption titleFromName(
         QStringLiteral("title-from-name"),
@@ -259,7 +260,7 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
         options.dryRun = parser.isSet(dryRun);
         options.jobs = parser.isSet(jobs)
                            ? positiveNumber(parser.value(jobs), QStringLiteral("jobs"))
-                           : qMax(QThread::idealThreadCount(), 1);
+                           : BatchChange::defaultJobs();
     }
     if (command == Command::Change) {
         options.choices.removeOtherMetadata = parser.isSet(removeOther);

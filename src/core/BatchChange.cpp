@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QThreadPool>
 
 #include <sys/stat.h>
@@ -313,6 +314,10 @@ bool BatchChange::failed(const Job& job, const std::optional<Failure>& failure) 
     return true;
 }
 
+int BatchChange::defaultJobs() {
+    return 2 * qMax(QThread::idealThreadCount(), 1);
+}
+
 QString BatchChange::infoPathFor(int slot) {
     // One look at the working folder per file; its full check once it is gone.
     WorkFile& cached = infoPaths_.at(std::size_t(slot));
@@ -374,6 +379,17 @@ void BatchChange::syncFolders() {
         std::deque<std::unique_ptr<Job>> group;
         group.swap(toSync_);
         lock.unlock();
+        // The side files go to disk together; each replaces its document once its own is
+        // there.
+        for (const std::unique_ptr<Job>& job : group) {
+            job->side->startSync();
+        }
+        for (const std::unique_ptr<Job>& job : group) {
+            job->failure = replace(*job);
+            if (job->failure) {
+                job->side.reset();
+            }
+        }
         // One sync of a folder serves every file renamed in it before; its failure counts
         // for each of them.
         for (std::size_t i = 0; i < group.size(); ++i) {
@@ -480,7 +496,7 @@ void BatchChange::runToolkit(Job& job) {
     std::optional<int> served;
     if (job.loaded) {
         served = job.loaded->run(job.call.commandLine, job.call.input, &job.errors,
-                                 job.side->descriptor(), job.side->folder());
+                                 job.side->descriptor(), job.side->folder(), job.side->reserved());
     }
     job.exitCode = served ? *served
                           : RunAndWait(job.call.commandLine, kStyleHidden, job.call.input,
@@ -506,6 +522,13 @@ std::optional<BatchChange::Failure> BatchChange::settle(Job& job) {
     if (!written) {
         return Failure{0, {}, QStringLiteral("the toolkit wrote no document")};
     }
+    if (jobs_ > 1) {
+        return std::nullopt;  // replaced by the sync thread, with the others ready with it
+    }
+    return replace(job);
+}
+
+std::optional<BatchChange::Failure> BatchChange::replace(Job& job) {
     try {
         job.side->replaceTarget();
         if (jobs_ == 1 && job.side->renamed()) {

@@ -75,6 +75,9 @@ public:
 
     // The info file of a toolkit run slot: the working folder's info.txt for the first.
     static QString infoFilePath(int slot);
+    // Calls at once unless told otherwise: two per core, as each call waits on the disk and on
+    // its toolkit about as long as it works.
+    static int defaultJobs();
 
     struct Failure;
 
@@ -89,6 +92,8 @@ private:
     std::optional<Failure> writeInfo(Job& job);
     std::optional<Failure> reserve(Job& job);
     std::optional<Failure> settle(Job& job);
+    // The side file in the document's place; with one call at a time, its folder synced too.
+    std::optional<Failure> replace(Job& job);
     bool failed(const Job& job, const std::optional<Failure>& failure);
     void start(std::unique_ptr<Job> job);
     LoadedToolkit* loadedFor(int slot);

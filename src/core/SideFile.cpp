@@ -96,7 +96,7 @@ SideFile::SideFile(const QString& file) {
         throw HandlerFailure(QStringLiteral("no side file can be made beside it: ") +
                              systemError());
     }
-    ::close(made);
+    reserved_ = made;
     path_ = NameFromBytes(reserved);
 }
 
@@ -105,7 +105,7 @@ SideFile::~SideFile() {
         ::unlink(NameToBytes(path_).constData());
         removeToolkitLeftovers();
     }
-    for (const int fd : {opened_, folder_}) {
+    for (const int fd : {opened_, folder_, reserved_}) {
         if (fd >= 0) {
             ::close(fd);
         }
@@ -169,11 +169,22 @@ void SideFile::replaceTarget() {
         return;
     }
     keepIdentity();
+    // A served toolkit leaves this to us; a rename of a side file still in memory could
+    // leave an empty document after a power cut.
+    if (::fsync(reserved_) != 0) {
+        throw HandlerFailure(
+            QStringLiteral("its new version could not be synced to disk (%1); it is left as it was")
+                .arg(systemError()));
+    }
     if (::rename(NameToBytes(path_).constData(), NameToBytes(target_).constData()) != 0) {
         throw HandlerFailure(systemError() + QStringLiteral(": ") + target_);
     }
     path_.clear();  // nothing of ours is left under that name
     renamed_ = true;
+}
+
+void SideFile::startSync() const {
+    ::sync_file_range(reserved_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 void SideFile::syncFolder() const {

@@ -26,6 +26,8 @@ public:
     // The folder the side file lies in, opened, and the side file's name in it: the
     // toolkit works there and writes to that name, whatever bytes the folder's path holds.
     int folder() const { return folder_; }
+    // The side file itself, empty and open for writing: a served toolkit writes into it.
+    int reserved() const { return reserved_; }
     QString name() const { return path_.mid(path_.lastIndexOf(QLatin1Char('/')) + 1); }
     // The file that is replaced: the listed file, or the target of a listed link.
     const QString& target() const { return target_; }
@@ -36,8 +38,11 @@ public:
     // change. Throws HandlerFailure, the target as it was, when the side file holds no PDF
     // (empty, no "%PDF-" in its first KB, or too small for one), the target was changed
     // since the reservation (identity, size, modification or change time) or its identity
-    // cannot be kept.
+    // cannot be kept. The side file reaches the disk before it takes the target's name.
     void replaceTarget();
+    // Starts writing the side file to disk, so that several of them go at once before each
+    // replaceTarget() waits for its own.
+    void startSync() const;
     // Makes a replacement by rename durable: syncs the folder (one sync serves every rename
     // made in it before). Throws HandlerFailure when the folder cannot be synced.
     void syncFolder() const;
@@ -57,6 +62,7 @@ private:
     QString path_;
     int opened_ = -1;
     int folder_ = -1;
+    int reserved_ = -1;
     struct stat before_ {};
     bool keep_ = false;  // the side file holds the only whole copy of the new document
     bool renamed_ = false;

@@ -81,6 +81,15 @@ LoadedToolkit::LoadedToolkit(const QString& toolkit) : toolkit_(toolkit) {
     const QByteArray program = QFile::encodeName(toolkit);
     const QByteArray number = QByteArray::number(pair[1]);
     const char* const argv[] = {program.constData(), "--serve", number.constData(), nullptr};
+    // Symbols bound once here rather than by every worker it forks, each of which would write
+    // the libraries' tables into pages of its own.
+    std::vector<const char*> env = {"LD_BIND_NOW=1"};
+    for (char** e = environ; *e; ++e) {
+        if (std::strncmp(*e, "LD_BIND_NOW=", 12) != 0) {
+            env.push_back(*e);
+        }
+    }
+    env.push_back(nullptr);
     const pid_t parent = ::getpid();
     const pid_t pid = null < 0 || pair[1] < 0 ? -1 : ::fork();
     if (pid == 0) {
@@ -94,7 +103,7 @@ LoadedToolkit::LoadedToolkit(const QString& toolkit) : toolkit_(toolkit) {
         if (::getppid() != parent) {
             ::_exit(127);
         }
-        ::execv(argv[0], const_cast<char* const*>(argv));
+        ::execve(argv[0], const_cast<char* const*>(argv), const_cast<char* const*>(env.data()));
         ::_exit(127);
     }
     if (pair[1] >= 0) {
@@ -183,7 +192,8 @@ LoadedToolkit::Waited LoadedToolkit::waitReadable(int timeoutMs, int also) {
 }
 
 std::optional<int> LoadedToolkit::run(const QString& commandLine, const QByteArray& input,
-                                      QByteArray* errorTail, int handedOver, int workingFolder) {
+                                      QByteArray* errorTail, int handedOver, int workingFolder,
+                                      int output) {
     if (errorTail) {
         errorTail->clear();
     }
@@ -220,6 +230,10 @@ std::optional<int> LoadedToolkit::run(const QString& commandLine, const QByteArr
     if (handedOver >= 0) {
         head.flags |= CallServer::kHasHanded;
         fds.push_back(handedOver);
+    }
+    if (output >= 0) {
+        head.flags |= CallServer::kHasOutput;
+        fds.push_back(output);
     }
     iovec io[2] = {{&head, sizeof head}, {body.data(), size_t(body.size())}};
     std::vector<char> control(CMSG_SPACE(fds.size() * sizeof(int)), 0);

@@ -32,8 +32,11 @@ public:
     // caller runs it as one call. A served process that ends during the call, or does not
     // acknowledge it (or tell its end once the worker has ended) within kAnswerMs, fails the
     // call, a line in the tail saying why, and is not ready any more.
+    // `output`, when given, is the empty file the command line names as its output, which the
+    // toolkit then writes into rather than renaming a file of its own onto it.
     std::optional<int> run(const QString& commandLine, const QByteArray& input,
-                           QByteArray* errorTail, int handedOver = -1, int workingFolder = -1);
+                           QByteArray* errorTail, int handedOver = -1, int workingFolder = -1,
+                           int output = -1);
 
     static constexpr int kHelloMs = 3000;
     static constexpr int kAnswerMs = 5000;

@@ -708,12 +708,12 @@ private slots:
                 SignalOwnChild(pausedIn("ended"), SIGKILL));
         ended.kill();
         QVERIFY(ended.waitForFinished());
-        QCOMPARE(leftIn("ended").size(), 3);  // the document, its side file, the toolkit's output
+        QCOMPARE(leftIn("ended").size(), 2);  // the document, its side file the toolkit wrote in
         QCOMPARE(leftIn("tmp").size(), 2);    // each one's working folder, with its info file
         QCOMPARE(cli({"change", "--title", "Other", unrelated}).status, 0);
         QCOMPARE(leftIn("tmp").size(), 1);
         QCOMPARE(leftIn("ended"), QStringList("a.pdf"));
-        QCOMPARE(leftIn("running").size(), 3);  // its side file, its toolkit's output
+        QCOMPARE(leftIn("running").size(), 2);  // its side file
         QVERIFY(killed(running, "running"));
         QCOMPARE(cli({"change", "--title", "Other", unrelated}).status, 0);
         QCOMPARE(leftIn("tmp"), QStringList());
@@ -754,12 +754,12 @@ private slots:
         pid_t working = 0;
         QElapsedTimer clock;
         clock.start();
-        // A call at work: its temporary output is there.
+        // A call at work: its side file is there.
         while (run.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
             served = served ? served : ToolkitChildOf(run.processId());
             working = served ? ToolkitChildOf(served) : 0;
             // Held while the signal goes, so the call is surely at work when it arrives.
-            if (working && !leftIn("run").filter(".pdftk-").isEmpty() && HoldOwnChild(working)) {
+            if (working && !leftIn("run").filter(".quillset-").isEmpty() && HoldOwnChild(working)) {
                 break;
             }
             working = 0;

@@ -831,6 +831,9 @@ bool AppendUpdate::infoWritten(QPDFObjectHandle info) const {
 }
 
 void AppendUpdate::readInputBeside() {
+    if (size_ < kSmallFile) {
+        return;  // AppendCheck reads it, sooner than a thread would start
+    }
     try {
         const std::string key = cipher_ && cipher_->keyCheckable() ? cipher_->key() : "";
         input_ = std::async(std::launch::async, [data = data_, end = XrefChain::end(data_, size_),

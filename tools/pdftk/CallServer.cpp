@@ -52,6 +52,7 @@ struct Received {
     int errors = -1;
     int folder = -1;
     int handed = -1;
+    int output = -1;
     int input = -1;  // the read end of the standard-input pipe
 };
 
@@ -78,7 +79,7 @@ int runCall(Own& own, const CallServer::Request& head, const std::vector<std::st
     // Nothing of ours, nor another of the call's files, where the input goes.
     if (fds.handed >= 0) {
         std::vector<int*> held = own.all();
-        for (int* fd : {&fds.errors, &fds.folder, &fds.input}) {
+        for (int* fd : {&fds.errors, &fds.folder, &fds.input, &fds.output}) {
             held.push_back(fd);
         }
         for (int* fd : held) {
@@ -114,6 +115,7 @@ int runCall(Own& own, const CallServer::Request& head, const std::vector<std::st
         for (int* fd : own.all()) {
             served.ownFiles.push_back(*fd);
         }
+        served.output = fds.output;
         served.workerStarted = [&own](pid_t worker) {
             reply(own.sock, CallServer::kStarted, worker);
         };
@@ -125,6 +127,9 @@ int runCall(Own& own, const CallServer::Request& head, const std::vector<std::st
                           ::dup2(own.err, STDERR_FILENO) >= 0 && ::fchdir(own.folder) == 0;
     if (fds.handed >= 0) {
         ::close(head.handedAt);
+    }
+    if (fds.output >= 0) {
+        ::close(fds.output);
     }
     freshInput();
     // A signal from here on must not remove what the call committed: the program has it.
@@ -201,7 +206,7 @@ int CallServer::serve(const std::string& fdText, Call call) {
     std::vector<char> buffer(sizeof(Request) + kMaxRequest);
     for (;;) {
         iovec io = {buffer.data(), buffer.size()};
-        alignas(cmsghdr) char control[CMSG_SPACE(3 * sizeof(int))];
+        alignas(cmsghdr) char control[CMSG_SPACE(4 * sizeof(int))];
         msghdr msg = {};
         msg.msg_iov = &io;
         msg.msg_iovlen = 1;
@@ -231,7 +236,8 @@ int CallServer::serve(const std::string& fdText, Call call) {
             std::memcpy(&head, buffer.data(), sizeof head);
             sound = parse(head, buffer.data() + sizeof head, std::size_t(n) - sizeof head, args) &&
                     fds.size() == 1 + ((head.flags & kHasFolder) ? 1U : 0U) +
-                                      ((head.flags & kHasHanded) ? 1U : 0U);
+                                      ((head.flags & kHasHanded) ? 1U : 0U) +
+                                      ((head.flags & kHasOutput) ? 1U : 0U);
         }
         int status = kRefusedCall;
         if (sound) {
@@ -240,6 +246,7 @@ int CallServer::serve(const std::string& fdText, Call call) {
             std::size_t next = 1;
             received.folder = (head.flags & kHasFolder) ? fds[next++] : -1;
             received.handed = (head.flags & kHasHanded) ? fds[next++] : -1;
+            received.output = (head.flags & kHasOutput) ? fds[next++] : -1;
             char* input = buffer.data() + sizeof head + head.argBytes;
             status = runCall(own, head, args, input, received, call);
         } else {

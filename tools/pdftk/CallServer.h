@@ -18,8 +18,8 @@
 // The exchange, one message each way per step:
 //   served -> program   the hello, kHello then the version
 //   program -> served   Request, the arguments (each ending in NUL), the standard-input bytes;
-//                       with SCM_RIGHTS: standard error, then the working folder and the
-//                       handed-over input when their flags say so
+//                       with SCM_RIGHTS: standard error, then the working folder, the
+//                       handed-over input and the output when their flags say so
 //   served -> program   Reply{kStarted, worker's pid} once the worker runs (none when the
 //                       call ends before it), then Reply{kEnded, wait status of the call}
 class CallServer {
@@ -28,6 +28,10 @@ public:
     static constexpr std::uint32_t kMagic = 0x71736b31;
     static constexpr std::uint32_t kHasFolder = 1;
     static constexpr std::uint32_t kHasHanded = 2;
+    // The program's reserved side file, empty and open for writing: an update writes its
+    // output straight into it, the name the arguments give it, instead of a file of its own
+    // renamed onto it, and leaves its sync to disk to the program, which renames it.
+    static constexpr std::uint32_t kHasOutput = 4;
     // Standard input goes through a pipe written before the call runs: one pipe's worth.
     static constexpr std::uint32_t kMaxInput = 16 << 10;
     static constexpr std::size_t kMaxRequest = 256 << 10;
@@ -49,6 +53,7 @@ public:
     // What a call run by this server needs from it.
     struct Served {
         std::vector<int> ownFiles;  // closed in the worker: the socket above all
+        int output = -1;            // kHasOutput's file, for the call's whole length
         std::function<void(pid_t)> workerStarted;
     };
     using Call = int (*)(const std::vector<std::string>& args, const Served* served);

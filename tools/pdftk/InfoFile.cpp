@@ -3,10 +3,12 @@
 
 #include "ToolkitError.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 namespace {
@@ -168,9 +170,10 @@ std::vector<InfoFile::Field> InfoFile::parse(const std::string& bytes) {
     std::vector<Field> fields;
     std::string key;
     bool haveKey = false;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
@@ -195,14 +198,24 @@ std::vector<InfoFile::Field> InfoFile::parse(const std::string& bytes) {
 }
 
 std::vector<InfoFile::Field> InfoFile::read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Read plainly: a stream's locale and buffers cost more than a small file's whole update.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         throw ToolkitError("cannot read info file " + path + ": " + std::strerror(errno));
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        throw ToolkitError("cannot read info file " + path + ": read error");
+    std::string bytes;
+    char chunk[16384];
+    ssize_t n;
+    while ((n = ::read(fd, chunk, sizeof chunk)) != 0) {
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            ::close(fd);
+            throw ToolkitError("cannot read info file " + path + ": read error");
+        }
+        bytes.append(chunk, size_t(n));
     }
-    return parse(bytes.str());
+    ::close(fd);
+    return parse(bytes);
 }

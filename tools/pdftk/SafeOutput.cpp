@@ -3,6 +3,7 @@
 
 #include "ToolkitError.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -228,6 +229,22 @@ SafeOutput::SafeOutput(const std::string& target, mode_t mode) : target_(target)
     openStream();
 }
 
+SafeOutput::SafeOutput(int reserved, const std::string& target)
+    : target_(target), tempPath_(target), mode_(0600), intoReserved_(true) {
+    struct stat given;
+    struct stat named;
+    if (::fstat(reserved, &given) != 0 || ::lstat(target.c_str(), &named) != 0 ||
+        !S_ISREG(given.st_mode) || given.st_size != 0 || given.st_nlink != 1 ||
+        given.st_dev != named.st_dev || given.st_ino != named.st_ino) {
+        throw ToolkitError("cannot write " + target + ": not the empty file reserved for it");
+    }
+    fd_ = ::fcntl(reserved, F_DUPFD_CLOEXEC, 3);
+    if (fd_ < 0) {
+        fail("cannot write", errno);
+    }
+    openStream();
+}
+
 void SafeOutput::openStream() {
     file_ = ::fopencookie(this, "wb", {nullptr, &SafeOutput::writeCookie, nullptr, nullptr});
     if (!file_) {
@@ -274,7 +291,7 @@ SafeOutput::~SafeOutput() {
     if (fd_ >= 0) {
         ::close(fd_);
     }
-    if (!committed_ && !tempPath_.empty()) {
+    if (!committed_ && !tempPath_.empty() && !intoReserved_) {
         ::unlink(tempPath_.c_str());
     }
     havePendingTemp = 0;
@@ -292,8 +309,9 @@ void SafeOutput::close() {
     if (!flushed || writeError_) {
         fail("cannot write", writeError_ ? writeError_ : EIO);
     }
-    // Kept open, and owner-only, until commit() gives it the document's identity.
-    if (::fsync(fd_) != 0) {
+    // Kept open, and owner-only, until commit() gives it the document's identity. A reserved
+    // file the program syncs itself, with others at once, before it renames it.
+    if (!intoReserved_ && ::fsync(fd_) != 0) {
         fail("cannot write", errno);
     }
 }
@@ -332,6 +350,14 @@ void SafeOutput::takeIdentity() {
 }
 
 void SafeOutput::commit() {
+    if (intoReserved_) {
+        // Written and synced in place; the program checks it and renames it.
+        if (::close(std::exchange(fd_, -1)) != 0) {
+            fail("cannot write", errno);
+        }
+        committed_ = true;
+        return;
+    }
     requireRegularOrAbsent(target_);
     // With the handled signals held back, the handler never sees a half-done commit, and an
     // orphan never completes a replacement.

@@ -18,6 +18,11 @@ class SafeOutput {
 public:
     // Throws ToolkitError when the folder cannot take a new file.
     SafeOutput(const std::string& target, mode_t mode);
+    // Written straight into `reserved`, the empty file the calling program reserved under
+    // `target` and renames itself once the call succeeded: no file of our own, no rename, and
+    // the identity and the sync to disk are the program's to give. Throws ToolkitError unless
+    // `reserved` is that file, empty and regular.
+    SafeOutput(int reserved, const std::string& target);
     ~SafeOutput();
     SafeOutput(const SafeOutput&) = delete;
     SafeOutput& operator=(const SafeOutput&) = delete;
@@ -80,4 +85,5 @@ private:
     int writeError_ = 0;
     FILE* file_ = nullptr;
     bool committed_ = false;
+    bool intoReserved_ = false;
 };

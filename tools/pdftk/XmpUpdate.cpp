@@ -64,8 +64,7 @@ private:
 };
 
 bool initialised() {
-    static const bool ok = xmp_init();
-    return ok;
+    return XmpUpdate::initialise();
 }
 
 // Exempi takes C strings; XML 1.0 cannot carry C0 controls (other than tab and line ends),
@@ -308,6 +307,11 @@ std::optional<std::string> XmpUpdate::edited(const std::string& packet,
 
 std::string XmpUpdate::customName(const std::string& key) {
     return key == "Trapped" ? "pdf:Trapped" : "pdfx:" + xmlName(key);
+}
+
+bool XmpUpdate::initialise() {
+    static const bool ok = xmp_init();
+    return ok;
 }
 
 bool XmpUpdate::touches(const std::vector<InfoFile::Field>& fields) {

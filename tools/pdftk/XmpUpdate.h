@@ -24,6 +24,8 @@ public:
 
     // Whether any of `fields` has an XMP counterpart; without one the packet is left alone.
     static bool touches(const std::vector<InfoFile::Field>& fields);
+    // Sets up Exempi, which otherwise happens on first use; false when it cannot be.
+    static bool initialise();
 
     // The stream's data decoded, unless a filter cannot be undone or it is far too large.
     static std::optional<std::string> packetOf(QPDFObjectHandle stream);

@@ -20,6 +20,7 @@
 #include "XmpUpdate.h"
 
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFLogger.hh>
 
 #include <fcntl.h>
 #include <malloc.h>
@@ -49,18 +50,23 @@
 namespace {
 
 constexpr long long kKeptAfterEnd = 4096;
+// Below this, a file's whole work takes less than starting a thread or zeroing a huge page:
+// it runs on one thread in small pages.
+constexpr long long kSmallInput = 1 << 20;
 
 // Closes (and so syncs) an output on a thread of its own with a small stack: the append path's
 // address space is bounded by the file's size, and a default 8 MB stack counted against it
 // pushed large files onto the full rewrite. Without a thread, it closes at once.
 class SyncBeside {
 public:
-    explicit SyncBeside(SafeOutput& out) : out_(out) {
+    SyncBeside(SafeOutput& out, bool beside) : out_(out) {
         pthread_attr_t attr;
-        started_ = ::pthread_attr_init(&attr) == 0 &&
+        started_ = beside && ::pthread_attr_init(&attr) == 0 &&
                    ::pthread_attr_setstacksize(&attr, 256 << 10) == 0 &&
                    ::pthread_create(&thread_, &attr, &SyncBeside::run, this) == 0;
-        ::pthread_attr_destroy(&attr);
+        if (beside) {
+            ::pthread_attr_destroy(&attr);
+        }
         if (!started_) {
             out_.close();
         }
@@ -204,7 +210,7 @@ void update(const CommandLine& cl, const std::string& password, SafeOutput& out)
             append.write(out, fields, cl.output);
             // The check reads the written bytes while they go to disk: the parent's commit
             // waits for both, and a failed sync still fails the run.
-            SyncBeside synced(out);
+            SyncBeside synced(out, append.inputSize() >= kSmallInput);
             const bool sound = append.verified(out.tempPath(), fields, cl.output);
             synced.wait();
             if (sound) {
@@ -262,11 +268,13 @@ void printError(const std::string& what) {
     std::fprintf(stderr, "pdftk: error: %s\n", message.c_str());
 }
 
-int statusOf(const std::function<void()>& work) {
+int statusOf(const std::function<void()>& work, bool small) {
     try {
         // Here, not before the fork: heap this process touched in huge pages would be copied
         // page by page as the child writes to it.
-        preferHugePages(48 << 20);
+        if (!small) {
+            preferHugePages(48 << 20);
+        }
         work();
         return 0;
     } catch (const std::exception& e) {
@@ -312,7 +320,7 @@ void probe(const char* beside) {
 // comes back, and with it this process (which never parses) commits or cleans up. `served`
 // when this process is a served toolkit.
 int confined(const Confinement& confinement, const std::vector<int>& readable,
-             const std::string& input, const std::function<void()>& work,
+             const std::string& input, bool small, const std::function<void()>& work,
              const CallServer::Served* served) {
     bool confining = true;
 #ifdef PDFTK_PROBE
@@ -320,7 +328,7 @@ int confined(const Confinement& confinement, const std::vector<int>& readable,
     // Served, the worker is forked all the same: it is there for a crash's sake too.
     if (const char* off = std::getenv("QUILLSET_PDFTK_UNCONFINED"); off && *off == '1') {
         if (!served) {
-            return statusOf(work);
+            return statusOf(work, small);
         }
         confining = false;
     }
@@ -334,17 +342,19 @@ int confined(const Confinement& confinement, const std::vector<int>& readable,
                 ::close(fd);
             }
         }
-        const int status = statusOf([&] {
-            if (confining) {
-                confinement.apply(readable);
-            }
+        const int status = statusOf(
+            [&] {
+                if (confining) {
+                    confinement.apply(readable);
+                }
 #ifdef PDFTK_PROBE
-            if (const char* beside = std::getenv("QUILLSET_PDFTK_PROBE")) {
-                probe(beside);
-            }
+                if (const char* beside = std::getenv("QUILLSET_PDFTK_PROBE")) {
+                    probe(beside);
+                }
 #endif
-            work();
-        });
+                work();
+            },
+            small);
         std::fflush(nullptr);
         ::_exit(status);
     }
@@ -403,15 +413,21 @@ int oneCall(const std::vector<std::string>& args, const CallServer::Served* serv
         std::unique_ptr<SafeOutput> out;
         RuleFiles rules;
         rules.open(cl.input);
+        struct stat st;
+        const bool inputKnown = ::stat(cl.input.c_str(), &st) == 0;
+        const bool small = inputKnown && S_ISREG(st.st_mode) && st.st_size < kSmallInput;
         if (cl.operation == CommandLine::Operation::Update) {
             if (cl.ask == CommandLine::Ask::DoAsk && exists(cl.output)) {
                 throw ToolkitError("not replacing " + cl.output +
                                    ": it exists, and do_ask was given");
             }
-            struct stat st;
-            const mode_t mode = ::stat(cl.input.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-            out = std::make_unique<SafeOutput>(cl.output, mode);
-            out->takeIdentityFrom(cl.input);
+            if (served && served->output >= 0) {
+                out = std::make_unique<SafeOutput>(served->output, cl.output);
+            } else {
+                out = std::make_unique<SafeOutput>(cl.output,
+                                                   inputKnown ? (st.st_mode & 07777) : 0644);
+                out->takeIdentityFrom(cl.input);
+            }
             rules.open(cl.infoPath);
         } else if (cl.output != "-") {
             out = std::make_unique<SafeOutput>(cl.output, newFileMode());
@@ -421,7 +437,7 @@ int oneCall(const std::vector<std::string>& args, const CallServer::Served* serv
             readable.push_back(out->fd());  // read back for the check
         }
         const int status = confined(
-            confinement, readable, cl.input,
+            confinement, readable, cl.input, small,
             [&] {
                 if (cl.operation == CommandLine::Operation::Dump) {
                     dump(cl, password, out.get());
@@ -453,6 +469,11 @@ int main(int argc, char** argv) {
     ::mallopt(M_ARENA_MAX, 2);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 2 && args[0] == "--serve") {
+        // Set up once here rather than in every worker: libqpdf's logger, an empty document's
+        // defaults, Exempi's tables. Nothing is read.
+        QPDFLogger::defaultLogger();
+        { const QPDF warm; }
+        XmpUpdate::initialise();
         return CallServer::serve(args[1], &oneCall);
     }
     const int status = oneCall(args, nullptr);
