@@ -94,8 +94,12 @@ bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile:
         const long long pages = PdfInput::claimedPageCount(check.output());
         InfoUpdate::verify(check.output(), fields, pages, cipher_ != nullptr, target,
                            writtenPacket_);
+        // Read here for a small file, with the key where it can be checked, as beside.
         AppendCheck::Input input =
-            input_.valid() ? input_.get() : AppendCheck::readInput(data_, change_.end, password_);
+            input_.valid()
+                ? input_.get()
+                : AppendCheck::readInput(data_, change_.end, password_,
+                                         cipher_ && cipher_->keyCheckable() ? cipher_->key() : "");
         // No page count at all: the full rewrite refuses such a file.
         if (input.pages < 0 || input.pages != pages) {
             return false;
