@@ -639,38 +639,58 @@ private slots:
         }
     }
 
-    // A document replaced by rename counts as changed once its folder is on disk; a sync of
-    // the folder that fails names every file renamed there before it, and no other.
-    void replacedOnlyOnceItsFolderIsSynced_data() {
+    // A document replaced by rename counts as changed once its side file and then its folder
+    // are on disk; a sync that fails names every file it covered, and no other, and a side file
+    // that cannot be synced replaces nothing.
+    void replacedOnlyOnceSyncedToDisk_data() {
         QTest::addColumn<QString>("jobs");
-        QTest::newRow("one call at a time") << "1";
-        QTest::newRow("two at once") << "2";
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        for (const char* jobs : {"1", "2"}) {
+            QTest::addRow("folder, %s at once", jobs) << jobs << "SHIM_FOLDER_SYNC_FAILS="
+                                                      << "its folder could not be synced";
+            QTest::addRow("side file, %s at once", jobs) << jobs << "SHIM_DIR="
+                                                         << "its new version could not be synced";
+        }
     }
-    void replacedOnlyOnceItsFolderIsSynced() {
+    void replacedOnlyOnceSyncedToDisk() {
         QFETCH(QString, jobs);
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
         QStringList docs;  // one folder's, then the other's
         for (int i = 0; i < 8; ++i) {
             docs << QFileInfo(
                         makePdf(QStringLiteral("%1/%2.pdf").arg(i % 2 ? "bad" : "good").arg(i)))
                         .canonicalFilePath();
         }
+        QHash<QString, QByteArray> original;
+        for (const QString& doc : docs) {
+            original[doc] = TestPdf::readBytes(doc);
+        }
         const QString bad = QFileInfo(work->filePath("bad")).canonicalFilePath();
         const Ran ran = cli(QStringList{"change", "--jobs", jobs, "--title", "New"} + docs, {},
                             {"LD_PRELOAD=" TOOLKIT_SHIM, "SHIM_LOG=" + work->filePath("calls"),
-                             "SHIM_FOLDER_SYNC_FAILS=" + bad});
+                             fault + bad, "SHIM_SYNC_FAILS=1"});
         QCOMPARE(ran.out, QByteArray("4 changed, 4 not changed\n"));
-        QCOMPARE(ran.err.count("its folder could not be synced"), 4);
+        QCOMPARE(ran.err.count(reason.toUtf8()), 4);
         QCOMPARE(ran.err.count(bad.toUtf8() + "/"), 4);
         const QList<QByteArray> calls = TestPdf::readBytes(work->filePath("calls")).split('\n');
         for (const QString& doc : docs) {
             const auto renamed = std::find_if(calls.begin(), calls.end(), [&](const auto& call) {
                 return call.startsWith("rename ") && call.endsWith(" " + doc.toUtf8());
             });
-            const QByteArray synced = "fsync " + QFileInfo(doc).path().toUtf8();
-            QVERIFY2(
-                renamed != calls.end() && std::find(renamed, calls.end(), synced) != calls.end(),
-                qPrintable(doc));
+            if (renamed == calls.end()) {  // nothing replaced it
+                QVERIFY2(fault == "SHIM_DIR=" && doc.startsWith(bad), qPrintable(doc));
+                QCOMPARE(TestPdf::readBytes(doc), original[doc]);
+                continue;
+            }
+            const QByteArray side = "fsync " + renamed->split(' ').value(1);
+            const QByteArray folder = "fsync " + QFileInfo(doc).path().toUtf8();
+            QVERIFY2(std::find(calls.begin(), renamed, side) != renamed &&
+                         std::find(renamed, calls.end(), folder) != calls.end(),
+                     qPrintable(doc));
         }
+        QCOMPARE(leftIn("bad").size(), 4);
     }
 
     // What a killed run left, its toolkit's output too, is removed by the next start; what a

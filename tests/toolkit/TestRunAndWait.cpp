@@ -169,6 +169,32 @@ private slots:
             ::close(handed);
             QCOMPARE(status, std::optional<int>(i % 3 == 1));
         }
+        // Given the reservation, the call writes into it; given another file than the one it
+        // names, or a name holding something already, it writes nothing at all.
+        const QByteArray plain = TestPdf::readBytes(dir.filePath("plain.pdf"));
+        const struct {
+            const char* named;
+            const char* given;
+            QByteArray before;
+        } outputs[] = {{".into.pdf", ".into.pdf", {}},
+                       {".named.pdf", ".other.pdf", {}},
+                       {".full.pdf", ".full.pdf", "x"}};
+        for (const auto& output : outputs) {
+            const QString out = dir.filePath(output.named);
+            TestPdf::writeBytes(out, output.before);
+            TestPdf::writeBytes(dir.filePath(output.given), output.before);
+            const int given = ::open(QFile::encodeName(dir.filePath(output.given)), O_RDWR);
+            QByteArray tail;
+            const bool right = output.named == output.given && output.before.isEmpty();
+            QCOMPARE(
+                loaded.run(QuoteArgument(toolkit) + " plain.pdf update_info info.txt output " + out,
+                           {}, &tail, -1, folder, given),
+                std::optional<int>(!right));
+            ::close(given);
+            QCOMPARE(TestPdf::readBytes(out).startsWith("%PDF-"), right);
+            QVERIFY2(right || tail.contains("not the empty file reserved"), tail.constData());
+        }
+        QCOMPARE(TestPdf::readBytes(dir.filePath("plain.pdf")), plain);
         ::close(folder);
         QCOMPARE(state(), first);
         QVERIFY(::kill(served, SIGTERM) == 0);
@@ -176,7 +202,7 @@ private slots:
         QVERIFY(::waitid(P_PID, id_t(served), &ended, WEXITED | WNOWAIT) == 0);
         QCOMPARE(ended.si_status, 128 + SIGTERM);
         // The two documents, the info file and every name reserved: those that failed too.
-        QCOMPARE(TestPdf::entries(dir.path()).size(), 63);
+        QCOMPARE(TestPdf::entries(dir.path()).size(), 67);
     }
 
     void windowStyleIsSettled_data() {
