@@ -3,6 +3,7 @@
 // that the result is a sound PDF with the new values and no trace of the old ones.
 #include "AppendCheck.h"
 #include "BlankPlan.h"
+#include "ObjectCipher.h"
 #include "PdfInput.h"
 #include "TestPdf.h"
 
@@ -17,6 +18,7 @@
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <sys/resource.h>
 
@@ -512,6 +514,39 @@ private slots:
             "damaged");
     }
 
+    // An object stream written again, under its own number or (encrypted) a fresh one, holds
+    // its objects as they were: one changed there reads back changed, though listed right.
+    void checkComparesRewrittenStreams() {
+        auto objects = [](const QByteArray& count) {
+            const QByteArray body = "<< /Type /Pages /Kids [3 0 R] /Count " + count + " >>";
+            return streamBody("/Type /ObjStm /N 2 /First 10",
+                              "2 0 4 " + QByteArray::number(body.size() + 1) + "  " + body +
+                                  "\n<< /Title (Kept title) >>");
+        };
+        for (const int stream : {5, 8}) {
+            for (const QByteArray count : {"1", "2"}) {
+                RawPdf f;
+                f.pages();
+                f.object(5, objects("1"));
+                f.entries.insert({{2, "2 5 0"}, {4, "2 5 1"}});
+                const QByteArray in = f.revision("/Root 1 0 R /Info 4 0 R", -1, 6) ? f.bytes : "";
+                f.object(stream, objects(count));
+                AppendCheck::Change change{{}, {}, {stream, 9}};
+                if (stream != 5) {
+                    const QByteArray at = "2 " + QByteArray::number(stream);
+                    f.entries.insert({{5, "0 0 1"}, {2, at + " 0"}, {4, at + " 1"}});
+                    change.freed = {5};
+                    change.moved = {2, 4};
+                }
+                f.revision("/Root 1 0 R /Info 4 0 R", -2, 9);
+                TestPdf::writeBytes(path("out.pdf"), f.bytes);
+                QCOMPARE(bool(AppendCheck::problem(in.data(), in.size(),
+                                                   path("out.pdf").toStdString(), change)),
+                         count != "1");
+            }
+        }
+    }
+
     // The written file is read with the document's key, not the password again: the check holds
     // that the password gives that key there too (an /ID changed would not). An AES-256 input is
     // read with the key too: the key must then open its /Perms and come from its /Encrypt and /ID.
@@ -538,6 +573,23 @@ private slots:
         const AppendCheck::Change change{
             {}, {}, {pdf.getTrailer().getKey("/Size").getIntValueAsInt()}, {}, {}, input.size()};
         const std::string key = pdf.getEncryptionKey(), source = PdfInput::encryption(pdf);
+        // The plan's key from a revision 6 user password, in two hashes where libqpdf takes
+        // five: libqpdf's, and none for another password (the owner's is libqpdf's to try).
+        // The hash's last round depends on the data: fresh salts, one in eight ends early.
+        QVERIFY(ObjectCipher::userKey(pdf.getTrailer().getKey("/Encrypt"), "owner").empty());
+        for (int salts = 0; salts < (byKey ? 24 : 1); ++salts) {
+            const std::string user = salts % 2 ? std::string(100, 'u') : "user";
+            QPDFWriter writer(pdf, path("fresh.pdf").toLocal8Bit().constData());
+            if (salts > 0) {
+                writer.setR6EncryptionParameters(user.c_str(), "owner", true, true, true, true,
+                                                 true, true, qpdf_r3p_full, true);
+            }
+            writer.write();
+            QPDF fresh;
+            fresh.processFile(path("fresh.pdf").toLocal8Bit().constData(), user.c_str());
+            QCOMPARE(ObjectCipher::userKey(fresh.getTrailer().getKey("/Encrypt"), user),
+                     byKey ? fresh.getEncryptionKey() : std::string());
+        }
         auto fails = [&](const std::string& key, const std::string& source,
                          std::string inputKey = {}) {
             AppendCheck check(out.toStdString(), "user", key, source);

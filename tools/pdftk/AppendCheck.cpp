@@ -7,7 +7,6 @@
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
-#include <qpdf/QUtil.hh>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -34,15 +33,6 @@ bool sameEntry(const AppendCheck::Entry& a, const QPDFXRefEntry& b) {
            (a.type != 2 || (a.where == b.getObjStreamNumber() && a.index == b.getObjStreamIndex()));
 }
 
-std::unique_ptr<QPDF> openWithKey(const char* data, size_t size, const char* what,
-                                  const std::string& key) {
-    auto pdf = std::make_unique<QPDF>();
-    pdf->setSuppressWarnings(true);
-    pdf->setPasswordIsHexKey(true);
-    pdf->processMemoryFile(what, data, size, QUtil::hex_encode(key).c_str());
-    return pdf;
-}
-
 }  // namespace
 
 AppendCheck::AppendCheck(const std::string& path, const std::string& password,
@@ -66,7 +56,7 @@ AppendCheck::AppendCheck(const std::string& path, const std::string& password,
     const char* what = "the file written";
     try {
         output_ = key.empty() ? PdfInput::openBytes(data_, size_t(size_), password, what)
-                              : openWithKey(data_, size_t(size_), what, key);
+                              : PdfInput::openWithKey(data_, size_t(size_), key, what);
     } catch (const ToolkitError&) {
         throw;
     } catch (const std::exception& e) {
@@ -123,7 +113,7 @@ AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
                                           const std::string& password, const std::string& key) {
     Input input;
     input.pdf = key.empty() ? PdfInput::openBytes(data, size_t(end), password, "the input")
-                            : openWithKey(data, size_t(end), "the input", key);
+                            : PdfInput::openWithKey(data, size_t(end), key, "the input");
     input.key = key;
     const std::map<QPDFObjGen, QPDFXRefEntry> table = input.pdf->getXRefTable();
     input.table.reserve(table.size());
@@ -138,9 +128,13 @@ AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
             input.byOffset.emplace_back(e.getOffset(), og);
         }
     }
-    // What problem() reads first: the /Info and XMP, and the object streams around them.
+    // What problem() and the read-back read first: the /Info, the XMP and the page count, and
+    // the object streams around them.
     input.pdf->getTrailer().getKey("/Info").isDictionary();
     input.pdf->getRoot().getKey("/Metadata").isStream();
+    QPDFObjectHandle pages = input.pdf->getRoot().getKey("/Pages");
+    QPDFObjectHandle count = pages.isDictionary() ? pages.getKey("/Count") : pages;
+    input.pages = count.isInteger() ? count.getIntValue() : -1;
     std::sort(input.byOffset.begin(), input.byOffset.end());
     return input;
 }
@@ -197,9 +191,26 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
             }
             allowed.insert(input.getRoot().getObjectID());
         }
-        // Both tables in step, in object order.
+        // Both tables in step, in object order, and the sets the update names alongside them:
+        // fifty thousand lookups cost more than the rest of the walk.
+        struct Cursor {
+            const std::set<int>& objects;
+            std::set<int>::const_iterator at = objects.begin();
+            bool holds(int object) {
+                for (; at != objects.end() && *at < object; ++at) {
+                }
+                return at != objects.end() && *at == object;
+            }
+        };
+        Cursor freed{change.freed};
+        Cursor moved{change.moved};
+        Cursor replaced{change.replaced};
+        // The live objects to compare: those in an object stream written again, and (below)
+        // those next to a blanked range.
+        std::set<QPDFObjGen> compared;
         std::vector<int> replacedListed;
         int lastStream = 0;
+        bool written = false;  // lastStream is one the update wrote again
         auto found = after.begin();
         for (const Entry& entry : before) {
             const QPDFObjGen og = entry.og;
@@ -212,17 +223,22 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
             if (entry.type == 2 && entry.where != lastStream) {
                 lastStream = int(entry.where);
                 allowed.insert(lastStream);
+                written = change.replaced.count(lastStream) != 0;
             }
-            if (change.freed.count(og.getObj())) {
+            const bool isMoved = moved.holds(og.getObj());
+            if (everyObject || isMoved || (entry.type == 2 && written)) {
+                compared.insert(og);
+            }
+            if (freed.holds(og.getObj())) {
                 if (listed) {
                     return "an object the update freed is still there";
                 }
-            } else if (change.moved.count(og.getObj())) {
+            } else if (isMoved) {
                 if (!listed || found->second.getType() != 2 ||
                     !change.replaced.count(found->second.getObjStreamNumber())) {
                     return "an object moved elsewhere than into a stream the update wrote";
                 }
-            } else if (change.replaced.count(og.getObj())) {
+            } else if (replaced.holds(og.getObj())) {
                 replacedListed.push_back(og.getObj());
             } else if (!listed || !sameEntry(entry, found->second)) {
                 return "libqpdf reads the input's objects elsewhere than the update did";
@@ -242,15 +258,6 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
             }
         }
 
-        // The live objects to compare: those next to a blanked range, and those in an object
-        // stream written again.
-        std::set<QPDFObjGen> compared;
-        for (const Entry& e : before) {
-            if (everyObject || change.moved.count(e.og.getObj()) ||
-                (e.type == 2 && change.replaced.count(int(e.where)))) {
-                compared.insert(e.og);
-            }
-        }
         const std::vector<std::pair<long long, QPDFObjGen>>& offsets = input_.byOffset;
         for (const auto& [begin, end] : change.blanks) {
             auto it = std::upper_bound(offsets.begin(), offsets.end(),

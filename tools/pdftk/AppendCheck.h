@@ -64,7 +64,8 @@ public:
         std::unique_ptr<QPDF> pdf;
         Table table;
         std::vector<std::pair<long long, QPDFObjGen>> byOffset;  // objects of their own
-        std::string key;  // read with this key, not the password
+        std::string key;       // read with this key, not the password
+        long long pages = -1;  // the page tree's /Count, -1 when it has none
     };
     // With `key` (one ObjectCipher::keyCheckable()) rather than the password, when given:
     // problem() then holds that it is the key of the input's own /Encrypt and that the password

@@ -3,6 +3,7 @@
 
 #include "HugePages.h"
 #include "InfoUpdate.h"
+#include "PdfInput.h"
 #include "SafeOutput.h"
 #include "ToolkitError.h"
 #include "XmpUpdate.h"
@@ -88,12 +89,21 @@ bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile:
         AppendCheck& check =
             *new AppendCheck(path, password_, cipher_ ? cipher_->key() : std::string(),
                              cipher_ ? cipher_->keySource() : std::string());
-        InfoUpdate::verify(check.output(), fields, claimedPages_, cipher_ != nullptr, target,
+        // Read back while the input's reading may still be going on; its page count, which
+        // the output's must be, is compared after.
+        const long long pages = PdfInput::claimedPageCount(check.output());
+        InfoUpdate::verify(check.output(), fields, pages, cipher_ != nullptr, target,
                            writtenPacket_);
-        if (!input_.valid()) {
-            return !check.problem(data_, size_, change_);
+        // Read here for a small file, with the key where it can be checked, as beside.
+        AppendCheck::Input input =
+            input_.valid()
+                ? input_.get()
+                : AppendCheck::readInput(data_, change_.end, password_,
+                                         cipher_ && cipher_->keyCheckable() ? cipher_->key() : "");
+        // No page count at all: the full rewrite refuses such a file.
+        if (input.pages < 0 || input.pages != pages) {
+            return false;
         }
-        AppendCheck::Input input = input_.get();
         return !check.problem(data_, size_, change_, false, &input);
     } catch (const std::exception&) {
         return false;
@@ -161,14 +171,14 @@ void AppendUpdate::plan(const std::string& path) {
     // password a second time (4 hashes, 5 ms). The rest of the plan still takes longer.
     readInputBeside();
     // The full rewrite refuses a document without a page tree; so does this path, as far as it
-    // can tell without loading the pages. /Count is what the written file is checked against.
+    // can tell without loading the pages. Their /Count, which the written file is checked
+    // against, comes from the check's own reading of the input: parsed here too, a root node's
+    // thousands of /Kids cost more than the rest of the plan.
     QPDFObjectHandle root = chain_->object(rootRef.getObjGen());
     QPDFObjectHandle pagesRef = root.isDictionary() ? root.getKey("/Pages") : root;
-    QPDFObjectHandle pages = pagesRef.isIndirect() ? chain_->object(pagesRef.getObjGen()) : root;
-    if (!pages.isDictionary() || !pages.getKey("/Count").isInteger()) {
+    if (!pagesRef.isIndirect() || chain_->current(pagesRef.getObjectID()).type == 0) {
         throw Unsure("no usable page tree");
     }
-    claimedPages_ = pages.getKey("/Count").getIntValue();
     if (XrefChain::has(root, "/Metadata")) {
         planMetadata(root.getKey("/Metadata"));
     }

@@ -119,7 +119,6 @@ private:
     QPDFObjectHandle info_;  // the newest /Info dictionary, empty when there is none
     QPDFObjGen infoAt_;
     bool pieceInfo_ = false;  // the catalog has a /PieceInfo
-    long long claimedPages_ = -1;
     long long trailerSize_ = 0;
     AppendCheck::Change change_;
     std::optional<std::set<std::pair<int, int>>> referenced_;

@@ -55,7 +55,82 @@ std::string standIn(const std::string& encrypt, const std::string& id) {
            " >>\nstartxref\n" + at + "\n%%EOF\n";
 }
 
+std::string sha2(QPDFCryptoImpl& impl, int bits, const std::string& data) {
+    impl.SHA2_init(bits);
+    impl.SHA2_update(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    impl.SHA2_finalize();
+    return impl.SHA2_digest();
+}
+
+// The hash revision 6 makes of a password and a salt (ISO 32000-2, algorithm 2.B, for the user:
+// no /U data), with libqpdf's crypto provider. Slow by design: some seventy rounds, each
+// encrypting 64 copies of the password and the last hash.
+std::string passwordHash(QPDFCryptoImpl& impl, const std::string& password,
+                         const std::string& salt) {
+    std::string k = sha2(impl, 256, password + salt);
+    std::string copies;
+    std::string e;
+    for (unsigned round = 1;; ++round) {
+        const std::string unit = password + k;
+        copies.clear();
+        for (int i = 0; i < 64; ++i) {
+            copies += unit;
+        }
+        e.resize(copies.size());
+        unsigned char iv[kBlock];
+        std::memcpy(iv, k.data() + kBlock, kBlock);
+        impl.rijndael_init(true, reinterpret_cast<const unsigned char*>(k.data()), kBlock, true,
+                           iv);
+        for (size_t at = 0; at < copies.size(); at += kBlock) {
+            impl.rijndael_process(reinterpret_cast<unsigned char*>(copies.data() + at),
+                                  reinterpret_cast<unsigned char*>(e.data() + at));
+        }
+        impl.rijndael_finalize();
+        // The first 16 bytes as one big-endian number, mod 3: 256 is 1 mod 3.
+        unsigned sum = 0;
+        for (size_t i = 0; i < kBlock; ++i) {
+            sum += static_cast<unsigned char>(e[i]);
+        }
+        k = sha2(impl, 256 + 128 * int(sum % 3), e);
+        if (round >= 64 && static_cast<unsigned char>(e.back()) <= round - 32) {
+            return k.substr(0, 32);
+        }
+    }
+}
+
 }  // namespace
+
+std::string ObjectCipher::userKey(QPDFObjectHandle encrypt, const std::string& password) {
+    if (!encrypt.isDictionary() || !encrypt.getKey("/R").isInteger() ||
+        encrypt.getKey("/R").getIntValue() != 6 || !encrypt.getKey("/U").isString() ||
+        !encrypt.getKey("/UE").isString()) {
+        return {};
+    }
+    const std::string u = encrypt.getKey("/U").getStringValue();
+    std::string ue = encrypt.getKey("/UE").getStringValue();
+    if (u.size() < 48 || ue.size() < 32) {
+        return {};
+    }
+    // libqpdf's reading of a password: at most 127 bytes, as given.
+    const std::string pw = password.substr(0, 127);
+    std::shared_ptr<QPDFCryptoImpl> impl = QPDFCryptoProvider::getImpl();
+    if (passwordHash(*impl, pw, u.substr(32, 8)) != u.substr(0, 32)) {
+        return {};
+    }
+    // /UE holds the key, encrypted with the hash of the password and the key salt: AES-256,
+    // no IV, no padding.
+    const std::string wrap = passwordHash(*impl, pw, u.substr(40, 8));
+    unsigned char noIv[kBlock] = {};
+    impl->rijndael_init(false, reinterpret_cast<const unsigned char*>(wrap.data()), wrap.size(),
+                        true, noIv);
+    std::string key(32, '\0');
+    for (size_t at = 0; at < key.size(); at += kBlock) {
+        impl->rijndael_process(reinterpret_cast<unsigned char*>(ue.data() + at),
+                               reinterpret_cast<unsigned char*>(key.data() + at));
+    }
+    impl->rijndael_finalize();
+    return key;
+}
 
 ObjectCipher::ObjectCipher(QPDFObjectHandle encrypt, QPDFObjectHandle id,
                            const std::string& password, const std::string& what) {
@@ -63,7 +138,22 @@ ObjectCipher::ObjectCipher(QPDFObjectHandle encrypt, QPDFObjectHandle id,
         throw Unsure("an /Encrypt dictionary with references");
     }
     const std::string bytes = standIn(XrefChain::serialized(encrypt), XrefChain::serialized(id));
-    std::unique_ptr<QPDF> pdf = PdfInput::openBytes(bytes, password, what);
+    // libqpdf's opening with a password hashes it five times on revision 6 (the owner and the
+    // user checks, then both again on the way to the key); a user password as given takes two
+    // here, and the key must open /Perms as libqpdf would have checked it. Anything else is
+    // libqpdf's to open.
+    std::unique_ptr<QPDF> pdf;
+    const std::string key = userKey(encrypt, password);
+    if (!key.empty() && keyOpens(encrypt, key)) {
+        try {
+            pdf = PdfInput::openWithKey(bytes.data(), bytes.size(), key, what.c_str());
+        } catch (const std::exception&) {
+            pdf.reset();
+        }
+    }
+    if (!pdf) {
+        pdf = PdfInput::openBytes(bytes, password, what);
+    }
     int p = 0;
     QPDF::encryption_method_e stream = QPDF::e_unknown;
     QPDF::encryption_method_e string = QPDF::e_unknown;

@@ -39,6 +39,9 @@ public:
     // Whether `key` is the key of the AES-256 handler `encrypt`: its /Perms decrypts with it to
     // its own /P and marker, as a reader checks it.
     static bool keyOpens(QPDFObjectHandle encrypt, const std::string& key);
+    // The key of a revision 6 handler `encrypt` when `password` is its user password as given,
+    // else empty: two of the slow hashes, where libqpdf's opening takes five.
+    static std::string userKey(QPDFObjectHandle encrypt, const std::string& password);
 
 private:
     enum class Method { None, Rc4, Aes };

@@ -85,6 +85,15 @@ std::unique_ptr<QPDF> PdfInput::openBytes(const char* data, size_t size,
         password, what);
 }
 
+std::unique_ptr<QPDF> PdfInput::openWithKey(const char* data, size_t size, const std::string& key,
+                                            const char* what) {
+    auto pdf = std::make_unique<QPDF>();
+    pdf->setSuppressWarnings(true);
+    pdf->setPasswordIsHexKey(true);
+    pdf->processMemoryFile(what, data, size, QUtil::hex_encode(key).c_str());
+    return pdf;
+}
+
 std::unique_ptr<QPDF> PdfInput::withPassword(const std::function<void(QPDF&, const char*)>& process,
                                              const std::string& password, const std::string& what) {
     // As qpdf's own command line does: the password as given, then the same text in the other

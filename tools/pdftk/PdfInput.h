@@ -21,6 +21,11 @@ public:
                                            const std::string& what);
     static std::unique_ptr<QPDF> openBytes(const char* data, size_t size,
                                            const std::string& password, const std::string& what);
+    // An encrypted document read with its `key` (raw bytes) rather than a password: libqpdf
+    // takes the key as it is, so whoever passes it holds that it is the document's. Throws
+    // libqpdf's own exceptions.
+    static std::unique_ptr<QPDF> openWithKey(const char* data, size_t size, const std::string& key,
+                                             const char* what);
     // Also walks the page tree, so a document without usable pages fails here, not later.
     static int pageCount(QPDF& pdf, const std::string& what);
     // The /Count the page tree claims, or -1; cheap, as it resolves no page.
