@@ -101,10 +101,11 @@ QLabel* makeDateHint(QGroupBox* frame, const char* name) {
     return hint;
 }
 
-// Toolkit calls at once: the setting "Jobs", by default twice the number of cores.
+// Toolkit calls at once: the setting "Jobs"; 0 when unset, for BatchChange's default.
 int jobsSetting() {
-    const QString byDefault = QString::number(BatchChange::defaultJobs());
-    return qMax(static_cast<int>(LeadingNumber(GetSetting(QStringLiteral("Jobs"), byDefault))), 1);
+    return qMax(
+        static_cast<int>(LeadingNumber(GetSetting(QStringLiteral("Jobs"), QStringLiteral("0")))),
+        0);
 }
 
 // The fields whose text is read as a date.
@@ -445,7 +446,11 @@ void Form2::PushButton4_Click() {
         ReportHandlerError(g.location(), step, description);
     };
     BatchChange batch(ProgramFolder::path(), std::move(hooks));
-    batch.setJobs(jobs);
+    if (jobs > 0) {
+        batch.setJobs(jobs);
+    } else {
+        batch.setDefaultJobs();
+    }
     const QList<NotChanged> notChanged = batch.run(n);
     // The run is over while its closing box is read: the button no longer offers to stop it.
     PushButton4->setText(texts().start);

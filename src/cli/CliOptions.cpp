@@ -258,9 +258,8 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
     }
     if (command == Command::Change || command == Command::Import) {
         options.dryRun = parser.isSet(dryRun);
-        options.jobs = parser.isSet(jobs)
-                           ? positiveNumber(parser.value(jobs), QStringLiteral("jobs"))
-                           : BatchChange::defaultJobs();
+        options.jobs =
+            parser.isSet(jobs) ? positiveNumber(parser.value(jobs), QStringLiteral("jobs")) : 0;
     }
     if (command == Command::Change) {
         options.choices.removeOtherMetadata = parser.isSet(removeOther);

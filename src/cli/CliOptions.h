@@ -19,7 +19,7 @@ struct CliOptions {
     QString extension = QStringLiteral("pdf");
     bool json = false;
     bool dryRun = false;
-    int jobs = 1;
+    int jobs = 0;  // 0: BatchChange's default
     QString passwordFile;
     bool askPassword = false;
     FieldChoices choices;  // change: the fields, dates as PDF dates

@@ -148,7 +148,11 @@ QList<NotChanged> BatchChange::run(int n) {
     // A switch for measuring the one-call path against the loaded one.
     oneCallOnly_ = qEnvironmentVariable("QUILLSET_TOOLKIT_ONE_CALL") == QLatin1String("1");
     for (int i = 1; i <= n && !hooks_.stopRequested(); ++i) {
-        waitWhile([&] { return freeSlots_.empty(); });
+        // Slots beyond one per core only for a served toolkit, when their number was ours.
+        const auto usable = [&] {
+            return byDefault_ && oneCallOnly_ ? qMax(QThread::idealThreadCount(), 1) : jobs_;
+        };
+        waitWhile([&] { return freeSlots_.empty() || *freeSlots_.begin() >= usable(); });
         if (hooks_.stopRequested()) {
             break;  // asked while waiting for a slot
         }
@@ -317,6 +321,7 @@ bool BatchChange::failed(const Job& job, const std::optional<Failure>& failure) 
 }
 
 int BatchChange::defaultJobs() {
+    // Each served call waits on its toolkit and the disk about as long as it works.
     return 2 * qMax(QThread::idealThreadCount(), 1);
 }
 

@@ -61,7 +61,16 @@ public:
 
     // At most this many toolkit runs at once; 1 (and less) runs them one after another on the
     // calling thread.
-    void setJobs(int jobs) { jobs_ = qMax(jobs, 1); }
+    void setJobs(int jobs) {
+        jobs_ = qMax(jobs, 1);
+        byDefault_ = false;
+    }
+    // defaultJobs() while the toolkit is served; a toolkit started for every call (another
+    // program, each a process of its own size) gets one per core.
+    void setDefaultJobs() {
+        jobs_ = defaultJobs();
+        byDefault_ = true;
+    }
     int jobs() const { return jobs_; }
 
     // Changes files 1 to n and returns those not changed, in list order; once a stop is
@@ -113,6 +122,7 @@ private:
     QString programFolder_;
     Hooks hooks_;
     int jobs_ = 1;
+    bool byDefault_ = false;
     QMap<int, NotChanged> notChanged_;  // by list position, of the run under way
     std::set<int> ended_;               // list positions ended, changed or not
     int signedChanged_ = 0;

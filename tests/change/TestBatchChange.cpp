@@ -702,18 +702,28 @@ private slots:
     }
 
     // Two calls at once over files sharing a folder, one listed twice: every file changed,
-    // the bar counting finished files, nothing left beside them.
+    // the bar counting finished files, nothing left beside them. By default a toolkit that is
+    // not served (this script) gets one call per core at most.
+    void twoCallsAtOnceOverOneFolder_data() {
+        QTest::addColumn<QString>("jobs");
+        QTest::addColumn<int>("most");
+        QTest::newRow("set") << "2" << 2;
+        QTest::newRow("default") << "" << QThread::idealThreadCount();
+    }
     void twoCallsAtOnceOverOneFolder() {
-        SaveSetting("Jobs", "2");
+        QFETCH(QString, jobs);
+        QFETCH(int, most);
+        SaveSetting("Jobs", jobs);
         QStringList files;
         for (int i = 0; i < 12; ++i) {
             files << makePdf(QStringLiteral("shared/%1.pdf").arg(i));
         }
-        // Each call notes how many side files are reserved in the folder as it starts.
-        wrapToolkit(
-            QStringLiteral("ls -A \"$(dirname \"$out\")\" | grep -c '^[.]quillset-' >> '%1'; "
-                           "sleep 0.05")
-                .arg(work->filePath("starts")));
+        // Each call notes how many calls run as it starts.
+        QDir(work->path()).mkdir("running");
+        const QString running = work->filePath("running");
+        wrapToolkit(QStringLiteral("touch '%1/'$$; ls '%1' | wc -l >> '%2'; sleep 0.05")
+                        .arg(running, work->filePath("starts")),
+                    QStringLiteral("rm '%1/'$$").arg(running));
         // The same file twice in a row, where both calls would begin at once.
         listAndNext(QStringList{files.first()} + files);
         QTest::keyClicks(text(3), "together");
@@ -730,6 +740,8 @@ private slots:
         const QList<QByteArray> starts = TestPdf::readBytes(work->filePath("starts")).split('\n');
         QVERIFY(std::any_of(starts.cbegin(), starts.cend(),
                             [](const QByteArray& n) { return n.toInt() >= 2; }));
+        QVERIFY(std::all_of(starts.cbegin(), starts.cend(),
+                            [most](const QByteArray& n) { return n.toInt() <= most; }));
         QVERIFY(std::is_sorted(values.cbegin(), values.cend()));
         QCOMPARE(TestPdf::entries(work->filePath("shared")).size(), 12);
     }
