@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AppendUpdate.h"
 
-#include "HugePages.h"
 #include "InfoUpdate.h"
 #include "PdfInput.h"
 #include "SafeOutput.h"
@@ -840,11 +839,9 @@ void AppendUpdate::readInputBeside() {
     }
     try {
         const std::string key = cipher_ && cipher_->keyCheckable() ? cipher_->key() : "";
-        input_ = std::async(std::launch::async, [data = data_, end = XrefChain::end(data_, size_),
-                                                 password = password_, key] {
-            preferHugePages(32 << 20);
-            return AppendCheck::readInput(data, end, password, key);
-        });
+        input_ = std::async(std::launch::async,
+                            [data = data_, end = XrefChain::end(data_, size_), password = password_,
+                             key] { return AppendCheck::readInput(data, end, password, key); });
     } catch (const std::system_error&) {
         // No thread to be had: AppendCheck reads the input itself.
     }

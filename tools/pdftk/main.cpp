@@ -7,7 +7,6 @@
 #include "CommandLine.h"
 #include "Confinement.h"
 #include "HiddenMetadata.h"
-#include "HugePages.h"
 #include "InfoDump.h"
 #include "InfoFile.h"
 #include "InfoUpdate.h"
@@ -50,8 +49,7 @@
 namespace {
 
 constexpr long long kKeptAfterEnd = 4096;
-// Below this, a file's whole work takes less than starting a thread or zeroing a huge page:
-// it runs on one thread in small pages.
+// Below this, a file's whole work takes less than starting a thread: it runs on one.
 constexpr long long kSmallInput = 1 << 20;
 
 // Closes (and so syncs) an output on a thread of its own with a small stack: the append path's
@@ -268,13 +266,8 @@ void printError(const std::string& what) {
     std::fprintf(stderr, "pdftk: error: %s\n", message.c_str());
 }
 
-int statusOf(const std::function<void()>& work, bool small) {
+int statusOf(const std::function<void()>& work) {
     try {
-        // Here, not before the fork: heap this process touched in huge pages would be copied
-        // page by page as the child writes to it.
-        if (!small) {
-            preferHugePages(48 << 20);
-        }
         work();
         return 0;
     } catch (const std::exception& e) {
@@ -320,7 +313,7 @@ void probe(const char* beside) {
 // comes back, and with it this process (which never parses) commits or cleans up. `served`
 // when this process is a served toolkit.
 int confined(const Confinement& confinement, const std::vector<int>& readable,
-             const std::string& input, bool small, const std::function<void()>& work,
+             const std::string& input, const std::function<void()>& work,
              const CallServer::Served* served) {
     bool confining = true;
 #ifdef PDFTK_PROBE
@@ -328,7 +321,7 @@ int confined(const Confinement& confinement, const std::vector<int>& readable,
     // Served, the worker is forked all the same: it is there for a crash's sake too.
     if (const char* off = std::getenv("QUILLSET_PDFTK_UNCONFINED"); off && *off == '1') {
         if (!served) {
-            return statusOf(work, small);
+            return statusOf(work);
         }
         confining = false;
     }
@@ -342,19 +335,17 @@ int confined(const Confinement& confinement, const std::vector<int>& readable,
                 ::close(fd);
             }
         }
-        const int status = statusOf(
-            [&] {
-                if (confining) {
-                    confinement.apply(readable);
-                }
+        const int status = statusOf([&] {
+            if (confining) {
+                confinement.apply(readable);
+            }
 #ifdef PDFTK_PROBE
-                if (const char* beside = std::getenv("QUILLSET_PDFTK_PROBE")) {
-                    probe(beside);
-                }
+            if (const char* beside = std::getenv("QUILLSET_PDFTK_PROBE")) {
+                probe(beside);
+            }
 #endif
-                work();
-            },
-            small);
+            work();
+        });
         std::fflush(nullptr);
         ::_exit(status);
     }
@@ -415,7 +406,6 @@ int oneCall(const std::vector<std::string>& args, const CallServer::Served* serv
         rules.open(cl.input);
         struct stat st;
         const bool inputKnown = ::stat(cl.input.c_str(), &st) == 0;
-        const bool small = inputKnown && S_ISREG(st.st_mode) && st.st_size < kSmallInput;
         if (cl.operation == CommandLine::Operation::Update) {
             if (cl.ask == CommandLine::Ask::DoAsk && exists(cl.output)) {
                 throw ToolkitError("not replacing " + cl.output +
@@ -437,7 +427,7 @@ int oneCall(const std::vector<std::string>& args, const CallServer::Served* serv
             readable.push_back(out->fd());  // read back for the check
         }
         const int status = confined(
-            confinement, readable, cl.input, small,
+            confinement, readable, cl.input,
             [&] {
                 if (cl.operation == CommandLine::Operation::Dump) {
                     dump(cl, password, out.get());
