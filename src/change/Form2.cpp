@@ -30,7 +30,6 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
-#include <QThread>
 
 namespace {
 
@@ -101,11 +100,9 @@ QLabel* makeDateHint(QGroupBox* frame, const char* name) {
     return hint;
 }
 
-// Toolkit calls at once: the setting "Jobs"; 0 when unset, for BatchChange's default.
+// Toolkit calls at once: the setting "Jobs"; 0 when unset, BatchChange's default.
 int jobsSetting() {
-    return qMax(
-        static_cast<int>(LeadingNumber(GetSetting(QStringLiteral("Jobs"), QStringLiteral("0")))),
-        0);
+    return static_cast<int>(LeadingNumber(GetSetting(QStringLiteral("Jobs"), QStringLiteral("0"))));
 }
 
 // The fields whose text is read as a date.
@@ -446,11 +443,7 @@ void Form2::PushButton4_Click() {
         ReportHandlerError(g.location(), step, description);
     };
     BatchChange batch(ProgramFolder::path(), std::move(hooks));
-    if (jobs > 0) {
-        batch.setJobs(jobs);
-    } else {
-        batch.setDefaultJobs();
-    }
+    batch.setJobs(jobs);
     const QList<NotChanged> notChanged = batch.run(n);
     // The run is over while its closing box is read: the button no longer offers to stop it.
     PushButton4->setText(texts().start);

@@ -530,11 +530,7 @@ int Cli::runPlanned(const QList<Planned>& planned) {
     };
     QCoreApplication::processEvents();  // an end asked for while the list was read
     BatchChange batch(ProgramFolder::path(), std::move(hooks));
-    if (options_.jobs > 0) {
-        batch.setJobs(options_.jobs);
-    } else {
-        batch.setDefaultJobs();
-    }
+    batch.setJobs(options_.jobs);
     batch.run(static_cast<int>(work.size()));
     for (const NotChanged& file : batch.notCleaned()) {
         tellFailure(file.path, file.reason);  // changed, but something it was asked to remove stays

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliOptions.h"
 
-#include "BatchChange.h"
 #include "TypedDate.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QThread>
 
 #include <array>
 

@@ -59,17 +59,12 @@ public:
     BatchChange(const BatchChange&) = delete;
     BatchChange& operator=(const BatchChange&) = delete;
 
-    // At most this many toolkit runs at once; 1 (and less) runs them one after another on the
-    // calling thread.
+    // At most this many toolkit runs at once; 1 runs them one after another on the calling
+    // thread. 0 (and less): defaultJobs() while the toolkit is served, one per core for a
+    // toolkit started for every call (another program, each a process of its own size).
     void setJobs(int jobs) {
-        jobs_ = qMax(jobs, 1);
-        byDefault_ = false;
-    }
-    // defaultJobs() while the toolkit is served; a toolkit started for every call (another
-    // program, each a process of its own size) gets one per core.
-    void setDefaultJobs() {
-        jobs_ = defaultJobs();
-        byDefault_ = true;
+        byDefault_ = jobs <= 0;
+        jobs_ = byDefault_ ? defaultJobs() : jobs;
     }
     int jobs() const { return jobs_; }
 

@@ -30,7 +30,6 @@ namespace {
 using Unsure = XrefChain::Unsure;
 
 constexpr int kMaxTokens = 1000000;
-constexpr long long kSmallFile = 1 << 20;
 // Blanks nearer than this to the one before are written together, up to a window this large.
 constexpr long long kNearBlanks = 4096;
 constexpr long long kBlankWindow = 1 << 20;
@@ -784,7 +783,7 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
     const std::vector<Range>& blanks = change_.blanks;
     const std::string appended = tail(objects, info, size_);
     const int out = output.fd();
-    if (size_ < kSmallFile) {
+    if (smallInput()) {
         // One write: cheaper than a copy in the kernel and a write per blanked string.
         std::string whole(data_, size_t(size_));
         for (const auto& [begin, end] : blanks) {
@@ -834,7 +833,7 @@ bool AppendUpdate::infoWritten(QPDFObjectHandle info) const {
 }
 
 void AppendUpdate::readInputBeside() {
-    if (size_ < kSmallFile) {
+    if (smallInput()) {
         return;  // AppendCheck reads it, sooner than a thread would start
     }
     try {

@@ -51,6 +51,10 @@ public:
     const AppendCheck::Change& change() const { return change_; }
     const char* input() const { return data_; }
     long long inputSize() const { return size_; }
+    // Below 1 MB a file's whole update takes less than a thread's start or a second write: it
+    // is written at once, and read and synced on one thread.
+    bool smallInput() const { return size_ < kSmallInput; }
+    static constexpr long long kSmallInput = 1 << 20;
 
     // QUILLSET_PDFTK_FULL_REWRITE=1 turns this path off, to compare it with the full rewrite.
     static bool disabled();

@@ -351,7 +351,7 @@ void SafeOutput::takeIdentity() {
 
 void SafeOutput::commit() {
     if (intoReserved_) {
-        // Written and synced in place; the program checks it and renames it.
+        // Written in place; the program syncs it, checks it and renames it.
         if (::close(std::exchange(fd_, -1)) != 0) {
             fail("cannot write", errno);
         }

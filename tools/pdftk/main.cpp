@@ -49,8 +49,6 @@
 namespace {
 
 constexpr long long kKeptAfterEnd = 4096;
-// Below this, a file's whole work takes less than starting a thread: it runs on one.
-constexpr long long kSmallInput = 1 << 20;
 
 // Closes (and so syncs) an output on a thread of its own with a small stack: the append path's
 // address space is bounded by the file's size, and a default 8 MB stack counted against it
@@ -208,7 +206,7 @@ void update(const CommandLine& cl, const std::string& password, SafeOutput& out)
             append.write(out, fields, cl.output);
             // The check reads the written bytes while they go to disk: the parent's commit
             // waits for both, and a failed sync still fails the run.
-            SyncBeside synced(out, append.inputSize() >= kSmallInput);
+            SyncBeside synced(out, !append.smallInput());
             const bool sound = append.verified(out.tempPath(), fields, cl.output);
             synced.wait();
             if (sound) {
@@ -404,8 +402,6 @@ int oneCall(const std::vector<std::string>& args, const CallServer::Served* serv
         std::unique_ptr<SafeOutput> out;
         RuleFiles rules;
         rules.open(cl.input);
-        struct stat st;
-        const bool inputKnown = ::stat(cl.input.c_str(), &st) == 0;
         if (cl.operation == CommandLine::Operation::Update) {
             if (cl.ask == CommandLine::Ask::DoAsk && exists(cl.output)) {
                 throw ToolkitError("not replacing " + cl.output +
@@ -414,8 +410,10 @@ int oneCall(const std::vector<std::string>& args, const CallServer::Served* serv
             if (served && served->output >= 0) {
                 out = std::make_unique<SafeOutput>(served->output, cl.output);
             } else {
-                out = std::make_unique<SafeOutput>(cl.output,
-                                                   inputKnown ? (st.st_mode & 07777) : 0644);
+                struct stat st;
+                const mode_t mode =
+                    ::stat(cl.input.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+                out = std::make_unique<SafeOutput>(cl.output, mode);
                 out->takeIdentityFrom(cl.input);
             }
             rules.open(cl.infoPath);
