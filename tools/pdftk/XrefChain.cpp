@@ -39,6 +39,62 @@ private:
     size_t limit_;
 };
 
+// Undoes PNG prediction (ISO 32000-2, 7.4.4.4) of one byte a sample, as libqpdf's filter does:
+// the first row predicted from zeros, an unknown filter type taken as none. False, with `data`
+// untouched, when the data is no whole number of rows.
+bool unpredicted(std::string& data, size_t columns) {
+    const size_t stored = columns + 1;
+    if (data.size() % stored != 0) {
+        return false;
+    }
+    const size_t rows = data.size() / stored;
+    std::string out(rows * columns, '\0');
+    const std::string zeros(columns, '\0');
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    const auto* in = reinterpret_cast<const unsigned char*>(data.data());
+    for (size_t r = 0; r < rows; ++r, in += stored, o += columns) {
+        const unsigned char* up =
+            r ? o - columns : reinterpret_cast<const unsigned char*>(zeros.data());
+        const unsigned char* row = in + 1;
+        // One loop a filter type: a table's rows are short and many.
+        switch (in[0]) {
+            case 1:
+                for (size_t i = 0; i < columns; ++i) {
+                    o[i] = static_cast<unsigned char>(row[i] + (i ? o[i - 1] : 0));
+                }
+                break;
+            case 2:
+                for (size_t i = 0; i < columns; ++i) {
+                    o[i] = static_cast<unsigned char>(row[i] + up[i]);
+                }
+                break;
+            case 3:
+                for (size_t i = 0; i < columns; ++i) {
+                    o[i] = static_cast<unsigned char>(row[i] + ((i ? o[i - 1] : 0) + up[i]) / 2);
+                }
+                break;
+            case 4:
+                for (size_t i = 0; i < columns; ++i) {
+                    const int left = i ? o[i - 1] : 0;
+                    const int upLeft = i ? up[i - 1] : 0;
+                    const int p = left + up[i] - upLeft;
+                    const int pa = std::abs(p - left);
+                    const int pb = std::abs(p - up[i]);
+                    const int pc = std::abs(p - upLeft);
+                    o[i] = static_cast<unsigned char>(row[i] + (pa <= pb && pa <= pc ? left
+                                                                : pb <= pc           ? up[i]
+                                                                                     : upLeft));
+                }
+                break;
+            default:
+                std::memcpy(o, row, columns);
+                break;
+        }
+    }
+    data = std::move(out);
+    return true;
+}
+
 bool isSpace(char c) {
     return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
 }
@@ -371,7 +427,7 @@ XrefChain::Section XrefChain::readStream(long long at, long long room) const {
     if (declared > 0 && (row == 0 || declared > room)) {
         throw Unsure("a cross-reference stream declaring entries it does not hold");
     }
-    const std::string data = decoded(raw, size_t(declared * row) + 4096);
+    const std::string data = decodedTable(raw, size_t(declared * row) + 4096);
     if (static_cast<long long>(data.size()) < declared * row) {
         throw Unsure("a cross-reference stream shorter than its /Index");
     }
@@ -511,6 +567,36 @@ std::string XrefChain::decoded(const RawStream& raw, size_t limit) const {
         throw Unsure(std::string("a stream that cannot be decoded: ") + e.what());
     }
     throw Unsure("a stream that cannot be decoded");
+}
+
+std::string XrefChain::decodedTable(const RawStream& raw, size_t limit) const {
+    QPDFObjectHandle dict = raw.dict;
+    QPDFObjectHandle filter = dict.getKey("/Filter");
+    if (filter.isArray() && filter.getArrayNItems() == 1) {
+        filter = filter.getArrayItem(0);
+    }
+    QPDFObjectHandle parms = dict.getKey("/DecodeParms");
+    if (parms.isArray() && parms.getArrayNItems() == 1) {
+        parms = parms.getArrayItem(0);
+    }
+    if (!filter.isNameAndEquals("/FlateDecode") || !parms.isDictionary()) {
+        return decoded(raw, limit);
+    }
+    auto value = [&](const char* key, long long absent) {
+        QPDFObjectHandle v = parms.getKey(key);
+        return v.isNull() ? absent : v.isInteger() ? v.getIntValue() : -1;
+    };
+    const long long predictor = value("/Predictor", 1);
+    const long long columns = value("/Columns", 1);
+    if (predictor < 10 || predictor > 15 || value("/Colors", 1) != 1 ||
+        value("/BitsPerComponent", 8) != 8 || columns < 1 || columns > (1 << 16)) {
+        return decoded(raw, limit);
+    }
+    RawStream inflate = raw;
+    inflate.dict = dict.shallowCopy();
+    inflate.dict.removeKey("/DecodeParms");
+    std::string data = decoded(inflate, limit + limit / size_t(columns) + 1);
+    return unpredicted(data, size_t(columns)) ? data : decoded(raw, limit);
 }
 
 XrefChain::ObjectStream XrefChain::objectStream(const RawStream& raw) const {

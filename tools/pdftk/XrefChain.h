@@ -117,6 +117,10 @@ private:
     // thousand trailers whole takes as long as libqpdf's reading of the whole file. False when
     // the trailer is not plain enough (/Encrypt, a key twice, a /Prev that is no integer).
     bool trailerKeys(long long at, Section& section) const;
+    // A cross-reference stream's data, decoded as decoded() does. Its PNG predictor is undone
+    // here in one pass: libqpdf's filter hands each of a big table's rows on through two
+    // pipelines, which costs four times the inflating.
+    std::string decodedTable(const RawStream& stream, size_t limit) const;
     // Files each section's entries by object; throws Unsure on an object listed twice in one.
     void index(long long stored);
     QPDFObjectHandle parseAt(long long offset, long long* end) const;
