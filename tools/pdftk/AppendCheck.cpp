@@ -139,11 +139,34 @@ AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
     return input;
 }
 
+void AppendCheck::prepare(const char* data, long long size, const Change& change) {
+    prepared_ = true;
+    if ((early_ = changedBytes(data, size, change))) {
+        return;
+    }
+    try {
+        after_ = output_->getXRefTable();
+        // The objects of the object streams the update wrote are compared whatever the input
+        // holds; one it did not mean to rewrite fails the walk of the tables.
+        for (const auto& [og, e] : after_) {
+            if (e.getType() == 2 && change.replaced.count(e.getObjStreamNumber()) &&
+                !change.replaced.count(og.getObj())) {
+                read_.emplace(og, raw(output_->getObjectByObjGen(og)));
+            }
+        }
+    } catch (const std::exception& e) {
+        early_ = std::string("the output cannot be read back: ") + e.what();
+    }
+}
+
 std::optional<std::string> AppendCheck::problem(const char* data, long long size,
                                                 const Change& change, bool everyObject,
                                                 Input* given) {
-    if (auto bytes = changedBytes(data, size, change)) {
-        return bytes;
+    if (!prepared_) {
+        prepare(data, size, change);
+    }
+    if (early_) {
+        return early_;
     }
     try {
         input_ = given ? std::move(*given)
@@ -151,7 +174,6 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
         QPDF& input = *input_.pdf;
         QPDF& output = *output_;
         const Table& before = input_.table;
-        after_ = output.getXRefTable();
         const auto& after = after_;
         if (input.isEncrypted()) {
             // The same /Encrypt and /ID give the same key for the same password: the output
@@ -282,7 +304,9 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
             if (object.isStream() && object.getDict().getKey("/Type").isNameAndEquals("/XRef")) {
                 continue;
             }
-            if (raw(object) != raw(output.getObjectByObjGen(og))) {
+            const auto read = read_.find(og);
+            if (raw(object) !=
+                (read != read_.end() ? read->second : raw(output.getObjectByObjGen(og)))) {
                 return "object " + og.unparse(' ') + " reads back changed";
             }
         }

@@ -73,6 +73,11 @@ public:
     static Input readInput(const char* data, long long end, const std::string& password,
                            const std::string& key = {});
 
+    // The part of problem() that needs only the output, for `data` and `change` as problem()
+    // is then given them: the bytes compared, the output's table copied, the objects in streams
+    // the update wrote read back. It may run while the input is still being read.
+    void prepare(const char* data, long long size, const Change& change);
+
     // What is wrong with the output for the input `data`, or nullopt when nothing is.
     // `everyObject` compares every object, not only those next to a blanked range. An encrypted
     // input is read with the password; there the catalog may be replaced, when only its
@@ -93,7 +98,10 @@ private:
     std::string password_;
     std::string key_;
     std::string keySource_;
+    bool prepared_ = false;
+    std::optional<std::string> early_;           // what prepare() found wrong
     std::map<QPDFObjGen, QPDFXRefEntry> after_;  // the output's table, kept
+    std::map<QPDFObjGen, std::string> read_;     // raw() of output objects prepare() read
     const char* data_ = nullptr;                 // the output, mapped
     long long size_ = 0;
     std::unique_ptr<QPDF> output_;

@@ -33,15 +33,27 @@ constexpr int kMaxTokens = 1000000;
 // Blanks nearer than this to the one before are written together, up to a window this large.
 constexpr long long kNearBlanks = 4096;
 constexpr long long kBlankWindow = 1 << 20;
+// zlib's levels, for Pl_Flate: its fastest, and its default.
+constexpr int kFastestDeflate = 1;
+constexpr int kDefaultDeflate = -1;
 // Far beyond any real XMP packet.
 constexpr long long kMaxPacket = 64 << 20;
 
 std::string deflated(const std::string& data) {
     std::string out;
     Pl_String sink("object stream", nullptr, out);
-    Pl_Flate flate("object stream", &sink, Pl_Flate::a_deflate);
-    flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
-    flate.finish();
+    // The fastest level: an object stream comes out a little larger, in less than half the time.
+    // The level is libqpdf's for every stream, so the full rewrite's is set back after.
+    Pl_Flate::setCompressionLevel(kFastestDeflate);
+    try {
+        Pl_Flate flate("object stream", &sink, Pl_Flate::a_deflate);
+        flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+        flate.finish();
+    } catch (...) {
+        Pl_Flate::setCompressionLevel(kDefaultDeflate);
+        throw;
+    }
+    Pl_Flate::setCompressionLevel(kDefaultDeflate);
     return out;
 }
 
@@ -92,6 +104,8 @@ bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile:
         const long long pages = PdfInput::claimedPageCount(check.output());
         InfoUpdate::verify(check.output(), fields, pages, cipher_ != nullptr, target,
                            writtenPacket_);
+        // Whatever needs only the output, while the input's reading may still run.
+        check.prepare(data_, size_, change_);
         // Read here for a small file, with the key where it can be checked, as beside.
         AppendCheck::Input input =
             input_.valid()
@@ -142,6 +156,11 @@ void AppendUpdate::plan(const std::string& path) {
         throw Unsure("cannot be mapped");
     }
     data_ = static_cast<const char*>(map);
+    // Without a password there is no key to wait for: the input's reading, the longest part of
+    // the check, begins at once.
+    if (password_.empty()) {
+        readInputBeside();
+    }
     chain_ = std::make_unique<XrefChain>(refs_, data_, size_);
 
     QPDFObjectHandle trailer = chain_->sections().front().trailer;
@@ -167,7 +186,9 @@ void AppendUpdate::plan(const std::string& path) {
     }
     // Begun once the key is known, which an AES-256 input is read with rather than hashing the
     // password a second time (4 hashes, 5 ms). The rest of the plan still takes longer.
-    readInputBeside();
+    if (!input_.valid()) {
+        readInputBeside();
+    }
     // The full rewrite refuses a document without a page tree; so does this path, as far as it
     // can tell without loading the pages. Their /Count, which the written file is checked
     // against, comes from the check's own reading of the input: parsed here too, a root node's

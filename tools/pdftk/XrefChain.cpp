@@ -39,25 +39,24 @@ private:
     size_t limit_;
 };
 
-// Undoes PNG prediction (ISO 32000-2, 7.4.4.4) of one byte a sample, as libqpdf's filter does:
-// the first row predicted from zeros, an unknown filter type taken as none. False, with `data`
-// untouched, when the data is no whole number of rows.
+// Undoes PNG prediction (ISO 32000-2, 7.4.4.4) of one byte a sample in place, as libqpdf's
+// filter does: the first row predicted from zeros, an unknown filter type taken as none. False,
+// with `data` untouched, when the data is no whole number of rows.
 bool unpredicted(std::string& data, size_t columns) {
     const size_t stored = columns + 1;
     if (data.size() % stored != 0) {
         return false;
     }
     const size_t rows = data.size() / stored;
-    std::string out(rows * columns, '\0');
     const std::string zeros(columns, '\0');
-    auto* o = reinterpret_cast<unsigned char*>(out.data());
-    const auto* in = reinterpret_cast<const unsigned char*>(data.data());
-    for (size_t r = 0; r < rows; ++r, in += stored, o += columns) {
+    // Row r's bytes land before where they were read from, behind the reading.
+    auto* o = reinterpret_cast<unsigned char*>(data.data());
+    for (size_t r = 0; r < rows; ++r, o += columns) {
         const unsigned char* up =
             r ? o - columns : reinterpret_cast<const unsigned char*>(zeros.data());
-        const unsigned char* row = in + 1;
+        const unsigned char* row = o + r + 1;
         // One loop a filter type: a table's rows are short and many.
-        switch (in[0]) {
+        switch (row[-1]) {
             case 1:
                 for (size_t i = 0; i < columns; ++i) {
                     o[i] = static_cast<unsigned char>(row[i] + (i ? o[i - 1] : 0));
@@ -87,11 +86,11 @@ bool unpredicted(std::string& data, size_t columns) {
                 }
                 break;
             default:
-                std::memcpy(o, row, columns);
+                std::memmove(o, row, columns);
                 break;
         }
     }
-    data = std::move(out);
+    data.resize(rows * columns);
     return true;
 }
 
@@ -555,9 +554,10 @@ QPDFObjectHandle XrefChain::detached(RawStream raw) const {
     }
 }
 
-std::string XrefChain::decoded(const RawStream& raw, size_t limit) const {
+std::string XrefChain::decoded(const RawStream& raw, size_t limit, size_t expected) const {
     QPDFObjectHandle stream = detached(raw);
     BoundedSink sink(limit ? limit : (size_t(32) << 20) + 16 * size_t(size_));
+    sink.text.reserve(expected);
     try {
         bool filtered = false;
         if (stream.pipeStreamData(&sink, &filtered, 0, qpdf_dl_generalized, true) && filtered) {
@@ -580,7 +580,7 @@ std::string XrefChain::decodedTable(const RawStream& raw, size_t limit) const {
         parms = parms.getArrayItem(0);
     }
     if (!filter.isNameAndEquals("/FlateDecode") || !parms.isDictionary()) {
-        return decoded(raw, limit);
+        return decoded(raw, limit, limit);
     }
     auto value = [&](const char* key, long long absent) {
         QPDFObjectHandle v = parms.getKey(key);
@@ -590,12 +590,13 @@ std::string XrefChain::decodedTable(const RawStream& raw, size_t limit) const {
     const long long columns = value("/Columns", 1);
     if (predictor < 10 || predictor > 15 || value("/Colors", 1) != 1 ||
         value("/BitsPerComponent", 8) != 8 || columns < 1 || columns > (1 << 16)) {
-        return decoded(raw, limit);
+        return decoded(raw, limit, limit);
     }
     RawStream inflate = raw;
     inflate.dict = dict.shallowCopy();
     inflate.dict.removeKey("/DecodeParms");
-    std::string data = decoded(inflate, limit + limit / size_t(columns) + 1);
+    const size_t stored = limit + limit / size_t(columns) + 1;
+    std::string data = decoded(inflate, stored, stored);
     return unpredicted(data, size_t(columns)) ? data : decoded(raw, limit);
 }
 
@@ -684,9 +685,11 @@ XrefChain::Entry XrefChain::at(size_t section, int object) const {
 
 std::set<long long> XrefChain::currentOffsets() const {
     std::set<long long> offsets;
-    for (const Entry& e : currentEntries()) {
-        if (e.type == 1) {
-            offsets.insert(e.field1);
+    for (size_t i = 0; i < byObject_.size(); ++i) {
+        if (i == 0 || byObject_[i].object != byObject_[i - 1].object) {
+            if (const Entry& e = entry(byObject_[i]); e.type == 1) {
+                offsets.insert(e.field1);
+            }
         }
     }
     return offsets;

@@ -85,9 +85,10 @@ public:
     QPDFObjectHandle valueAt(long long offset) const;
     QPDFObjectHandle objectAt(long long offset, int object) const;
     // The stream's data, decrypted, with its filters undone.
-    // `limit` bounds what it may inflate to; 0 means 32 MB plus 16 times the file's size, far
-    // beyond any real packet or object stream, so memory follows the file's bytes.
-    std::string decoded(const RawStream& stream, size_t limit = 0) const;
+    // `limit` bounds what it may inflate to (`expected` is reserved at once); 0 means 32 MB plus 16
+    // times the file's size, far beyond any real packet or object stream, so memory follows the
+    // file's bytes.
+    std::string decoded(const RawStream& stream, size_t limit = 0, size_t expected = 0) const;
     // The stream with its data and filters, in a scratch document of its own, to be decoded.
     QPDFObjectHandle detached(RawStream stream) const;
 
