@@ -28,9 +28,11 @@ std::string raw(QPDFObjectHandle object) {
            std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
 }
 
-bool sameEntry(const AppendCheck::Entry& a, const QPDFXRefEntry& b) {
-    return a.type == b.getType() && (a.type != 1 || a.where == b.getOffset()) &&
-           (a.type != 2 || (a.where == b.getObjStreamNumber() && a.index == b.getObjStreamIndex()));
+bool sameEntry(const QPDFXRefEntry& a, const QPDFXRefEntry& b) {
+    const int type = a.getType();
+    return type == b.getType() && (type != 1 || a.getOffset() == b.getOffset()) &&
+           (type != 2 || (a.getObjStreamNumber() == b.getObjStreamNumber() &&
+                          a.getObjStreamIndex() == b.getObjStreamIndex()));
 }
 
 }  // namespace
@@ -115,16 +117,9 @@ AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
     input.pdf = key.empty() ? PdfInput::openBytes(data, size_t(end), password, "the input")
                             : PdfInput::openWithKey(data, size_t(end), key, "the input");
     input.key = key;
-    const std::map<QPDFObjGen, QPDFXRefEntry> table = input.pdf->getXRefTable();
-    input.table.reserve(table.size());
-    for (const auto& [og, e] : table) {
-        const int type = e.getType();
-        input.table.push_back({og, type,
-                               type == 1   ? e.getOffset()
-                               : type == 2 ? e.getObjStreamNumber()
-                                           : 0,
-                               type == 2 ? e.getObjStreamIndex() : 0});
-        if (type == 1) {
+    input.table = input.pdf->getXRefTable();
+    for (const auto& [og, e] : input.table) {
+        if (e.getType() == 1) {
             input.byOffset.emplace_back(e.getOffset(), og);
         }
     }
@@ -234,21 +229,21 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
         int lastStream = 0;
         bool written = false;  // lastStream is one the update wrote again
         auto found = after.begin();
-        for (const Entry& entry : before) {
-            const QPDFObjGen og = entry.og;
+        for (const auto& [og, entry] : before) {
+            const int type = entry.getType();
             for (; found != after.end() && found->first < og; ++found) {
                 if (!change.replaced.count(found->first.getObj())) {
                     return "the output has an object the update did not write";
                 }
             }
             const bool listed = found != after.end() && found->first == og;
-            if (entry.type == 2 && entry.where != lastStream) {
-                lastStream = int(entry.where);
+            if (type == 2 && entry.getObjStreamNumber() != lastStream) {
+                lastStream = entry.getObjStreamNumber();
                 allowed.insert(lastStream);
                 written = change.replaced.count(lastStream) != 0;
             }
             const bool isMoved = moved.holds(og.getObj());
-            if (everyObject || isMoved || (entry.type == 2 && written)) {
+            if (everyObject || isMoved || (type == 2 && written)) {
                 compared.insert(og);
             }
             if (freed.holds(og.getObj())) {

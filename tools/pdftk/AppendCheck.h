@@ -46,16 +46,9 @@ public:
     // problem() tells.
     QPDF& output() { return *output_; }
 
-    struct Entry {
-        QPDFObjGen og;
-        int type = 0;
-        long long where = 0;  // offset, or object stream
-        int index = 0;        // in the object stream
-    };
-    // The input's cross-reference table flat, in object order, built beside the plan: far
-    // quicker to walk than libqpdf's map. The output's is walked as libqpdf hands it out, once,
-    // right after the copy (a second copy in another shape costs more than the comparison).
-    using Table = std::vector<Entry>;
+    // A cross-reference table as libqpdf hands it out, by value. Kept as it comes: a copy in
+    // another shape, and the map's freeing, cost more than walking it.
+    using Table = std::map<QPDFObjGen, QPDFXRefEntry>;
 
     // The input as libqpdf reads it up to its end, with its cross-reference table: what the
     // output is compared with. Independent of the output, so it may be read beside it, even
@@ -99,10 +92,10 @@ private:
     std::string key_;
     std::string keySource_;
     bool prepared_ = false;
-    std::optional<std::string> early_;           // what prepare() found wrong
-    std::map<QPDFObjGen, QPDFXRefEntry> after_;  // the output's table, kept
-    std::map<QPDFObjGen, std::string> read_;     // raw() of output objects prepare() read
-    const char* data_ = nullptr;                 // the output, mapped
+    std::optional<std::string> early_;        // what prepare() found wrong
+    Table after_;                             // the output's table, kept
+    std::map<QPDFObjGen, std::string> read_;  // raw() of output objects prepare() read
+    const char* data_ = nullptr;              // the output, mapped
     long long size_ = 0;
     std::unique_ptr<QPDF> output_;
     Input input_;
