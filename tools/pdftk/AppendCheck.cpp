@@ -112,7 +112,8 @@ std::optional<std::string> AppendCheck::changedBytes(const char* in, long long s
 }
 
 AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
-                                          const std::string& password, const std::string& key) {
+                                          const std::string& password, const std::string& key,
+                                          std::shared_future<const Change*> change) {
     Input input;
     input.pdf = key.empty() ? PdfInput::openBytes(data, size_t(end), password, "the input")
                             : PdfInput::openWithKey(data, size_t(end), key, "the input");
@@ -131,6 +132,19 @@ AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
     QPDFObjectHandle count = pages.isDictionary() ? pages.getKey("/Count") : pages;
     input.pages = count.isInteger() ? count.getIntValue() : -1;
     std::sort(input.byOffset.begin(), input.byOffset.end());
+    try {
+        const Change* c = change.valid() ? change.get() : nullptr;
+        for (const auto& [og, e] : input.table) {
+            const int object = og.getObj();
+            if (c && e.getType() == 2 &&
+                (c->replaced.count(e.getObjStreamNumber()) || c->moved.count(object)) &&
+                !c->replaced.count(object) && !c->freed.count(object)) {
+                input.read.emplace(og, raw(input.pdf->getObjectByObjGen(og)));
+            }
+        }
+    } catch (const std::exception&) {
+        // No change after all, or an object that cannot be read: problem() reads it and tells.
+    }
     return input;
 }
 
@@ -300,7 +314,8 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
                 continue;
             }
             const auto read = read_.find(og);
-            if (raw(object) !=
+            const auto was = input_.read.find(og);
+            if ((was != input_.read.end() ? was->second : raw(object)) !=
                 (read != read_.end() ? read->second : raw(output.getObjectByObjGen(og)))) {
                 return "object " + og.unparse(' ') + " reads back changed";
             }

@@ -3,6 +3,7 @@
 
 #include <qpdf/QPDF.hh>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,12 +60,18 @@ public:
         std::vector<std::pair<long long, QPDFObjGen>> byOffset;  // objects of their own
         std::string key;       // read with this key, not the password
         long long pages = -1;  // the page tree's /Count, -1 when it has none
+        // raw() of the objects in object streams the update wrote again or moved out of,
+        // read beside the plan once the change is known; problem() reads the rest itself.
+        std::map<QPDFObjGen, std::string> read;
     };
     // With `key` (one ObjectCipher::keyCheckable()) rather than the password, when given:
     // problem() then holds that it is the key of the input's own /Encrypt and that the password
     // gave it from that /Encrypt and /ID.
+    // `change`, when valid, gives the update's change once it is known (null when there will be
+    // none), for Input::read.
     static Input readInput(const char* data, long long end, const std::string& password,
-                           const std::string& key = {});
+                           const std::string& key = {},
+                           std::shared_future<const Change*> change = {});
 
     // The part of problem() that needs only the output, for `data` and `change` as problem()
     // is then given them: the bytes compared, the output's table copied, the objects in streams

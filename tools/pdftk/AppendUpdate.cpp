@@ -450,7 +450,15 @@ void AppendUpdate::free(QPDFObjGen object, long long offset) {
     freed_[object.getObj()] = object.getGen();
 }
 
+void AppendUpdate::tellChange(const AppendCheck::Change* change) {
+    if (!changeTold_) {
+        changeTold_ = true;
+        changed_.set_value(change);
+    }
+}
+
 void AppendUpdate::settle() {
+    tellChange(nullptr);
     if (input_.valid()) {
         input_.wait();
     }
@@ -803,6 +811,7 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
     change_.end = chain_->end();
     const std::vector<Range>& blanks = change_.blanks;
     const std::string appended = tail(objects, info, size_);
+    tellChange(&change_);
     const int out = output.fd();
     if (smallInput()) {
         // One write: cheaper than a copy in the kernel and a write per blanked string.
@@ -859,9 +868,10 @@ void AppendUpdate::readInputBeside() {
     }
     try {
         const std::string key = cipher_ && cipher_->keyCheckable() ? cipher_->key() : "";
-        input_ = std::async(std::launch::async,
-                            [data = data_, end = XrefChain::end(data_, size_), password = password_,
-                             key] { return AppendCheck::readInput(data, end, password, key); });
+        input_ = std::async(std::launch::async, [data = data_, end = XrefChain::end(data_, size_),
+                                                 password = password_, key, change = changeKnown_] {
+            return AppendCheck::readInput(data, end, password, key, change);
+        });
     } catch (const std::system_error&) {
         // No thread to be had: AppendCheck reads the input itself.
     }

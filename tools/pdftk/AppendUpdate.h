@@ -114,6 +114,11 @@ private:
     // libqpdf's reading of the input for AppendCheck, begun with the plan: on a second core it
     // takes no time of its own.
     std::future<AppendCheck::Input> input_;
+    // The change, for that reading once write() made it; null when there is none.
+    std::promise<const AppendCheck::Change*> changed_;
+    std::shared_future<const AppendCheck::Change*> changeKnown_ = changed_.get_future().share();
+    bool changeTold_ = false;
+    void tellChange(const AppendCheck::Change* change);
     int fd_ = -1;
     const char* data_ = nullptr;
     long long size_ = 0;
