@@ -430,19 +430,22 @@ XrefChain::Section XrefChain::readStream(long long at, long long room) const {
     if (static_cast<long long>(data.size()) < declared * row) {
         throw Unsure("a cross-reference stream shorter than its /Index");
     }
-    section.entries.reserve(size_t(declared));
-    size_t pos = 0;
+    section.entries.resize(size_t(declared));
+    Entry* out = section.entries.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(data.data());
+    auto field = [&in](int width) {
+        long long value = 0;
+        for (int b = 0; b < width; ++b) {
+            value = (value << 8) | *in++;
+        }
+        return value;
+    };
     for (size_t i = 0; i + 1 < index.size(); i += 2) {
-        for (long long n = 0; n < index[i + 1]; ++n) {
-            long long fields[3];
-            for (int f = 0; f < 3; ++f) {
-                fields[f] = 0;
-                for (int b = 0; b < widths[f]; ++b) {
-                    fields[f] = (fields[f] << 8) | static_cast<unsigned char>(data[pos++]);
-                }
-            }
-            section.entries.push_back(
-                {int(index[i] + n), widths[0] ? int(fields[0]) : 1, fields[1], fields[2]});
+        for (long long n = 0; n < index[i + 1]; ++n, ++out) {
+            out->object = int(index[i] + n);
+            out->type = widths[0] ? int(field(widths[0])) : 1;
+            out->field1 = field(widths[1]);
+            out->field2 = field(widths[2]);
         }
     }
     return section;
