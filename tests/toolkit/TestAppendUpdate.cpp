@@ -117,6 +117,15 @@ struct RawPdf {
     }
 };
 
+QByteArray deflated(const QByteArray& data) {
+    std::string packed;
+    Pl_String sink("test", nullptr, packed);
+    Pl_Flate deflate("test", &sink, Pl_Flate::a_deflate);
+    deflate.write(reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size()));
+    deflate.finish();
+    return QByteArray::fromStdString(packed);
+}
+
 QByteArray streamBody(const QByteArray& dict, const QByteArray& data) {
     return "<< " + dict + " /Length " + QByteArray::number(data.size()) + " >>\nstream\n" + data +
            "\nendstream";
@@ -543,6 +552,16 @@ private slots:
                 QCOMPARE(bool(AppendCheck::problem(in.data(), in.size(),
                                                    path("out.pdf").toStdString(), change)),
                          count != "1");
+                // The same with the tables walked beside, once the output's is copied.
+                AppendCheck check(path("out.pdf").toStdString());
+                check.prepare(in.data(), in.size(), change);
+                std::promise<const AppendCheck*> prepared;
+                prepared.set_value(&check);
+                AppendCheck::Input read =
+                    AppendCheck::readInput(in.data(), in.size(), "", "", prepared.get_future());
+                QVERIFY(read.walked);
+                QCOMPARE(bool(check.problem(in.data(), in.size(), change, false, &read)),
+                         count != "1");
             }
         }
     }
@@ -657,6 +676,51 @@ private slots:
         }
     }
 
+    // A cross-reference stream's PNG predictor is undone as libqpdf undoes it: each filter type
+    // a row may name (an unknown one means none) after rows of the others; a part of a row
+    // left over is libqpdf's to pad.
+    void predictedTableRows() {
+        auto paeth = [](int a, int b, int c) {
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b);
+            return pa <= pb && pa <= std::abs(p - c) ? a : pb <= std::abs(p - c) ? b : c;
+        };
+        for (const int partial : {0, 3}) {
+            QByteArray rows, predicted;  // object r at offset r * 7919, 0 free
+            for (qint64 r = 0, at = 0; r < 41; ++r, at += 7919) {
+                rows += QByteArray(1, char(r > 0)) + char(at >> 24) + char(at >> 16) +
+                        char(at >> 8) + char(at) + QByteArray(2, '\0');
+            }
+            auto byte = [&](int r, int i) { return r < 0 || i < 0 ? 0 : uchar(rows[r * 7 + i]); };
+            for (int r = 0; r < 41; ++r) {
+                const int type = QList<int>{0, 1, 2, 3, 4, 9}[r % 6];
+                predicted += char(type);
+                for (int i = 0; i < 7; ++i) {
+                    const int left = byte(r, i - 1), up = byte(r - 1, i);
+                    const int guess = type == 1   ? left
+                                      : type == 2 ? up
+                                      : type == 3 ? (left + up) / 2
+                                      : type == 4 ? paeth(left, up, byte(r - 1, i - 1))
+                                                  : 0;
+                    predicted += char(byte(r, i) - guess);
+                }
+            }
+            predicted.chop(partial);
+            const QByteArray packed = deflated(predicted);
+            const QByteArray bytes =
+                "%PDF-1.7\n40 0 obj\n<< /Type /XRef /Size 41 /W [1 4 2] /Root 1 0 R /Filter "
+                "/FlateDecode /DecodeParms << /Predictor 12 /Columns 7 >> /Length " +
+                QByteArray::number(packed.size()) + " >>\nstream\n" + packed +
+                "\nendstream\nendobj\nstartxref\n9\n%%EOF\n";
+            QPDF refs, pdf;
+            const XrefChain chain(refs, bytes.constData(), bytes.size());
+            pdf.processMemoryFile("predicted", bytes.constData(), size_t(bytes.size()));
+            for (const auto& [og, e] : pdf.getXRefTable()) {
+                QCOMPARE(chain.current(og.getObj()).type, e.getType());
+                QCOMPARE(chain.current(og.getObj()).field1, e.getOffset());
+            }
+        }
+    }
+
     // Data after the last %%EOF stays byte for byte on the append path; where only the full
     // rewrite can be used, which would cut it, the file is refused and named.
     void dataAfterTheEnd_data() {
@@ -714,13 +778,7 @@ private slots:
             pdf.processFile(in.toLocal8Bit().constData());
             const QByteArray number =
                 QByteArray::number(pdf.getRoot().getKey("/Metadata").getObjectID());
-            std::string packed;
-            Pl_String sink("test", nullptr, packed);
-            Pl_Flate deflate("test", &sink, Pl_Flate::a_deflate);
-            const QByteArray packet = xmpPacket("Middle title", "Middle author", 1000);
-            deflate.write(reinterpret_cast<const unsigned char*>(packet.constData()),
-                          size_t(packet.size()));
-            deflate.finish();
+            const QByteArray packed = deflated(xmpPacket("Middle title", "Middle author", 1000));
             QByteArray bytes = TestPdf::readBytes(in);
             const QByteArray prev = bytes.mid(bytes.lastIndexOf("startxref") + 10).trimmed();
             QPDFObjectHandle trailer = pdf.getTrailer();
@@ -728,8 +786,8 @@ private slots:
                 "/Prev", QPDFObjectHandle::parse(prev.left(prev.indexOf('\n')).toStdString()));
             const QByteArray at = QByteArray::number(bytes.size()).rightJustified(10, '0');
             bytes += number + " 0 obj\n<< /Type /Metadata /Subtype /XML /Filter /FlateDecode " +
-                     "/Length " + QByteArray::number(qsizetype(packed.size())) + " >>\nstream\n" +
-                     QByteArray::fromStdString(packed) + "\nendstream\nendobj\n";
+                     "/Length " + QByteArray::number(packed.size()) + " >>\nstream\n" + packed +
+                     "\nendstream\nendobj\n";
             const QByteArray xref = QByteArray::number(bytes.size());
             bytes += "xref\n" + number + " 1\n" + at + " 00000 n \ntrailer\n" +
                      QByteArray::fromStdString(trailer.unparse()) + "\nstartxref\n" + xref +

@@ -113,7 +113,7 @@ std::optional<std::string> AppendCheck::changedBytes(const char* in, long long s
 
 AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
                                           const std::string& password, const std::string& key,
-                                          std::shared_future<const Change*> change) {
+                                          std::shared_future<const AppendCheck*> prepared) {
     Input input;
     input.pdf = key.empty() ? PdfInput::openBytes(data, size_t(end), password, "the input")
                             : PdfInput::openWithKey(data, size_t(end), key, "the input");
@@ -133,33 +133,46 @@ AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
     input.pages = count.isInteger() ? count.getIntValue() : -1;
     std::sort(input.byOffset.begin(), input.byOffset.end());
     try {
-        const Change* c = change.valid() ? change.get() : nullptr;
-        for (const auto& [og, e] : input.table) {
-            const int object = og.getObj();
-            if (c && e.getType() == 2 &&
-                (c->replaced.count(e.getObjStreamNumber()) || c->moved.count(object)) &&
-                !c->replaced.count(object) && !c->freed.count(object)) {
-                input.read.emplace(og, raw(input.pdf->getObjectByObjGen(og)));
+        const AppendCheck* check = prepared.valid() ? prepared.get() : nullptr;
+        if (check) {
+            Walk walked = walk(input.table, check->after_, *check->change_, false);
+            const Change& change = *check->change_;
+            for (const QPDFObjGen& og : walked.compared) {
+                if (!walked.problem && !change.replaced.count(og.getObj()) &&
+                    !change.freed.count(og.getObj())) {
+                    input.read.emplace(og, raw(input.pdf->getObjectByObjGen(og)));
+                }
             }
+            input.walked = std::move(walked);
         }
     } catch (const std::exception&) {
-        // No change after all, or an object that cannot be read: problem() reads it and tells.
+        // No output after all, or an object that cannot be read: problem() reads it and tells.
     }
     return input;
 }
 
 void AppendCheck::prepare(const char* data, long long size, const Change& change) {
-    prepared_ = true;
+    change_ = &change;
     if ((early_ = changedBytes(data, size, change))) {
         return;
     }
     try {
         after_ = output_->getXRefTable();
+    } catch (const std::exception& e) {
+        early_ = std::string("the output cannot be read back: ") + e.what();
+    }
+}
+
+void AppendCheck::readWritten() {
+    if (!change_ || early_) {
+        return;
+    }
+    try {
         // The objects of the object streams the update wrote are compared whatever the input
         // holds; one it did not mean to rewrite fails the walk of the tables.
         for (const auto& [og, e] : after_) {
-            if (e.getType() == 2 && change.replaced.count(e.getObjStreamNumber()) &&
-                !change.replaced.count(og.getObj())) {
+            if (e.getType() == 2 && change_->replaced.count(e.getObjStreamNumber()) &&
+                !change_->replaced.count(og.getObj())) {
                 read_.emplace(og, raw(output_->getObjectByObjGen(og)));
             }
         }
@@ -168,11 +181,80 @@ void AppendCheck::prepare(const char* data, long long size, const Change& change
     }
 }
 
+AppendCheck::Walk AppendCheck::walk(const Table& before, const Table& after, const Change& change,
+                                    bool everyObject) {
+    // Both tables in step, in object order, and the sets the update names alongside them:
+    // fifty thousand lookups cost more than the rest of the walk.
+    struct Cursor {
+        const std::set<int>& objects;
+        std::set<int>::const_iterator at = objects.begin();
+        bool holds(int object) {
+            for (; at != objects.end() && *at < object; ++at) {
+            }
+            return at != objects.end() && *at == object;
+        }
+    };
+    Cursor freed{change.freed};
+    Cursor moved{change.moved};
+    Cursor replaced{change.replaced};
+    Walk w;
+    int lastStream = 0;
+    bool written = false;  // lastStream is one the update wrote again
+    auto found = after.begin();
+    for (const auto& [og, entry] : before) {
+        const int type = entry.getType();
+        for (; found != after.end() && found->first < og; ++found) {
+            if (!change.replaced.count(found->first.getObj())) {
+                w.problem = "the output has an object the update did not write";
+                return w;
+            }
+        }
+        const bool listed = found != after.end() && found->first == og;
+        if (type == 2 && entry.getObjStreamNumber() != lastStream) {
+            lastStream = entry.getObjStreamNumber();
+            w.streams.insert(lastStream);
+            written = change.replaced.count(lastStream) != 0;
+        }
+        const bool isMoved = moved.holds(og.getObj());
+        if (everyObject || isMoved || (type == 2 && written)) {
+            w.compared.insert(og);
+        }
+        if (freed.holds(og.getObj())) {
+            if (listed) {
+                w.problem = "an object the update freed is still there";
+                return w;
+            }
+        } else if (isMoved) {
+            if (!listed || found->second.getType() != 2 ||
+                !change.replaced.count(found->second.getObjStreamNumber())) {
+                w.problem = "an object moved elsewhere than into a stream the update wrote";
+                return w;
+            }
+        } else if (replaced.holds(og.getObj())) {
+            w.replacedListed.push_back(og.getObj());
+        } else if (!listed || !sameEntry(entry, found->second)) {
+            w.problem = "libqpdf reads the input's objects elsewhere than the update did";
+            return w;
+        }
+        if (listed) {
+            ++found;
+        }
+    }
+    for (; found != after.end(); ++found) {
+        if (!change.replaced.count(found->first.getObj())) {
+            w.problem = "the output has an object the update did not write";
+            return w;
+        }
+    }
+    return w;
+}
+
 std::optional<std::string> AppendCheck::problem(const char* data, long long size,
                                                 const Change& change, bool everyObject,
                                                 Input* given) {
-    if (!prepared_) {
+    if (!change_) {
         prepare(data, size, change);
+        readWritten();
     }
     if (early_) {
         return early_;
@@ -182,8 +264,6 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
                        : readInput(data, change.end > 0 ? change.end : size, password_);
         QPDF& input = *input_.pdf;
         QPDF& output = *output_;
-        const Table& before = input_.table;
-        const auto& after = after_;
         if (input.isEncrypted()) {
             // The same /Encrypt and /ID give the same key for the same password: the output
             // opens as the input does, whatever key read it here.
@@ -222,73 +302,22 @@ std::optional<std::string> AppendCheck::problem(const char* data, long long size
             }
             allowed.insert(input.getRoot().getObjectID());
         }
-        // Both tables in step, in object order, and the sets the update names alongside them:
-        // fifty thousand lookups cost more than the rest of the walk.
-        struct Cursor {
-            const std::set<int>& objects;
-            std::set<int>::const_iterator at = objects.begin();
-            bool holds(int object) {
-                for (; at != objects.end() && *at < object; ++at) {
-                }
-                return at != objects.end() && *at == object;
-            }
-        };
-        Cursor freed{change.freed};
-        Cursor moved{change.moved};
-        Cursor replaced{change.replaced};
-        // The live objects to compare: those in an object stream written again, and (below)
-        // those next to a blanked range.
-        std::set<QPDFObjGen> compared;
-        std::vector<int> replacedListed;
-        int lastStream = 0;
-        bool written = false;  // lastStream is one the update wrote again
-        auto found = after.begin();
-        for (const auto& [og, entry] : before) {
-            const int type = entry.getType();
-            for (; found != after.end() && found->first < og; ++found) {
-                if (!change.replaced.count(found->first.getObj())) {
-                    return "the output has an object the update did not write";
-                }
-            }
-            const bool listed = found != after.end() && found->first == og;
-            if (type == 2 && entry.getObjStreamNumber() != lastStream) {
-                lastStream = entry.getObjStreamNumber();
-                allowed.insert(lastStream);
-                written = change.replaced.count(lastStream) != 0;
-            }
-            const bool isMoved = moved.holds(og.getObj());
-            if (everyObject || isMoved || (type == 2 && written)) {
-                compared.insert(og);
-            }
-            if (freed.holds(og.getObj())) {
-                if (listed) {
-                    return "an object the update freed is still there";
-                }
-            } else if (isMoved) {
-                if (!listed || found->second.getType() != 2 ||
-                    !change.replaced.count(found->second.getObjStreamNumber())) {
-                    return "an object moved elsewhere than into a stream the update wrote";
-                }
-            } else if (replaced.holds(og.getObj())) {
-                replacedListed.push_back(og.getObj());
-            } else if (!listed || !sameEntry(entry, found->second)) {
-                return "libqpdf reads the input's objects elsewhere than the update did";
-            }
-            if (listed) {
-                ++found;
-            }
+        // Walked beside once the output's table was copied, or here.
+        Walk walked = input_.walked && !everyObject
+                          ? std::move(*input_.walked)
+                          : walk(input_.table, after_, change, everyObject);
+        if (walked.problem) {
+            return walked.problem;
         }
-        for (; found != after.end(); ++found) {
-            if (!change.replaced.count(found->first.getObj())) {
-                return "the output has an object the update did not write";
-            }
-        }
-        for (int object : replacedListed) {
+        allowed.insert(walked.streams.begin(), walked.streams.end());
+        for (int object : walked.replacedListed) {
             if (!allowed.count(object)) {
                 return "the update replaced a live object it did not mean to";
             }
         }
-
+        // The live objects to compare: those in an object stream written again, and those next
+        // to a blanked range.
+        std::set<QPDFObjGen>& compared = walked.compared;
         const std::vector<std::pair<long long, QPDFObjGen>>& offsets = input_.byOffset;
         for (const auto& [begin, end] : change.blanks) {
             auto it = std::upper_bound(offsets.begin(), offsets.end(),

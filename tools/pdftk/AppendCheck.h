@@ -51,6 +51,14 @@ public:
     // another shape, and the map's freeing, cost more than walking it.
     using Table = std::map<QPDFObjGen, QPDFXRefEntry>;
 
+    // The input's table against the output's.
+    struct Walk {
+        std::optional<std::string> problem;
+        std::set<QPDFObjGen> compared;    // live objects in object streams written or left
+        std::vector<int> replacedListed;  // live objects the update replaced
+        std::set<int> streams;            // object streams holding the input's objects
+    };
+
     // The input as libqpdf reads it up to its end, with its cross-reference table: what the
     // output is compared with. Independent of the output, so it may be read beside it, even
     // before the output is written.
@@ -60,23 +68,28 @@ public:
         std::vector<std::pair<long long, QPDFObjGen>> byOffset;  // objects of their own
         std::string key;       // read with this key, not the password
         long long pages = -1;  // the page tree's /Count, -1 when it has none
-        // raw() of the objects in object streams the update wrote again or moved out of,
-        // read beside the plan once the change is known; problem() reads the rest itself.
+        // The tables walked and raw() of the objects that walk names, beside the plan once
+        // the output's table is there; problem() does the rest itself.
+        std::optional<Walk> walked;
         std::map<QPDFObjGen, std::string> read;
     };
     // With `key` (one ObjectCipher::keyCheckable()) rather than the password, when given:
     // problem() then holds that it is the key of the input's own /Encrypt and that the password
     // gave it from that /Encrypt and /ID.
-    // `change`, when valid, gives the update's change once it is known (null when there will be
-    // none), for Input::read.
+    // `prepared`, when valid, gives the check of the output once prepared() (null when it will
+    // not be), for Input::walked.
     static Input readInput(const char* data, long long end, const std::string& password,
                            const std::string& key = {},
-                           std::shared_future<const Change*> change = {});
+                           std::shared_future<const AppendCheck*> prepared = {});
 
-    // The part of problem() that needs only the output, for `data` and `change` as problem()
-    // is then given them: the bytes compared, the output's table copied, the objects in streams
-    // the update wrote read back. It may run while the input is still being read.
+    // The parts of problem() that need only the output, for `data` and `change` as problem()
+    // is then given them (and `change` kept till then), while the input may still be read:
+    // the bytes compared and the output's table copied, which the walk of the tables needs;
+    // then the objects in object streams the update wrote read back.
     void prepare(const char* data, long long size, const Change& change);
+    void readWritten();
+    // Whether prepare() ran and found nothing wrong: the tables may be walked.
+    bool prepared() const { return change_ && !early_; }
 
     // What is wrong with the output for the input `data`, or nullopt when nothing is.
     // `everyObject` compares every object, not only those next to a blanked range. An encrypted
@@ -98,7 +111,10 @@ private:
     std::string password_;
     std::string key_;
     std::string keySource_;
-    bool prepared_ = false;
+    static Walk walk(const Table& before, const Table& after, const Change& change,
+                     bool everyObject);
+
+    const Change* change_ = nullptr;          // prepare()'s
     std::optional<std::string> early_;        // what prepare() found wrong
     Table after_;                             // the output's table, kept
     std::map<QPDFObjGen, std::string> read_;  // raw() of output objects prepare() read

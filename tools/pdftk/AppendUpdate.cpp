@@ -99,13 +99,15 @@ bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile:
         AppendCheck& check =
             *new AppendCheck(path, password_, cipher_ ? cipher_->key() : std::string(),
                              cipher_ ? cipher_->keySource() : std::string());
-        // Read back while the input's reading may still be going on; its page count, which
-        // the output's must be, is compared after.
+        // The bytes and the output's table first: the tables are then walked beside, once the
+        // input is read, while the output is read back here.
+        check.prepare(data_, size_, change_);
+        tellPrepared(check.prepared() ? &check : nullptr);
+        // Its page count, which the output's must be, is compared after.
         const long long pages = PdfInput::claimedPageCount(check.output());
         InfoUpdate::verify(check.output(), fields, pages, cipher_ != nullptr, target,
                            writtenPacket_);
-        // Whatever needs only the output, while the input's reading may still run.
-        check.prepare(data_, size_, change_);
+        check.readWritten();
         // Read here for a small file, with the key where it can be checked, as beside.
         AppendCheck::Input input =
             input_.valid()
@@ -450,15 +452,15 @@ void AppendUpdate::free(QPDFObjGen object, long long offset) {
     freed_[object.getObj()] = object.getGen();
 }
 
-void AppendUpdate::tellChange(const AppendCheck::Change* change) {
-    if (!changeTold_) {
-        changeTold_ = true;
-        changed_.set_value(change);
+void AppendUpdate::tellPrepared(const AppendCheck* check) {
+    if (!preparedTold_) {
+        preparedTold_ = true;
+        prepared_.set_value(check);
     }
 }
 
 void AppendUpdate::settle() {
-    tellChange(nullptr);
+    tellPrepared(nullptr);
     if (input_.valid()) {
         input_.wait();
     }
@@ -811,7 +813,6 @@ void AppendUpdate::write(SafeOutput& output, const std::vector<InfoFile::Field>&
     change_.end = chain_->end();
     const std::vector<Range>& blanks = change_.blanks;
     const std::string appended = tail(objects, info, size_);
-    tellChange(&change_);
     const int out = output.fd();
     if (smallInput()) {
         // One write: cheaper than a copy in the kernel and a write per blanked string.
@@ -868,10 +869,11 @@ void AppendUpdate::readInputBeside() {
     }
     try {
         const std::string key = cipher_ && cipher_->keyCheckable() ? cipher_->key() : "";
-        input_ = std::async(std::launch::async, [data = data_, end = XrefChain::end(data_, size_),
-                                                 password = password_, key, change = changeKnown_] {
-            return AppendCheck::readInput(data, end, password, key, change);
-        });
+        input_ =
+            std::async(std::launch::async, [data = data_, end = XrefChain::end(data_, size_),
+                                            password = password_, key, prepared = preparedKnown_] {
+                return AppendCheck::readInput(data, end, password, key, prepared);
+            });
     } catch (const std::system_error&) {
         // No thread to be had: AppendCheck reads the input itself.
     }

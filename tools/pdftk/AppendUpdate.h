@@ -114,11 +114,12 @@ private:
     // libqpdf's reading of the input for AppendCheck, begun with the plan: on a second core it
     // takes no time of its own.
     std::future<AppendCheck::Input> input_;
-    // The change, for that reading once write() made it; null when there is none.
-    std::promise<const AppendCheck::Change*> changed_;
-    std::shared_future<const AppendCheck::Change*> changeKnown_ = changed_.get_future().share();
-    bool changeTold_ = false;
-    void tellChange(const AppendCheck::Change* change);
+    // The check of the output, for that reading to walk the tables with once the output's is
+    // copied; null when there is none.
+    std::promise<const AppendCheck*> prepared_;
+    std::shared_future<const AppendCheck*> preparedKnown_ = prepared_.get_future().share();
+    bool preparedTold_ = false;
+    void tellPrepared(const AppendCheck* check);
     int fd_ = -1;
     const char* data_ = nullptr;
     long long size_ = 0;
