@@ -685,10 +685,10 @@ private slots:
             return pa <= pb && pa <= std::abs(p - c) ? a : pb <= std::abs(p - c) ? b : c;
         };
         for (const int partial : {0, 3}) {
-            QByteArray rows, predicted;  // object r at offset r * 7919, 0 free
-            for (qint64 r = 0, at = 0; r < 41; ++r, at += 7919) {
+            QByteArray rows, predicted;  // bytes that look random, 0 free
+            for (quint32 r = 0, at = 0; r < 41; ++r, at = r * 2654435761u >> 1) {
                 rows += QByteArray(1, char(r > 0)) + char(at >> 24) + char(at >> 16) +
-                        char(at >> 8) + char(at) + QByteArray(2, '\0');
+                        char(at >> 8) + char(at) + char(r * 7) + char(r * 97);
             }
             auto byte = [&](int r, int i) { return r < 0 || i < 0 ? 0 : uchar(rows[r * 7 + i]); };
             for (int r = 0; r < 41; ++r) {
