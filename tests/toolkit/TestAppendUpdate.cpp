@@ -688,7 +688,12 @@ private slots:
             QByteArray rows, predicted;  // bytes that look random, 0 free
             for (quint32 r = 0, at = 0; r < 41; ++r, at = r * 2654435761u >> 1) {
                 rows += QByteArray(1, char(r > 0)) + char(at >> 24) + char(at >> 16) +
-                        char(at >> 8) + char(at) + char(r * 7) + char(r * 97);
+                        char(at >> 8) + char(at) +
+                        // Paeth's tie of above and above left, in each of its rows: 10 4 / 13 x
+                        char(r % 6 == 3   ? 10
+                             : r % 6 == 4 ? 13
+                                          : r * 7) +
+                        char(r % 6 == 3 ? 4 : r * 97);
             }
             auto byte = [&](int r, int i) { return r < 0 || i < 0 ? 0 : uchar(rows[r * 7 + i]); };
             for (int r = 0; r < 41; ++r) {
