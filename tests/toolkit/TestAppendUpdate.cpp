@@ -722,6 +722,7 @@ private slots:
             for (const auto& [og, e] : pdf.getXRefTable()) {
                 QCOMPARE(chain.current(og.getObj()).type, e.getType());
                 QCOMPARE(chain.current(og.getObj()).field1, e.getOffset());
+                QCOMPARE(chain.current(og.getObj()).field2, og.getGen());
             }
         }
     }
