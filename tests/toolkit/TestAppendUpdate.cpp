@@ -560,6 +560,7 @@ private slots:
                 AppendCheck::Input read =
                     AppendCheck::readInput(in.data(), in.size(), "", "", prepared.get_future());
                 QVERIFY(read.walked);
+                check.readWritten();
                 QCOMPARE(bool(check.problem(in.data(), in.size(), change, false, &read)),
                          count != "1");
             }
