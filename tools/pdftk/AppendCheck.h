@@ -68,8 +68,8 @@ public:
         std::vector<std::pair<long long, QPDFObjGen>> byOffset;  // objects of their own
         std::string key;       // read with this key, not the password
         long long pages = -1;  // the page tree's /Count, -1 when it has none
-        // The tables walked and raw() of the objects that walk names, beside the plan once
-        // the output's table is there; problem() does the rest itself.
+        // The tables walked, and raw() of the objects that walk names, on the input's own thread
+        // once the output's table is copied; problem() does what is not here itself.
         std::optional<Walk> walked;
         std::map<QPDFObjGen, std::string> read;
     };
@@ -117,7 +117,7 @@ private:
     const Change* change_ = nullptr;          // prepare()'s
     std::optional<std::string> early_;        // what prepare() found wrong
     Table after_;                             // the output's table, kept
-    std::map<QPDFObjGen, std::string> read_;  // raw() of output objects prepare() read
+    std::map<QPDFObjGen, std::string> read_;  // raw() of output objects readWritten() read
     const char* data_ = nullptr;              // the output, mapped
     long long size_ = 0;
     std::unique_ptr<QPDF> output_;

@@ -94,6 +94,11 @@ bool AppendUpdate::verified(const std::string& path, const std::vector<InfoFile:
         AppendUpdate& update;
         ~Settled() { update.settle(); }
     } settled{*this};
+    // The plan's own reading of the file is done with: the check's tables reuse its memory,
+    // where fresh pages cost more to fault in than the check takes to walk them.
+    blanks_.reset();
+    scan_.reset();
+    chain_.reset();
     try {
         // One reading of the output for both checks; never freed, as the process ends soon.
         AppendCheck& check =
@@ -158,9 +163,9 @@ void AppendUpdate::plan(const std::string& path) {
         throw Unsure("cannot be mapped");
     }
     data_ = static_cast<const char*>(map);
-    // Without a password there is no key to wait for: the input's reading, the longest part of
+    // Without encryption there is no key to wait for: the input's reading, the longest part of
     // the check, begins at once.
-    if (password_.empty()) {
+    if (!XrefChain::mayBeEncrypted(data_, size_)) {
         readInputBeside();
     }
     chain_ = std::make_unique<XrefChain>(refs_, data_, size_);

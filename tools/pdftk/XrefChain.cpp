@@ -157,6 +157,25 @@ long long XrefChain::end(const char* data, long long size) {
     return eof == std::string_view::npos ? size : static_cast<long long>(eof) + 5;
 }
 
+bool XrefChain::mayBeEncrypted(const char* data, long long size) {
+    const std::string_view bytes(data, size_t(size));
+    size_t at = bytes.rfind("startxref");
+    if (at == std::string_view::npos) {
+        return true;
+    }
+    for (at += 9; at < bytes.size() && isSpace(bytes[at]); ++at) {
+    }
+    long long from = 0;
+    for (int digits = 0; at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9'; ++at) {
+        if (++digits > 15) {
+            return true;
+        }
+        from = from * 10 + (bytes[at] - '0');
+    }
+    return from == 0 || from >= size ||
+           ::memmem(data + from, size_t(size - from), "/Encrypt", 8) != nullptr;
+}
+
 void XrefChain::index(long long stored) {
     byObject_.reserve(size_t(stored));
     for (size_t k = 0; k < sections_.size(); ++k) {

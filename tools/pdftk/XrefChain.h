@@ -57,6 +57,10 @@ public:
     long long end() const { return end_; }
     // The same, found without reading the chain.
     static long long end(const char* data, long long size);
+    // Whether the newest cross-reference section may name an /Encrypt, found without reading
+    // the chain: the bytes from where the last "startxref" points on say the word, or that
+    // cannot be told.
+    static bool mayBeEncrypted(const char* data, long long size);
     // The entry the newest revision uses for `object`, or a free one.
     Entry current(int object) const { return at(0, object); }
     // The entry the revision of sections()[section] uses for `object`, or a free one.
