@@ -728,6 +728,20 @@ private slots:
         }
     }
 
+    // The input's reading begins before the key is known only where the newest section, at
+    // the last startxref, never says /Encrypt; a number that cannot be read says nothing.
+    void encryptionSeenFromTheEnd() {
+        for (const QByteArray& trailer : {"/Root 1 0 R", "/Root 1 0 R /Encrypt 4 0 R"}) {
+            RawPdf f;
+            f.pages();
+            f.revision(trailer);
+            QCOMPARE(XrefChain::mayBeEncrypted(f.bytes.constData(), f.bytes.size()),
+                     trailer.contains("/Encrypt"));
+            f.bytes[f.bytes.lastIndexOf("startxref") + 10] = 'x';
+            QVERIFY(XrefChain::mayBeEncrypted(f.bytes.constData(), f.bytes.size()));
+        }
+    }
+
     // Data after the last %%EOF stays byte for byte on the append path; where only the full
     // rewrite can be used, which would cut it, the file is refused and named.
     void dataAfterTheEnd_data() {
