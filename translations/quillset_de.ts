@@ -117,10 +117,6 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</translation>
         <translation>Gibt den alten und den neuen Wert jedes Felds aus; ändert nichts.</translation>
     </message>
     <message>
-        <source>At most N files at once (default: twice the number of cores).</source>
-        <translation>Höchstens N Dateien gleichzeitig (Vorgabe: doppelt so viele, wie es Kerne gibt).</translation>
-    </message>
-    <message>
         <source>The title becomes the file&apos;s name without its extension.</source>
         <translation>Der Titel wird der Dateiname ohne Endung.</translation>
     </message>
@@ -217,6 +213,10 @@ nichts. Die Spalten PDF: und XMP: von ExifTool werden gelesen, andere übergange
     <message>
         <source>Modified Date</source>
         <translation>Änderungsdatum</translation>
+    </message>
+    <message>
+        <source>At most N files at once (default: twice the number of cores; one per core for a toolkit other than Quillset&apos;s own).</source>
+        <translation>Höchstens N Dateien gleichzeitig (Vorgabe: doppelt so viele, wie es Kerne gibt; eine je Kern für ein anderes Werkzeug als Quillsets eigenes).</translation>
     </message>
 </context>
 <context>

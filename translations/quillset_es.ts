@@ -117,10 +117,6 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</translation>
         <translation>Muestra el valor antiguo y el nuevo de cada campo; no cambia nada.</translation>
     </message>
     <message>
-        <source>At most N files at once (default: twice the number of cores).</source>
-        <translation>Como máximo N archivos a la vez (por omisión: el doble del número de núcleos).</translation>
-    </message>
-    <message>
         <source>The title becomes the file&apos;s name without its extension.</source>
         <translation>El título pasa a ser el nombre del archivo sin su extensión.</translation>
     </message>
@@ -217,6 +213,10 @@ nada. Se leen las columnas PDF: y XMP: de ExifTool; las demás se ignoran.</tran
     <message>
         <source>Modified Date</source>
         <translation>Fecha de modificación</translation>
+    </message>
+    <message>
+        <source>At most N files at once (default: twice the number of cores; one per core for a toolkit other than Quillset&apos;s own).</source>
+        <translation>Como máximo N archivos a la vez (por omisión: el doble del número de núcleos; uno por núcleo para un conjunto de herramientas que no sea el de Quillset).</translation>
     </message>
 </context>
 <context>

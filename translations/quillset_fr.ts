@@ -117,10 +117,6 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</translation>
         <translation>Affiche l’ancienne et la nouvelle valeur de chaque champ ; ne modifie rien.</translation>
     </message>
     <message>
-        <source>At most N files at once (default: twice the number of cores).</source>
-        <translation>Au plus N fichiers à la fois (par défaut : deux fois le nombre de cœurs).</translation>
-    </message>
-    <message>
         <source>The title becomes the file&apos;s name without its extension.</source>
         <translation>Le titre devient le nom du fichier sans son extension.</translation>
     </message>
@@ -217,6 +213,10 @@ ne change rien. Les colonnes PDF: et XMP: d’ExifTool sont lues ; les autres so
     <message>
         <source>Modified Date</source>
         <translation>Date de modification</translation>
+    </message>
+    <message>
+        <source>At most N files at once (default: twice the number of cores; one per core for a toolkit other than Quillset&apos;s own).</source>
+        <translation>Au plus N fichiers à la fois (par défaut : deux fois le nombre de cœurs ; un par cœur pour une boîte à outils autre que celle de Quillset).</translation>
     </message>
 </context>
 <context>

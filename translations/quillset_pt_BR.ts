@@ -117,10 +117,6 @@ Creator,Producer,CreateDate,ModifyDate (RFC 4180, UTF-8).</translation>
         <translation>Mostra o valor antigo e o novo de cada campo; não altera nada.</translation>
     </message>
     <message>
-        <source>At most N files at once (default: twice the number of cores).</source>
-        <translation>No máximo N arquivos ao mesmo tempo (padrão: o dobro do número de núcleos).</translation>
-    </message>
-    <message>
         <source>The title becomes the file&apos;s name without its extension.</source>
         <translation>O título passa a ser o nome do arquivo sem a extensão.</translation>
     </message>
@@ -217,6 +213,10 @@ nada. As colunas PDF: e XMP: do ExifTool são lidas; as outras são ignoradas.</
     <message>
         <source>Modified Date</source>
         <translation>Data de modificação</translation>
+    </message>
+    <message>
+        <source>At most N files at once (default: twice the number of cores; one per core for a toolkit other than Quillset&apos;s own).</source>
+        <translation>No máximo N arquivos ao mesmo tempo (padrão: o dobro do número de núcleos; um por núcleo para um kit de ferramentas que não seja o do Quillset).</translation>
     </message>
 </context>
 <context>

@@ -117,10 +117,6 @@ Creator,Producer,CreateDate,ModifyDate（RFC 4180，UTF-8）。</translation>
         <translation>显示每个字段的旧值和新值；不做任何更改。</translation>
     </message>
     <message>
-        <source>At most N files at once (default: twice the number of cores).</source>
-        <translation>最多同时处理 N 个文件（默认为 CPU 核心数的两倍）。</translation>
-    </message>
-    <message>
         <source>The title becomes the file&apos;s name without its extension.</source>
         <translation>标题设为不含扩展名的文件名。</translation>
     </message>
@@ -216,6 +212,10 @@ nothing. ExifTool&apos;s PDF: and XMP: columns are read; others are ignored.</so
     <message>
         <source>Modified Date</source>
         <translation>修改日期</translation>
+    </message>
+    <message>
+        <source>At most N files at once (default: twice the number of cores; one per core for a toolkit other than Quillset&apos;s own).</source>
+        <translation>最多同时处理 N 个文件（默认为 CPU 核心数的两倍；若工具包不是 Quillset 自带的，则每个核心一个）。</translation>
     </message>
 </context>
 <context>

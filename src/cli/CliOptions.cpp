@@ -175,7 +175,9 @@ CliOptions CliOptions::parse(const QStringList& arguments) {
     const QCommandLineOption jobs(
         QStringLiteral("jobs"),
         QCoreApplication::translate(
-            "CliOptions", "At most N files at once (default: twice the number of cores)."),
+            "CliOptions",
+            "At most N files at once (default: twice the number of cores; one per "
+            "core for a toolkit other than Quillset's own)."),
         QStringLiteral("N"));
     const QCommandLineOption titleFromName(
         QStringLiteral("title-from-name"),
