@@ -514,7 +514,7 @@ private slots:
         const qsizetype at = f.bytes.indexOf(from);
         f.bytes.replace(at, to.size(), to);
         TestPdf::writeBytes(path("out.pdf"), f.bytes);
-        AppendCheck::Change change{{}, {}, {4, replaced}, {freed}};
+        AppendCheck::Change change{{}, {}, {4, replaced}, {freed}, {}};
         if (blanked) {
             change.blanks = {{at, at + blanked}};
         }
@@ -540,7 +540,7 @@ private slots:
                 f.entries.insert({{2, "2 5 0"}, {4, "2 5 1"}});
                 const QByteArray in = f.revision("/Root 1 0 R /Info 4 0 R", -1, 6) ? f.bytes : "";
                 f.object(stream, objects(count));
-                AppendCheck::Change change{{}, {}, {stream, 9}};
+                AppendCheck::Change change{{}, {}, {stream, 9}, {}, {}};
                 if (stream != 5) {
                     const QByteArray at = "2 " + QByteArray::number(stream);
                     f.entries.insert({{5, "0 0 1"}, {2, at + " 0"}, {4, at + " 1"}});
@@ -642,7 +642,7 @@ private slots:
         QPDF refs;
         const XrefChain chain(refs, f.bytes.constData(), f.bytes.size());
         const FileScan scan(chain);
-        for (const QByteArray& body : {"(Outside)", "(Inside)"}) {
+        for (const QByteArray body : {"(Outside)", "(Inside)"}) {
             BlankPlan plan(chain, scan);
             const qsizetype at = f.bytes.indexOf(body);
             plan.add(at - 8, {at, at + body.size()});
@@ -731,7 +731,7 @@ private slots:
     // The input's reading begins before the key is known only where the newest section, at
     // the last startxref, never says /Encrypt; a number that cannot be read says nothing.
     void encryptionSeenFromTheEnd() {
-        for (const QByteArray& trailer : {"/Root 1 0 R", "/Root 1 0 R /Encrypt 4 0 R"}) {
+        for (const QByteArray trailer : {"/Root 1 0 R", "/Root 1 0 R /Encrypt 4 0 R"}) {
             RawPdf f;
             f.pages();
             f.revision(trailer);

@@ -579,7 +579,9 @@ QPDFObjectHandle XrefChain::detached(RawStream raw) const {
 std::string XrefChain::decoded(const RawStream& raw, size_t limit, size_t expected) const {
     QPDFObjectHandle stream = detached(raw);
     BoundedSink sink(limit ? limit : (size_t(32) << 20) + 16 * size_t(size_));
-    sink.text.reserve(expected);
+    // `expected` follows what the file declares: a lying /Index or /Size is not to size an
+    // allocation beyond any real table's (8 M entries of the widest rows).
+    sink.text.reserve(std::min(expected, size_t(192) << 20));
     try {
         bool filtered = false;
         if (stream.pipeStreamData(&sink, &filtered, 0, qpdf_dl_generalized, true) && filtered) {
