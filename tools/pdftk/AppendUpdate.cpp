@@ -137,7 +137,13 @@ bool AppendUpdate::disabled() {
 AppendUpdate::AppendUpdate(const std::string& path, const std::string& password)
     : password_(password) {
     try {
-        plan(path);
+        try {
+            plan(path);
+        } catch (...) {
+            // No destructor runs for an object whose constructor throws.
+            release();
+            throw;
+        }
     } catch (const Unsure&) {
         throw;
     } catch (const std::bad_alloc&) {
@@ -471,14 +477,20 @@ void AppendUpdate::settle() {
     }
 }
 
-AppendUpdate::~AppendUpdate() {
+void AppendUpdate::release() {
     settle();
     if (data_) {
         ::munmap(const_cast<char*>(data_), size_t(size_));
+        data_ = nullptr;
     }
     if (fd_ >= 0) {
         ::close(fd_);
+        fd_ = -1;
     }
+}
+
+AppendUpdate::~AppendUpdate() {
+    release();
 }
 
 std::vector<AppendUpdate::Range> AppendUpdate::stringsIn(const std::shared_ptr<InputSource>& input,

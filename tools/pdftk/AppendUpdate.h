@@ -47,6 +47,8 @@ public:
     // Waits for the reading of the input begun beside the plan, which must end before the
     // process does.
     void settle();
+    // settle(), then the input's mapping and descriptor let go: also when the plan throws.
+    void release();
     // What write() changed, for checking the output again (fuzzing).
     const AppendCheck::Change& change() const { return change_; }
     const char* input() const { return data_; }
