@@ -135,8 +135,8 @@ AppendCheck::Input AppendCheck::readInput(const char* data, long long end,
     try {
         const AppendCheck* check = prepared.valid() ? prepared.get() : nullptr;
         if (check) {
-            Walk walked = walk(input.table, check->after_, *check->change_, false);
             const Change& change = *check->change_;
+            Walk walked = walk(input.table, check->after_, change, false);
             for (const QPDFObjGen& og : walked.compared) {
                 if (!walked.problem && !change.replaced.count(og.getObj()) &&
                     !change.freed.count(og.getObj())) {

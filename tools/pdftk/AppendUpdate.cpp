@@ -40,20 +40,17 @@ constexpr int kDefaultDeflate = -1;
 constexpr long long kMaxPacket = 64 << 20;
 
 std::string deflated(const std::string& data) {
-    std::string out;
-    Pl_String sink("object stream", nullptr, out);
     // The fastest level: an object stream comes out a little larger, in less than half the time.
     // The level is libqpdf's for every stream, so the full rewrite's is set back after.
-    Pl_Flate::setCompressionLevel(kFastestDeflate);
-    try {
-        Pl_Flate flate("object stream", &sink, Pl_Flate::a_deflate);
-        flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
-        flate.finish();
-    } catch (...) {
-        Pl_Flate::setCompressionLevel(kDefaultDeflate);
-        throw;
-    }
-    Pl_Flate::setCompressionLevel(kDefaultDeflate);
+    struct FastestLevel {
+        FastestLevel() { Pl_Flate::setCompressionLevel(kFastestDeflate); }
+        ~FastestLevel() { Pl_Flate::setCompressionLevel(kDefaultDeflate); }
+    } level;
+    std::string out;
+    Pl_String sink("object stream", nullptr, out);
+    Pl_Flate flate("object stream", &sink, Pl_Flate::a_deflate);
+    flate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    flate.finish();
     return out;
 }
 

@@ -110,15 +110,16 @@ XrefChain::XrefChain(QPDF& pdf, const char* data, long long size)
           true)) {
     // The last startxref, however much follows it: data after the end stays, and the update
     // goes ahead only where libqpdf's own reading agrees with this one (AppendCheck).
-    const size_t at = std::string_view(data_, size_t(size_)).rfind("startxref");
-    if (at == std::string::npos) {
+    const auto [at, named] = lastStartxref(data_, size_);
+    if (at < 0) {
         throw Unsure("no startxref");
     }
-    startxref_ = static_cast<long long>(at);
+    if (named < 0) {
+        throw Unsure("a number was expected in the cross-reference data");
+    }
+    startxref_ = at;
     end_ = end(data_, size_);
-    long long pos = startxref_ + 9;
-    skipSpace(pos);
-    long long next = number(pos);
+    long long next = named;
     std::set<long long> seen;
     long long stored = 0;  // entries kept so far
     for (;;) {
@@ -157,22 +158,25 @@ long long XrefChain::end(const char* data, long long size) {
     return eof == std::string_view::npos ? size : static_cast<long long>(eof) + 5;
 }
 
-bool XrefChain::mayBeEncrypted(const char* data, long long size) {
-    const std::string_view bytes(data, size_t(size));
-    size_t at = bytes.rfind("startxref");
+std::pair<long long, long long> XrefChain::lastStartxref(const char* data, long long size) {
+    const size_t at = std::string_view(data, size_t(size)).rfind("startxref");
     if (at == std::string_view::npos) {
-        return true;
+        return {-1, -1};
     }
-    for (at += 9; at < bytes.size() && isSpace(bytes[at]); ++at) {
+    long long pos = static_cast<long long>(at) + 9;
+    for (; pos < size && isSpace(data[pos]); ++pos) {
     }
-    long long from = 0;
-    for (int digits = 0; at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9'; ++at) {
-        if (++digits > 15) {
-            return true;
-        }
-        from = from * 10 + (bytes[at] - '0');
+    long long value = 0;
+    const long long begin = pos;
+    for (; pos < size && data[pos] >= '0' && data[pos] <= '9' && pos - begin < 18; ++pos) {
+        value = value * 10 + (data[pos] - '0');
     }
-    return from == 0 || from >= size ||
+    return {static_cast<long long>(at), pos == begin ? -1 : value};
+}
+
+bool XrefChain::mayBeEncrypted(const char* data, long long size) {
+    const long long from = lastStartxref(data, size).second;
+    return from <= 0 || from >= size ||
            ::memmem(data + from, size_t(size - from), "/Encrypt", 8) != nullptr;
 }
 

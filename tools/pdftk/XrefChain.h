@@ -12,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Every cross-reference section of a file, newest first, read along the /Prev chain as written:
@@ -61,6 +62,8 @@ public:
     // the chain: the bytes from where the last "startxref" points on say the word, or that
     // cannot be told.
     static bool mayBeEncrypted(const char* data, long long size);
+    // Where the last "startxref" is and the offset it names; -1 for what is not there.
+    static std::pair<long long, long long> lastStartxref(const char* data, long long size);
     // The entry the newest revision uses for `object`, or a free one.
     Entry current(int object) const { return at(0, object); }
     // The entry the revision of sections()[section] uses for `object`, or a free one.
